@@ -1,0 +1,65 @@
+// The nine MPEG-4 family codecs this program can switch between, with the
+// codes an AVI header carries for each and which codecs may replace which.
+#pragma once
+
+#include <stdint.h>
+
+typedef uint8_t CodecId;
+
+enum : CodecId {
+  NoCodec = 0,  // as a target: only probe the file
+  MsMpeg4V1 = 1,
+  MsMpeg4V2 = 2,
+  MsMpeg4V3 = 3,
+  DivxV1 = 4,
+  DivxV2 = 5,
+  DivxV3Low = 6,
+  DivxV3Fast = 7,
+  AngelPotionV1 = 8,
+  AngelPotionV2 = 9,
+  UnknownCodec = 10,  // a probe met a handler code outside the table
+};
+
+const int CodecCount = 11;
+const int MaxOffers = 3;
+
+// Four bytes in file order: Bytes[0] lies at the lowest file offset.
+struct FourCC {
+  uint8_t Bytes[4];
+};
+
+struct CodecCodes {
+  FourCC Handler;      // fccHandler of the stream header
+  FourCC Compression;  // biCompression of the stream format
+};
+
+struct OfferList {
+  CodecId Ids[MaxOffers];
+  int Count;
+};
+
+struct CodecEntry {
+  const char* DisplayName;  // Windows-1251
+  CodecCodes Codes;
+  OfferList Offers;  // the first is preselected
+  bool ListEnabled;
+};
+
+extern const CodecEntry CodecTable[CodecCount];
+
+bool SameFourCC(const FourCC& a, const FourCC& b);
+
+// The known codec whose handler code equals `code`, else UnknownCodec.
+CodecId CodecFromHandler(const FourCC& code);
+
+// For ids 1 to 9 only.
+CodecCodes CodesFor(CodecId id);
+OfferList Offers(CodecId id);
+bool ListEnabled(CodecId id);
+
+// For ids 0 to 10.
+const char* DisplayName(CodecId id);
+
+// The first entry, in table order, whose display name equals `text` exactly.
+// Answers false when no name matches.
+bool CodecFromDisplayName(const char* text, CodecId* id);

@@ -1,0 +1,66 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file_access.h"
+
+// POSIX has no read-only attribute; the owner's write permission stands in
+// for it. The attribute value carries the whole permission mode above the
+// read-only bit, so setting back a remembered value restores the mode exactly.
+static uint32_t ModeBits(uint32_t attributes) { return attributes >> 8; }
+
+static FileHandle PosixOpen(const char* path, FileMode mode) {
+  // O_NONBLOCK keeps a FIFO from stalling the open; it does nothing to
+  // regular files.
+  int flags = (mode == ReadWrite ? O_RDWR : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int fd = open(path, flags);
+  if (fd < 0) return NoFile;
+  // A directory opens for reading here but not on Windows; treat it alike.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return NoFile;
+  }
+  return fd;
+}
+
+static bool PosixSeek(FileHandle file, uint32_t offset) {
+  return lseek((int)file, (off_t)offset, SEEK_SET) == (off_t)offset;
+}
+
+static bool PosixRead4(FileHandle file, uint8_t bytes[4]) {
+  ssize_t got;
+  do {
+    got = read((int)file, bytes, 4);
+  } while (got < 0 && errno == EINTR);
+  return got == 4;
+}
+
+static bool PosixWrite4(FileHandle file, const uint8_t bytes[4]) {
+  ssize_t put;
+  do {
+    put = write((int)file, bytes, 4);
+  } while (put < 0 && errno == EINTR);
+  return put == 4;
+}
+
+static void PosixClose(FileHandle file) { close((int)file); }
+
+static bool PosixGetAttributes(const char* path, uint32_t* attributes) {
+  struct stat st;
+  if (stat(path, &st) != 0) return false;
+  uint32_t mode = st.st_mode & 07777;
+  *attributes = (mode << 8) | ((mode & S_IWUSR) ? 0 : ReadOnlyAttribute);
+  return true;
+}
+
+static bool PosixSetAttributes(const char* path, uint32_t attributes) {
+  mode_t mode = (mode_t)ModeBits(attributes);
+  if (!(attributes & ReadOnlyAttribute)) mode |= S_IWUSR;
+  return chmod(path, mode) == 0;
+}
+
+const FileApi PlatformFiles = {PosixOpen,  PosixSeek,          PosixRead4,        PosixWrite4,
+                               PosixClose, PosixGetAttributes, PosixSetAttributes};
+const FileApi* Files = &PlatformFiles;

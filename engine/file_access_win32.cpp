@@ -1,0 +1,47 @@
+#include <windows.h>
+
+#include "file_access.h"
+
+static HANDLE AsHandle(FileHandle file) { return (HANDLE)file; }
+
+static FileHandle Win32Open(const char* path, FileMode mode) {
+  DWORD access = mode == ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  // Sharing both ways so a player that has the file open does not stop a
+  // probe; a writer that denies sharing still makes our open fail.
+  HANDLE h = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, NULL);
+  return h == INVALID_HANDLE_VALUE ? NoFile : (FileHandle)h;
+}
+
+static bool Win32Seek(FileHandle file, uint32_t offset) {
+  LONG high = 0;
+  DWORD low = SetFilePointer(AsHandle(file), (LONG)offset, &high, FILE_BEGIN);
+  return !(low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
+}
+
+static bool Win32Read4(FileHandle file, uint8_t bytes[4]) {
+  DWORD got = 0;
+  return ReadFile(AsHandle(file), bytes, 4, &got, NULL) && got == 4;
+}
+
+static bool Win32Write4(FileHandle file, const uint8_t bytes[4]) {
+  DWORD put = 0;
+  return WriteFile(AsHandle(file), bytes, 4, &put, NULL) && put == 4;
+}
+
+static void Win32Close(FileHandle file) { CloseHandle(AsHandle(file)); }
+
+static bool Win32GetAttributes(const char* path, uint32_t* attributes) {
+  DWORD a = GetFileAttributesA(path);
+  if (a == INVALID_FILE_ATTRIBUTES) return false;
+  *attributes = a;
+  return true;
+}
+
+static bool Win32SetAttributes(const char* path, uint32_t attributes) {
+  return SetFileAttributesA(path, attributes) != 0;
+}
+
+const FileApi PlatformFiles = {Win32Open,  Win32Seek,          Win32Read4,        Win32Write4,
+                               Win32Close, Win32GetAttributes, Win32SetAttributes};
+const FileApi* Files = &PlatformFiles;

@@ -1,0 +1,274 @@
+#include "header_patch.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+
+#include "faulty_files.h"
+#include "test_files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+static const char* const StatusNames[] = {"Done", "NotFound", "CannotRead", "CannotWrite", "NotAvi"};
+
+void PrintTo(HeaderStatus s, std::ostream* os) { *os << (s <= NotAvi ? StatusNames[s] : "?"); }
+
+// Codec is written only by a probe that reads through to the handler code;
+// this value shows when it was left alone.
+const CodecId Untouched = AngelPotionV2;
+
+static HeaderResult Process(const std::string& path, CodecId target) {
+  HeaderOutcome.Status = Done;
+  HeaderOutcome.Codec = Untouched;
+  ProcessHeader(path.c_str(), target);
+  return HeaderOutcome;
+}
+
+// Every byte but the two codes is as before, and the codes are the new ones.
+static void ExpectOnlyCodesChanged(const Bytes& before, const Bytes& after, const char* handler,
+                                   const char* compression) {
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(CodeAt(after, HandlerCodeOffset), handler);
+  EXPECT_EQ(CodeAt(after, CompressionCodeOffset), compression);
+  for (size_t i = 0; i < before.size(); i++) {
+    bool inCodes = (i >= 112 && i < 116) || (i >= 188 && i < 192);
+    if (!inCodes && after[i] != before[i]) {
+      ADD_FAILURE() << "byte " << i << " changed";
+      return;
+    }
+  }
+}
+
+struct ProbeCase {
+  const char* What;
+  Bytes File;
+  HeaderStatus Status;
+  CodecId Codec;  // Untouched unless the probe reached the handler code
+};
+
+TEST(ProbeHeader, ReportsWhatTheHeaderDeclares) {
+  Bytes riffWave = BytesOf(std::string("RIFF\x04\0\0\0WAVEfmt ", 16), 200);
+  Bytes riffAvi = BytesOf(std::string("RIFF\x10\0\0\0AVI ", 12), 100);
+  const ProbeCase cases[] = {
+      {"empty file", {}, CannotRead, Untouched},
+      {"three bytes", BytesOf("RIF"), CannotRead, Untouched},
+      {"four bytes, not RIFF", BytesOf("ABCD"), NotAvi, Untouched},
+      {"long file, not RIFF", BytesOf("MZ\x90", 4096), NotAvi, Untouched},
+      {"RIFF of form WAVE", riffWave, NotAvi, Untouched},
+      {"RIFF, eight bytes", BytesOf(std::string("RIFF\0\0\0\0", 8)), CannotRead, Untouched},
+      {"RIFF, eleven bytes", BytesOf(std::string("RIFF\0\0\0\0AVI", 11)), CannotRead, Untouched},
+      {"AVI signature, 100 bytes", riffAvi, CannotRead, Untouched},
+      {"AVI of 115 bytes", Prefix(AviHeader("div3", "DIV3"), 115),
+       CannotRead, Untouched},
+      {"AVI of 116 bytes", Prefix(AviHeader("div3", "DIV3"), 116),
+       Done, DivxV3Low},
+      {"form in lower case", BytesOf(std::string("RIFF\0\0\0\0avi ", 12), 200), NotAvi, Untouched},
+      {"mpg4", AviHeader("mpg4", "MPG4"), Done, MsMpeg4V1},
+      {"div4 with DIV3", AviHeader("div4", "DIV3"), Done, DivxV3Fast},
+      {"ap42", AviHeader("ap42", "AP42"), Done, AngelPotionV2},
+      {"compression code is not looked at", AviHeader("mp43", "XXXX"), Done, MsMpeg4V3},
+      {"upper-case DIV3 handler", AviHeader("DIV3", "DIV3"), Done, UnknownCodec},
+      {"upper-case MP43 handler", AviHeader("MP43", "MP43"), Done, UnknownCodec},
+      {"zero handler", AviHeader("\0\0\0\0", "DIV3"), Done, UnknownCodec},
+  };
+  for (const ProbeCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("probe.avi", c.File);
+    HeaderResult r = Process(path, NoCodec);
+    EXPECT_EQ(r.Status, c.Status);
+    EXPECT_EQ(r.Codec, c.Codec);
+    EXPECT_EQ(ReadAll(path), c.File) << "a probe never writes";
+  }
+}
+
+TEST(ProbeHeader, MissingFileOrFolderIsNotFoundAndLeavesAttributesAlone) {
+  const std::string paths[] = {ScratchDir() + "/no such file.avi", ScratchDir() + "/no folder/x.avi",
+                               ScratchDir(), ""};
+  for (const std::string& path : paths) {
+    for (CodecId target : {NoCodec, MsMpeg4V3}) {
+      SCOPED_TRACE(path + " target " + std::to_string(target));
+      FileFaults faults;
+      InjectFileFaults inject(&faults);
+      HeaderResult r = Process(path, target);
+      EXPECT_EQ(r.Status, NotFound);
+      EXPECT_EQ(r.Codec, Untouched);
+      EXPECT_EQ(faults.GetAttributesCalls + faults.SetAttributesCalls, 0);
+      EXPECT_EQ(faults.Writes, 0);
+    }
+  }
+}
+
+TEST(PatchHeader, ChangesExactlyTheTwoCodesAndSwitchesBack) {
+  for (CodecId from = MsMpeg4V1; from <= AngelPotionV2; from++) {
+    OfferList offers = Offers(from);
+    for (int i = 0; i < offers.Count; i++) {
+      CodecId to = offers.Ids[i];
+      SCOPED_TRACE(std::string(DisplayName(from)) + " -> " + DisplayName(to));
+      CodecCodes fromCodes = CodesFor(from), toCodes = CodesFor(to);
+      Bytes original = AviHeader(std::string((const char*)fromCodes.Handler.Bytes, 4).c_str(),
+                                 std::string((const char*)fromCodes.Compression.Bytes, 4).c_str(), 1000);
+      std::string path = MakeFile("patch.avi", original);
+
+      HeaderResult r = Process(path, to);
+      EXPECT_EQ(r.Status, Done);
+      EXPECT_EQ(r.Codec, from) << "the patch reports what the file declared before";
+      ExpectOnlyCodesChanged(original, ReadAll(path),
+                             std::string((const char*)toCodes.Handler.Bytes, 4).c_str(),
+                             std::string((const char*)toCodes.Compression.Bytes, 4).c_str());
+      r = Process(path, NoCodec);
+      EXPECT_EQ(r.Status, Done);
+      EXPECT_EQ(r.Codec, to);
+
+      r = Process(path, from);
+      EXPECT_EQ(r.Status, Done);
+      EXPECT_EQ(ReadAll(path), original);
+    }
+  }
+}
+
+TEST(PatchHeader, DivxV3FastWritesDiv4AndDIV3) {
+  std::string path = MakeFile("fast.avi", AviHeader("mp43", "MP43"));
+  Process(path, DivxV3Fast);
+  Bytes after = ReadAll(path);
+  EXPECT_EQ(CodeAt(after, 112), "div4");
+  EXPECT_EQ(CodeAt(after, 188), "DIV3");
+}
+
+TEST(PatchHeader, ShortFileThatPassesTheProbeGrowsTo192Bytes) {
+  Bytes original = Prefix(AviHeader("div3", "DIV3"), 150);
+  std::string path = MakeFile("short.avi", original);
+  EXPECT_EQ(Process(path, MsMpeg4V3).Status, Done);
+  Bytes after = ReadAll(path);
+  ASSERT_EQ(after.size(), 192u);
+  EXPECT_TRUE(std::equal(original.begin(), original.begin() + 112, after.begin()));
+  EXPECT_EQ(CodeAt(after, 112), "mp43");
+  EXPECT_EQ(CodeAt(after, 188), "MP43");
+}
+
+// The file may have changed since the caller probed it: the patch reads the
+// header again and writes nothing unless a known codec still stands there.
+TEST(PatchHeader, WritesNothingToAFileThatNoLongerDeclaresAKnownCodec) {
+  Bytes riffAvi = BytesOf(std::string("RIFF\x10\0\0\0AVI ", 12), 100);
+  const ProbeCase cases[] = {
+      {"empty", {}, CannotRead, Untouched},
+      {"not RIFF", BytesOf("plain text, replaced meanwhile", 400), NotAvi, Untouched},
+      {"AVI of 100 bytes", riffAvi, CannotRead, Untouched},
+      {"unknown codec", AviHeader("XVID", "XVID"), Done, UnknownCodec},
+  };
+  for (const ProbeCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("replaced.avi", c.File);
+    HeaderResult r = Process(path, MsMpeg4V3);
+    EXPECT_EQ(r.Status, c.Status);
+    EXPECT_EQ(r.Codec, c.Codec);
+    EXPECT_EQ(ReadAll(path), c.File);
+  }
+}
+
+struct WriteFault {
+  const char* What;
+  int FailWriteNumber;
+  int FailSeekNumber;  // the first seek is the re-read of the handler code
+};
+
+TEST(PatchHeader, FailedWriteIsCannotWriteAndLeavesTheFileAsItWas) {
+  const WriteFault faults[] = {
+      {"handler code write fails", 1, 0},
+      {"compression code write fails", 2, 0},
+      {"seek to write the handler code fails", 0, 2},
+      {"seek to write the compression code fails", 0, 3},
+  };
+  for (const WriteFault& f : faults) {
+    SCOPED_TRACE(f.What);
+    Bytes original = AviHeader("div3", "DIV3");
+    std::string path = MakeFile("fault.avi", original);
+    SetReadOnly(path, true);
+    uint32_t attributes = RawAttributes(path);
+    FileFaults injected;
+    injected.FailWriteNumber = f.FailWriteNumber;
+    injected.FailSeekNumber = f.FailSeekNumber;
+    {
+      InjectFileFaults inject(&injected);
+      EXPECT_EQ(Process(path, MsMpeg4V3).Status, CannotWrite);
+    }
+    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(RawAttributes(path), attributes);
+    EXPECT_EQ(Process(path, NoCodec).Codec, DivxV3Low);
+  }
+}
+
+TEST(Attributes, ReadOnlyFileIsProbedAndPatchedAndStaysReadOnly) {
+  std::string path = MakeFile("readonly.avi", AviHeader("div3", "DIV3"));
+  SetReadOnly(path, true);
+  uint32_t attributes = RawAttributes(path);
+
+  EXPECT_EQ(Process(path, NoCodec).Status, Done);
+  EXPECT_EQ(RawAttributes(path), attributes);
+
+  EXPECT_EQ(Process(path, MsMpeg4V3).Status, Done);
+  EXPECT_EQ(CodeAt(ReadAll(path), 112), "mp43");
+  EXPECT_TRUE(IsReadOnly(path));
+  EXPECT_EQ(RawAttributes(path), attributes);
+}
+
+TEST(Attributes, RestoredWhenTheFileCannotBeOpenedForWriting) {
+  Bytes original = AviHeader("mp42", "MP42");
+  std::string path = MakeFile("nowrite.avi", original);
+  SetReadOnly(path, true);
+  uint32_t attributes = RawAttributes(path);
+  FileFaults faults;
+  faults.FailOpenReadWrite = true;
+  {
+    InjectFileFaults inject(&faults);
+    HeaderResult r = Process(path, DivxV2);
+    EXPECT_EQ(r.Status, CannotWrite);
+    EXPECT_EQ(r.Codec, Untouched);
+  }
+  EXPECT_EQ(RawAttributes(path), attributes);
+  EXPECT_EQ(ReadAll(path), original);
+}
+
+TEST(Attributes, UnreadableAttributesAreNeitherClearedNorSet) {
+  std::string path = MakeFile("noattributes.avi", AviHeader("div3", "DIV3"));
+  FileFaults faults;
+  faults.FailGetAttributes = true;
+  InjectFileFaults inject(&faults);
+  EXPECT_EQ(Process(path, NoCodec).Status, Done);
+  EXPECT_EQ(Process(path, MsMpeg4V3).Status, Done);
+  EXPECT_EQ(faults.SetAttributesCalls, 0);
+}
+
+#ifdef _WIN32
+// Another program holding the file without sharing writing: the probe still
+// reads it, the patch cannot open it.
+TEST(Sharing, FileHeldWithoutWriteSharingCannotBeWritten) {
+  Bytes original = AviHeader("div3", "DIV3");
+  std::string path = MakeFile("held.avi", original);
+  SetReadOnly(path, true);
+  uint32_t attributes = RawAttributes(path);
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  HeaderResult r = Process(path, NoCodec);
+  EXPECT_EQ(r.Status, Done);
+  EXPECT_EQ(r.Codec, DivxV3Low);
+  r = Process(path, MsMpeg4V3);
+  EXPECT_EQ(r.Status, CannotWrite);
+  EXPECT_EQ(r.Codec, Untouched);
+  EXPECT_EQ(RawAttributes(path), attributes);
+  CloseHandle(held);
+  EXPECT_EQ(ReadAll(path), original);
+}
+
+TEST(Sharing, FileHeldWithoutReadSharingIsNotFound) {
+  std::string path = MakeFile("locked.avi", AviHeader("div3", "DIV3"));
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Process(path, NoCodec).Status, NotFound);
+  CloseHandle(held);
+}
+#endif

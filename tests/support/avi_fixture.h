@@ -1,0 +1,23 @@
+// Builds the first bytes of an AVI file in the usual layout, so that a test
+// shows where each code stands.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+typedef std::vector<uint8_t> Bytes;
+
+// A header with one video stream whose stream header declares `handler` and
+// whose format declares `compression`, `size` bytes long (at least 192).
+Bytes AviHeader(const char* handler, const char* compression, size_t size = 256);
+
+// `text` as bytes, padded with zeros to `size` when that is larger.
+Bytes BytesOf(const std::string& text, size_t size = 0);
+
+// The first `size` bytes of `bytes`.
+Bytes Prefix(const Bytes& bytes, size_t size);
+
+std::string CodeAt(const Bytes& file, size_t offset);

@@ -1,0 +1,44 @@
+#include "faulty_files.h"
+
+#include "file_access.h"
+
+static FileFaults* Active;
+
+static FileHandle Open(const char* path, FileMode mode) {
+  if (mode == ReadWrite && Active->FailOpenReadWrite) return NoFile;
+  return PlatformFiles.Open(path, mode);
+}
+
+static bool Seek(FileHandle file, uint32_t offset) {
+  if (++Active->Seeks == Active->FailSeekNumber) return false;
+  return PlatformFiles.Seek(file, offset);
+}
+
+static bool Write4(FileHandle file, const uint8_t bytes[4]) {
+  if (++Active->Writes == Active->FailWriteNumber) return false;
+  return PlatformFiles.Write4(file, bytes);
+}
+
+static bool GetAttributes(const char* path, uint32_t* attributes) {
+  Active->GetAttributesCalls++;
+  if (Active->FailGetAttributes) return false;
+  return PlatformFiles.GetAttributes(path, attributes);
+}
+
+static bool SetAttributes(const char* path, uint32_t attributes) {
+  Active->SetAttributesCalls++;
+  return PlatformFiles.SetAttributes(path, attributes);
+}
+
+static const FileApi Faulty = {Open, Seek, PlatformFiles.Read4, Write4, PlatformFiles.Close,
+                               GetAttributes, SetAttributes};
+
+InjectFileFaults::InjectFileFaults(FileFaults* faults) {
+  Active = faults;
+  Files = &Faulty;
+}
+
+InjectFileFaults::~InjectFileFaults() {
+  Files = &PlatformFiles;
+  Active = nullptr;
+}

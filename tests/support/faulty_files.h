@@ -1,0 +1,24 @@
+// Wraps the platform's file access so a test can make single operations fail
+// and count what the engine asked for.
+#pragma once
+
+#include <stdint.h>
+
+struct FileFaults {
+  int FailWriteNumber = 0;      // the n-th write of a call fails (1-based); 0: none
+  int FailSeekNumber = 0;       // the n-th seek of a call fails (1-based); 0: none
+  bool FailOpenReadWrite = false;
+  bool FailGetAttributes = false;
+  // Counted while installed.
+  int Writes = 0;
+  int Seeks = 0;
+  int SetAttributesCalls = 0;
+  int GetAttributesCalls = 0;
+};
+
+// Puts the wrapper in place for the lifetime of the object.
+class InjectFileFaults {
+ public:
+  explicit InjectFileFaults(FileFaults* faults);
+  ~InjectFileFaults();
+};

@@ -1,0 +1,24 @@
+// Scratch files for tests, on the platform the test runs on.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "avi_fixture.h"
+
+// A fresh folder under the system's temporary folder, removed at exit.
+std::string ScratchDir();
+
+// Writes `bytes` to a new file `name` in ScratchDir() and answers its path.
+std::string MakeFile(const std::string& name, const Bytes& bytes);
+
+Bytes ReadAll(const std::string& path);
+bool Exists(const std::string& path);
+
+void SetReadOnly(const std::string& path, bool readOnly);
+bool IsReadOnly(const std::string& path);
+
+// Everything the platform keeps as the file's attributes (the permission
+// mode on POSIX), to see that nothing else changed.
+uint32_t RawAttributes(const std::string& path);
