@@ -7,7 +7,7 @@ function(add_program_test name target)
   if(CMAKE_CROSSCOMPILING)
     set(wine_args)
     if(T_DISPLAY)
-      set(wine_args --display)
+      set(wine_args --xvfb)
     endif()
     add_test(NAME ${name}
              COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${wine_args} $<TARGET_FILE:${target}> ${T_ARGS})

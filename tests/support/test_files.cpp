@@ -4,65 +4,85 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
-namespace fs = std::filesystem;
-
-static fs::path Dir;
+// Paths stay narrow strings end to end, as the program handles them: on
+// Windows in the ANSI code page, which std::filesystem would not keep.
+static std::string Dir;
 
 static void RemoveDir() {
+  namespace fs = std::filesystem;
   std::error_code ignored;
-  for (auto& e : fs::recursive_directory_iterator(Dir, ignored)) {
+  for (auto& e : fs::recursive_directory_iterator(fs::path(Dir), ignored)) {
     fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
-  fs::remove_all(Dir, ignored);
+  fs::remove_all(fs::path(Dir), ignored);
 }
+
+#ifdef _WIN32
+static const char Separator = '\\';
+
+static std::string MakeScratchDir() {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  for (unsigned n = GetCurrentProcessId();; n++) {
+    std::string p = std::string(temp) + "mpeg4switch-test-" + std::to_string(n);
+    if (CreateDirectoryA(p.c_str(), NULL)) return p;
+  }
+}
+#else
+static const char Separator = '/';
+
+static std::string MakeScratchDir() {
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mpeg4switch-test-XXXXXX";
+  if (!mkdtemp(&pattern[0])) abort();
+  return pattern;
+}
+#endif
 
 std::string ScratchDir() {
   if (Dir.empty()) {
-    for (unsigned n = (unsigned)rand();; n++) {
-      fs::path p = fs::temp_directory_path() / ("mpeg4switch-test-" + std::to_string(n));
-      if (fs::create_directory(p)) {
-        Dir = p;
-        break;
-      }
-    }
+    Dir = MakeScratchDir();
     atexit(RemoveDir);
   }
-  return Dir.string();
+  return Dir;
 }
 
 std::string MakeFile(const std::string& name, const Bytes& bytes) {
-  fs::path p = fs::path(ScratchDir()) / name;
-  if (fs::exists(p)) {
-    SetReadOnly(p.string(), false);
-    fs::remove(p);
+  std::string path = ScratchDir() + Separator + name;
+  if (Exists(path)) {
+    SetReadOnly(path, false);
+    remove(path.c_str());
   }
-  std::ofstream out(p, std::ios::binary);
-  out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
-  out.close();
-  if (!out) {
-    fprintf(stderr, "cannot write %s\n", p.string().c_str());
+  FILE* f = fopen(path.c_str(), "wb");
+  bool written = f && (bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+  if (!f || fclose(f) != 0 || !written) {
+    fprintf(stderr, "cannot write %s\n", path.c_str());
     abort();
   }
-  return p.string();
+  return path;
 }
 
 Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  Bytes bytes;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  uint8_t chunk[4096];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  fclose(f);
+  return bytes;
 }
 
-bool Exists(const std::string& path) { return fs::exists(path); }
-
 #ifdef _WIN32
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void SetReadOnly(const std::string& path, bool readOnly) {
   DWORD a = GetFileAttributesA(path.c_str());
@@ -76,6 +96,11 @@ bool IsReadOnly(const std::string& path) {
 uint32_t RawAttributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
 #else
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
 
 void SetReadOnly(const std::string& path, bool readOnly) {
   struct stat st;

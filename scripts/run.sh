@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the program and starts it under Wine on this desktop:
+#   scripts/run.sh [FILE.avi]
+set -euo pipefail
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "run.sh: no display (DISPLAY is not set). Run it from a desktop session," >&2
+  echo "or see the window without one: scripts/screenshot.sh FILE.avi OUT.png" >&2
+  exit 1
+fi
+
+file=
+if [ $# -ge 1 ] && [ -n "$1" ]; then
+  file=$(realpath -m -- "$1")
+fi
+
+cd "$(dirname "$0")/.."
+scripts/build.sh
+. scripts/wine-env.sh
+# A prefix of its own, apart from the tests', which stop their Wine server.
+wine_prepare "$PWD/build/win/wineprefix-run"
+
+args=()
+[ -n "$file" ] && args=("$(winepath -w "$file" 2>/dev/null)")
+exec wine build/win/mpeg4switch.exe "${args[@]}"

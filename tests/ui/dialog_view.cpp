@@ -1,0 +1,56 @@
+#include "dialog_view.h"
+
+#include "resource.h"
+
+// Texts are read in UTF-16, as the controls keep them, and turned into
+// Windows-1251 to compare with what the program set. (Wine returns only the
+// first character of an ANSI CB_GETLBTEXT sent to another process.)
+static std::string To1251(const wchar_t* text) {
+  char narrow[4096] = "";
+  WideCharToMultiByte(1251, 0, text, -1, narrow, sizeof narrow, NULL, NULL);
+  return narrow;
+}
+
+static std::string ControlText(HWND dialog, int id) {
+  wchar_t text[2048] = L"";
+  GetDlgItemTextW(dialog, id, text, 2048);
+  return To1251(text);
+}
+
+DialogView ReadDialog(HWND dialog) {
+  DialogView view;
+  view.File = ControlText(dialog, IDC_FILE_NAME);
+  view.Codec = ControlText(dialog, IDC_CODEC_NAME);
+  HWND list = GetDlgItem(dialog, IDC_TARGET_LIST);
+  LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; i++) {
+    wchar_t text[256] = L"";
+    if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < 256) SendMessageW(list, CB_GETLBTEXT, i, (LPARAM)text);
+    view.Offers.push_back(To1251(text));
+  }
+  view.Selected = (int)SendMessageA(list, CB_GETCURSEL, 0, 0);
+  view.ListEnabled = IsWindowEnabled(list) != 0;
+  view.LabelEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_TARGET_LABEL)) != 0;
+  view.WriteEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_WRITE)) != 0;
+  return view;
+}
+
+bool DialogView::operator==(const DialogView& o) const {
+  return File == o.File && Codec == o.Codec && Offers == o.Offers && Selected == o.Selected &&
+         ListEnabled == o.ListEnabled && LabelEnabled == o.LabelEnabled && WriteEnabled == o.WriteEnabled;
+}
+
+std::string Utf8(const std::string& text1251) {
+  wchar_t wide[2048];
+  int n = MultiByteToWideChar(1251, 0, text1251.c_str(), -1, wide, 2048);
+  char utf8[8192];
+  WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, NULL, NULL);
+  return utf8;
+}
+
+void PrintTo(const DialogView& v, std::ostream* os) {
+  *os << "{file \"" << Utf8(v.File) << "\", codec \"" << Utf8(v.Codec) << "\", offers [";
+  for (const std::string& o : v.Offers) *os << "\"" << Utf8(o) << "\" ";
+  *os << "], selected " << v.Selected << ", list " << (v.ListEnabled ? "on" : "off") << ", label "
+      << (v.LabelEnabled ? "on" : "off") << ", write " << (v.WriteEnabled ? "on" : "off") << "}";
+}

@@ -1,0 +1,124 @@
+// The dialog template as compiled into mpeg4switch.exe.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Reads a DLGTEMPLATEEX field by field.
+class TemplateReader {
+ public:
+  explicit TemplateReader(const BYTE* data) : p_(data), start_(data) {}
+  WORD Word() { WORD v; memcpy(&v, p_, 2); p_ += 2; return v; }
+  DWORD Dword() { DWORD v; memcpy(&v, p_, 4); p_ += 4; return v; }
+  short Short() { return (short)Word(); }
+  BYTE Byte() { return *p_++; }
+  std::u16string Text() {
+    std::u16string s;
+    for (WORD c; (c = Word()) != 0;) s += (char16_t)c;
+    return s;
+  }
+  // A name or a 0xFFFF-prefixed ordinal, as "#n".
+  std::u16string NameOrOrdinal() {
+    WORD first;
+    memcpy(&first, p_, 2);
+    if (first == 0xFFFF) {
+      Word();
+      std::string n = "#" + std::to_string(Word());
+      return std::u16string(n.begin(), n.end());
+    }
+    return Text();
+  }
+  void AlignDword() { p_ = start_ + ((p_ - start_ + 3) & ~3); }
+
+ private:
+  const BYTE* p_;
+  const BYTE* start_;
+};
+
+struct ExpectedControl {
+  const char16_t* Class;
+  int Id;
+  const char16_t* Text;
+  short X, Y, Cx, Cy;
+  DWORD Style;
+};
+
+static const ExpectedControl Controls[] = {
+    {u"#128", -1, u" Ковертирование файлов формата MPEG4 ", 4, 4, 293, 120, 0x50000007},
+    {u"#130", -1,
+     u"Данная утилита позволит вам переконвертировать видеофайл формата MPEG4, сжатый кодеком Microsoft в "
+     u"формат кодека DivX,  Angel Potion и обратно.",
+     13, 18, 276, 18, 0x50000000},
+    {u"#130", -1,
+     u"При конвертации в видеофайле только заменяется заголовок без каких-либо изменений видеоданных. "
+     u"Возможна повторная конвертация обратно.",
+     13, 39, 274, 18, 0x50000000},
+    {u"#130", -1, u"Файл:", 8, 68, 56, 8, 0x50000002},
+    {u"#130", -1, u"Текущий кодек:", 8, 85, 56, 8, 0x50000002},
+    {u"#130", 5, u"Новый кодек:", 8, 104, 56, 8, 0x50000002},
+    {u"#130", 1, u"", 69, 68, 156, 10, 0x50000000},
+    {u"#130", 3, u"", 69, 85, 156, 8, 0x50000000},
+    {u"#133", 4, u"ComboBox1", 69, 102, 156, 42, 0x50010003},
+    {u"#128", 100, u"&Открыть", 233, 65, 56, 14, 0x50010300},
+    {u"#128", 101, u"&Записать", 233, 83, 56, 14, 0x50010300},
+    {u"#128", 2, u"&Выход", 233, 102, 56, 14, 0x50010300},
+};
+
+static std::string Narrow(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) out += c < 128 ? (char)c : '?';
+  return out;
+}
+
+TEST(Template, MainDialogIsAsDesigned) {
+  char path[MAX_PATH];
+  GetModuleFileNameA(NULL, path, MAX_PATH);
+  std::string program = path;
+  program = program.substr(0, program.find_last_of('\\') + 1) + "mpeg4switch.exe";
+  HMODULE module = LoadLibraryExA(program.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_TRUE(module) << program;
+  HRSRC found = FindResourceA(module, "MAIN", (LPCSTR)RT_DIALOG);
+  ASSERT_TRUE(found);
+  const BYTE* data = (const BYTE*)LockResource(LoadResource(module, found));
+  ASSERT_TRUE(data);
+
+  TemplateReader t(data);
+  EXPECT_EQ(t.Word(), 1);  // dlgVer
+  EXPECT_EQ(t.Word(), 0xFFFF) << "an extended template";
+  EXPECT_EQ(t.Dword(), 0u);  // helpID
+  EXPECT_EQ(t.Dword(), 0u);  // exStyle
+  EXPECT_EQ(t.Dword(), 0x80CC0840u);
+  WORD count = t.Word();
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(t.Short(), 91);
+  EXPECT_EQ(t.Short(), 50);
+  EXPECT_EQ(t.Short(), 301);
+  EXPECT_EQ(t.Short(), 129);
+  EXPECT_EQ(t.NameOrOrdinal(), u"") << "no menu";
+  EXPECT_EQ(t.NameOrOrdinal(), u"") << "the default class";
+  EXPECT_EQ(t.Text(), u"Ковертирование файлов MPEG4 - [mpeg4switch]");
+  EXPECT_EQ(t.Word(), 8);    // points
+  EXPECT_EQ(t.Word(), 400);  // weight
+  EXPECT_EQ(t.Byte(), 0);    // italic
+  EXPECT_EQ(t.Byte(), 1);    // DEFAULT_CHARSET
+  EXPECT_EQ(t.Text(), u"Tahoma");
+
+  ASSERT_EQ(count, sizeof Controls / sizeof Controls[0]);
+  for (const ExpectedControl& c : Controls) {
+    SCOPED_TRACE("control " + std::to_string(c.Id) + " " + Narrow(c.Text));
+    t.AlignDword();
+    EXPECT_EQ(t.Dword(), 0u);  // helpID
+    EXPECT_EQ(t.Dword(), 0u);  // exStyle
+    EXPECT_EQ(t.Dword(), c.Style);
+    EXPECT_EQ(t.Short(), c.X);
+    EXPECT_EQ(t.Short(), c.Y);
+    EXPECT_EQ(t.Short(), c.Cx);
+    EXPECT_EQ(t.Short(), c.Cy);
+    EXPECT_EQ((int)t.Dword(), c.Id);
+    EXPECT_EQ(t.NameOrOrdinal(), c.Class);
+    EXPECT_EQ(t.NameOrOrdinal(), c.Text);
+    EXPECT_EQ(t.Word(), 0) << "no creation data";
+  }
+  FreeLibrary(module);
+}

@@ -1,0 +1,15 @@
+// The program's entry: the file named on the command line, then the dialog.
+#include <windows.h>
+#include <stdlib.h>
+
+#include "main_dialog.h"
+#include "program_state.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  NameBuffer = (char*)malloc(NameBufferSize);
+  if (!NameBuffer) return 0;
+  // Further arguments are ignored.
+  if (__argc > 1 && __argv[1][0] != '\0') SetFileName(__argv[1]);
+  DialogBoxParamA(instance, "MAIN", NULL, MainDialogProc, 0);
+  return 0;
+}

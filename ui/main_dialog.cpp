@@ -1,0 +1,90 @@
+#include "main_dialog.h"
+
+#include "file_chooser.h"
+#include "header_patch.h"
+#include "outcome_text.h"
+#include "program_state.h"
+#include "resource.h"
+
+static HWND Control(int id) { return GetDlgItem(MainDialog, id); }
+
+void EnableTargetChoice(bool enable) {
+  EnableWindow(Control(IDC_TARGET_LIST), enable);
+  EnableWindow(Control(IDC_TARGET_LABEL), enable);
+}
+
+void OfferCodec(CodecId id) {
+  SendMessageA(Control(IDC_TARGET_LIST), CB_ADDSTRING, 0, (LPARAM)DisplayName(id));
+}
+
+void RefreshDialog() {
+  HWND list = Control(IDC_TARGET_LIST);
+  SendMessageA(list, CB_RESETCONTENT, 0, 0);
+  EnableTargetChoice(false);
+  EnableWindow(Control(IDC_WRITE), FALSE);
+
+  if (FileName[0] == '\0') {
+    SetDlgItemTextA(MainDialog, IDC_FILE_NAME, "[нет]");
+    CodecText = "[неизвестно]";
+    SetDlgItemTextA(MainDialog, IDC_CODEC_NAME, CodecText);
+    return;
+  }
+
+  ProcessHeader(FileName, NoCodec);
+  CodecId codec = HeaderOutcome.Codec;
+  if (HeaderOutcome.Status == Done && codec != UnknownCodec) {
+    EnableTargetChoice(true);
+    OfferList offers = Offers(codec);
+    for (int i = 0; i < offers.Count; i++) OfferCodec(offers.Ids[i]);
+    // A single offer stays visible, greyed, so the user sees what Write does.
+    if (!ListEnabled(codec)) EnableTargetChoice(false);
+    EnableWindow(Control(IDC_WRITE), TRUE);
+  }
+  CodecText = OutcomeText(HeaderOutcome);
+
+  SetDlgItemTextA(MainDialog, IDC_CODEC_NAME, CodecText);
+  SendMessageA(list, CB_SETCURSEL, 0, 0);
+  SetDlgItemTextA(MainDialog, IDC_FILE_NAME, FileName);
+}
+
+static void OnOpen() {
+  if (!ChooseFile()) return;
+  SetFileName(NameBuffer);
+  RefreshDialog();
+}
+
+static void OnWrite() {
+  // Only text actually fetched from the list is looked up: no selection, an
+  // entry too long for the buffer or a failed fetch leave the file alone.
+  HWND list = Control(IDC_TARGET_LIST);
+  LRESULT index = SendMessageA(list, CB_GETCURSEL, 0, 0);
+  if (index == CB_ERR) return;
+  LRESULT length = SendMessageA(list, CB_GETLBTEXTLEN, index, 0);
+  if (length == CB_ERR || length >= NameBufferSize) return;
+  if (SendMessageA(list, CB_GETLBTEXT, index, (LPARAM)NameBuffer) == CB_ERR) return;
+
+  CodecId target;
+  if (!CodecFromDisplayName(NameBuffer, &target)) return;
+  ProcessHeader(FileName, target);
+  if (HeaderOutcome.Status == CannotWrite) {
+    MessageBoxA(MainDialog, "Файл не доступен для записи", "Ошибка", MB_OK | MB_ICONEXCLAMATION);
+  }
+  RefreshDialog();
+}
+
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  switch (LOWORD(message)) {
+    case WM_INITDIALOG:
+      MainDialog = window;
+      RefreshDialog();
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDCANCEL: EndDialog(window, IDCANCEL); break;
+        case IDC_OPEN: OnOpen(); break;
+        case IDC_WRITE: OnWrite(); break;
+      }
+      break;
+  }
+  return FALSE;
+}
