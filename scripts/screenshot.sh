@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Shows the program's window for FILE.avi on a virtual screen and saves it
-# as a PNG:   scripts/screenshot.sh FILE.avi OUT.png
+# as a PNG:   scripts/screenshot.sh [--open] FILE.avi OUT.png
+# With --open it clicks Open and saves the file chooser instead.
 # Expects a built program (scripts/build.sh). With no window manager the
 # caption bar is not drawn; the client area is.
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: scripts/screenshot.sh FILE.avi OUT.png" >&2; exit 2; }
+open=
+if [ "${1:-}" = "--open" ]; then
+  open=1
+  shift
+fi
+[ $# -eq 2 ] || { echo "usage: scripts/screenshot.sh [--open] FILE.avi OUT.png" >&2; exit 2; }
 file=$(realpath -m -- "$1")
 out=$(realpath -m -- "$2")
 
@@ -13,18 +19,28 @@ cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
 wine_prepare "$PWD/build/win/wineprefix-shot"
 
-xvfb-run "${XVFB_ARGS[@]}" bash -s "$file" "$out" <<'SHOT'
+xvfb-run "${XVFB_ARGS[@]}" bash -s "$file" "$out" "$open" <<'SHOT'
 set -u
+wait_for_window() {
+  local w=
+  for _ in $(seq 1 100); do
+    w=$(xwininfo -root -children 2>/dev/null | awk -v t="$1" 'index($0, t) && /"/ {print $1; exit}')
+    [ -n "$w" ] && break
+    sleep 0.2
+  done
+  echo "$w"
+}
 wine build/win/mpeg4switch.exe "$(winepath -w "$1")" &
-window=
-for _ in $(seq 1 100); do
-  window=$(xwininfo -root -children 2>/dev/null | awk '/"[^"]*MPEG4[^"]*"/ {print $1; exit}')
-  [ -n "$window" ] && break
-  sleep 0.2
-done
+window=$(wait_for_window "MPEG4 - [")
+if [ -n "$window" ] && [ -n "$3" ]; then
+  sleep 1
+  # The Open button, in the dialog's upper right.
+  xdotool mousemove --window "$window" 457 117 click 1
+  window=$(wait_for_window "Открыть файл")
+fi
 status=1
 if [ -n "$window" ]; then
-  sleep 1  # let it paint
+  sleep 1.5  # let it paint
   import -window "$window" "$2" && status=0
 else
   echo "screenshot.sh: the window did not appear" >&2

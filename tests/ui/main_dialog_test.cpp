@@ -2,7 +2,6 @@
 #include "main_dialog.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -10,13 +9,13 @@
 #include "dialog_view.h"
 #include "program_state.h"
 #include "resource.h"
+#include "test_dialog.h"
 #include "test_files.h"
 
 class MainDialogTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    NameBuffer = (char*)malloc(NameBufferSize);
-    CreateDialogParamA(GetModuleHandleA(NULL), "MAIN", NULL, MainDialogProc, 0);
+    EnsureMainDialog();
     ASSERT_NE(MainDialog, (HWND)NULL) << "WM_INITDIALOG stores the dialog";
   }
 
@@ -41,7 +40,8 @@ static DialogView Ready(const std::string& path, const char* codec, std::vector<
   return {path, codec, offers, 0, listEnabled, listEnabled, true};
 }
 
-TEST_F(MainDialogTest, StartsWithoutAFile) {
+TEST_F(MainDialogTest, ShowsNoFile) {
+  Show("");
   EXPECT_EQ(ReadDialog(MainDialog), Problem("[нет]", "[неизвестно]"));
   EXPECT_STREQ(CodecText, "[неизвестно]");
 }

@@ -1,0 +1,320 @@
+// The real Open dialog, run by the Open command in this process. A helper
+// thread waits for it, looks at it and ends it, as a user would.
+#include "file_chooser.h"
+
+#include <commdlg.h>
+#include <dlgs.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialog_view.h"
+#include "main_dialog.h"
+#include "program_state.h"
+#include "resource.h"
+#include "test_files.h"
+#include "test_dialog.h"
+
+static const char ChooserTitle[] = "Открыть файл для переконвертации - Korvalen";
+
+struct ChildPlace {
+  int Id;
+  std::string Class;
+  RECT Rect;  // in the chooser's client coordinates
+};
+
+// What the chooser showed once it had settled.
+struct ChooserSeen {
+  bool Found = false;
+  RECT Window = {};
+  POINT ClientOrigin = {};  // screen pixels
+  std::vector<ChildPlace> Children;
+  int TypeIndex = -1;
+  std::string TypeText;
+  std::string NameText;  // the file name box
+  std::string Folder;
+  std::string Buffer;  // NameBuffer as the chooser got it
+};
+
+static BOOL CALLBACK FindChooser(HWND window, LPARAM param) {
+  char title[256] = "";
+  GetWindowTextA(window, title, sizeof title);
+  if (IsWindowVisible(window) && strcmp(title, ChooserTitle) == 0) {
+    *(HWND*)param = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+static std::string Text(HWND window) {
+  wchar_t text[1024] = L"";
+  GetWindowTextW(window, text, 1024);
+  char narrow[2048] = "";
+  WideCharToMultiByte(1251, 0, text, -1, narrow, sizeof narrow, NULL, NULL);
+  return narrow;
+}
+
+static ChooserSeen Look(HWND chooser) {
+  ChooserSeen seen;
+  seen.Found = true;
+  GetWindowRect(chooser, &seen.Window);
+  ClientToScreen(chooser, &seen.ClientOrigin);
+  for (HWND c = GetWindow(chooser, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    ChildPlace place;
+    place.Id = GetDlgCtrlID(c);
+    char cls[64] = "";
+    GetClassNameA(c, cls, sizeof cls);
+    place.Class = cls;
+    GetWindowRect(c, &place.Rect);
+    MapWindowPoints(NULL, chooser, (POINT*)&place.Rect, 2);
+    seen.Children.push_back(place);
+  }
+  HWND types = GetDlgItem(chooser, cmb1);
+  seen.TypeIndex = (int)SendMessageA(types, CB_GETCURSEL, 0, 0);
+  wchar_t type[256] = L"";
+  SendMessageW(types, CB_GETLBTEXT, seen.TypeIndex, (LPARAM)type);
+  char narrow[512] = "";
+  WideCharToMultiByte(1251, 0, type, -1, narrow, sizeof narrow, NULL, NULL);
+  seen.TypeText = narrow;
+  seen.NameText = Text(GetDlgItem(chooser, edt1));
+  char folder[MAX_PATH] = "";
+  SendMessageA(chooser, CDM_GETFOLDERPATH, MAX_PATH, (LPARAM)folder);
+  seen.Folder = folder;
+  seen.Buffer = NameBuffer;
+  return seen;
+}
+
+// Runs `open` on this thread, which shows a chooser and returns when it ends.
+// Meanwhile a helper waits for the chooser, records what it shows and hands
+// it to `act`, which must end it.
+static ChooserSeen WithChooser(const std::function<void()>& open, const std::function<void(HWND)>& act) {
+  ChooserSeen seen;
+  DWORD thread = GetCurrentThreadId();
+  std::thread helper([&] {
+    HWND chooser = NULL;
+    for (int i = 0; i < 200 && !chooser; i++) {
+      EnumThreadWindows(thread, FindChooser, (LPARAM)&chooser);
+      if (!chooser) Sleep(50);
+    }
+    if (!chooser) return;
+    Sleep(300);  // let the chooser settle after it first shows
+    SendMessageA(chooser, WM_NULL, 0, 0);
+    seen = Look(chooser);
+    act(chooser);
+  });
+  open();
+  helper.join();
+  return seen;
+}
+
+static void Cancel(HWND chooser) {
+  PostMessageA(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(chooser, IDCANCEL));
+}
+
+// Changes the file type as a click does: Wine acts on CBN_SELENDOK.
+static void PickType(HWND chooser, int index) {
+  HWND types = GetDlgItem(chooser, cmb1);
+  SendMessageA(types, CB_SETCURSEL, index, 0);
+  SendMessageA(chooser, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), (LPARAM)types);
+  SendMessageA(chooser, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), (LPARAM)types);
+}
+
+static void ChoosePath(HWND chooser, const std::string& path) {
+  SetWindowTextA(GetDlgItem(chooser, edt1), path.c_str());
+  PostMessageA(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(chooser, IDOK));
+}
+
+static void OpenCommand() {
+  SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(IDC_OPEN, BN_CLICKED), (LPARAM)GetDlgItem(MainDialog, IDC_OPEN));
+}
+
+class FileChooserTest : public testing::Test {
+ protected:
+  void SetUp() override { EnsureMainDialog(); }
+};
+
+// The runs below share FilterIndex as one run of the program would, so their
+// order matters: the first sees a fresh run.
+TEST_F(FileChooserTest, RemembersTheFileTypeForTheRunEvenWhenCancelled) {
+  SetFileName("");
+  RefreshDialog();
+  ChooserSeen first = WithChooser(OpenCommand, [](HWND c) {
+    PickType(c, 1);
+    Cancel(c);
+  });
+  ASSERT_TRUE(first.Found);
+  EXPECT_EQ(first.TypeIndex, 0);
+  EXPECT_EQ(first.TypeText, "Video files (*.avi)");
+
+  ChooserSeen second = WithChooser(OpenCommand, Cancel);
+  ASSERT_TRUE(second.Found);
+  EXPECT_EQ(second.TypeIndex, 1);
+  EXPECT_EQ(second.TypeText, "Все файлы");
+
+  ChooserSeen third = WithChooser(OpenCommand, [](HWND c) {
+    PickType(c, 0);
+    Cancel(c);
+  });
+  ChooserSeen fourth = WithChooser(OpenCommand, Cancel);
+  EXPECT_EQ(fourth.TypeIndex, 0);
+  EXPECT_EQ(FilterIndex, 1u);
+}
+
+TEST_F(FileChooserTest, StartsWithTheCurrentFile) {
+  std::string path = MakeFile("current.avi", AviHeader("mp42", "MP42"));
+  SetFileName(path.c_str());
+  RefreshDialog();
+  ChooserSeen seen = WithChooser(OpenCommand, Cancel);
+  ASSERT_TRUE(seen.Found);
+  EXPECT_EQ(seen.Buffer, path);
+  EXPECT_EQ(seen.NameText, "current.avi");
+  EXPECT_EQ(seen.Folder, ScratchDir());
+}
+
+TEST_F(FileChooserTest, CutsALongCurrentPathTo255Characters) {
+  std::string path = ScratchDir() + "\\" + std::string(300, 'd') + ".avi";
+  SetFileName(path.c_str());
+  ChooserSeen seen = WithChooser([] { ChooseFile(); }, Cancel);
+  ASSERT_TRUE(seen.Found);
+  EXPECT_EQ(seen.Buffer, path.substr(0, 255));
+}
+
+TEST_F(FileChooserTest, ChosenFileIsShownAndCancelChangesNothing) {
+  std::string first = MakeFile("first.avi", AviHeader("div3", "DIV3"));
+  std::string chosen = MakeFile("chosen.avi", AviHeader("ap42", "AP42"));
+  SetFileName(first.c_str());
+  RefreshDialog();
+  DialogView before = ReadDialog(MainDialog);
+
+  WithChooser(OpenCommand, Cancel);
+  EXPECT_STREQ(FileName, first.c_str());
+  EXPECT_EQ(ReadDialog(MainDialog), before);
+
+  WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, chosen); });
+  EXPECT_STREQ(FileName, chosen.c_str());
+  EXPECT_EQ(ReadDialog(MainDialog),
+            (DialogView{chosen, "Angel Potion V2", {"Microsoft MPEG4 V2", "DivX V2"}, 0, true, true, true}));
+}
+
+// The same chooser with a hook that leaves it alone: the platform's layout.
+static UINT_PTR CALLBACK QuietHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+static ChooserSeen PlatformLayout() {
+  return WithChooser(
+      [] {
+        char name[256] = "";
+        OPENFILENAMEA record = {};
+        record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+        record.hInstance = GetModuleHandleA(NULL);
+        record.lpstrFilter = "Video files (*.avi)\0*.AVI\0Все файлы\0*.*\0";
+        record.nFilterIndex = 1;
+        record.lpstrFile = name;
+        record.nMaxFile = 255;
+        record.lpstrTitle = ChooserTitle;
+        record.Flags = OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+        record.lpfnHook = QuietHook;
+        GetOpenFileNameA(&record);
+      },
+      Cancel);
+}
+
+struct Shift {
+  int Id, Dx, Dy, Dw, Dh;
+};
+
+static const Shift Shifts[] = {
+    {lst1, 0, 0, 200, 100},  {stc2, 0, 100, 0, 0},     {stc3, 0, 100, 0, 0},      {edt1, 0, 100, 170, 0},
+    {cmb1, 0, 100, 170, 0},  {IDOK, 180, 100, 25, 0},  {IDCANCEL, 180, 100, 25, 0},
+};
+
+// Wine gives the chooser's toolbar the ID 1 as well; it is not the Open
+// button, and GetDlgItem finds the button first.
+static const Shift* ShiftFor(const ChildPlace& control) {
+  if (control.Class == "ToolbarWindow32") return nullptr;
+  for (const Shift& s : Shifts) {
+    if (s.Id == control.Id) return &s;
+  }
+  return nullptr;
+}
+
+static RECT PlaceOf(const ChooserSeen& seen, int id) {
+  for (const ChildPlace& c : seen.Children) {
+    if (c.Id == id) return c.Rect;
+  }
+  return RECT{};
+}
+
+TEST_F(FileChooserTest, IsLargerCentredAndRearranged) {
+  RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT saved;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &saved, 0);
+  struct Area {
+    const char* What;
+    RECT Rect;
+  };
+  const Area areas[] = {
+      {"whole screen", screen},
+      {"task bar at the top", {0, 40, screen.right, screen.bottom}},
+      {"task bar on the left, and at the bottom", {120, 0, screen.right, screen.bottom - 30}},
+      {"narrower than the chooser", {300, 100, 700, 900}},
+  };
+  SetFileName("");
+  for (const Area& a : areas) {
+    SCOPED_TRACE(a.What);
+    RECT area = a.Rect;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_SETWORKAREA, 0, &area, 0));
+    RECT now;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &now, 0);
+    ASSERT_TRUE(EqualRect(&now, &area)) << "the work area did not change";
+
+    ChooserSeen platform = PlatformLayout();
+    ChooserSeen hooked = WithChooser([] { ChooseFile(); }, Cancel);
+    ASSERT_TRUE(platform.Found && hooked.Found);
+
+    int width = platform.Window.right - platform.Window.left + 200;
+    int height = platform.Window.bottom - platform.Window.top + 100;
+    EXPECT_EQ(hooked.Window.right - hooked.Window.left, width);
+    EXPECT_EQ(hooked.Window.bottom - hooked.Window.top, height);
+    EXPECT_EQ(hooked.Window.left, area.left + (area.right - area.left - width) / 2);
+    EXPECT_EQ(hooked.Window.top, area.top + (area.bottom - area.top - height) / 2);
+
+    // Where the hook takes the client area to begin, against where it begins.
+    int errorX = hooked.Window.left + GetSystemMetrics(SM_CXFRAME) - hooked.ClientOrigin.x;
+    int errorY = hooked.Window.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) -
+                 hooked.ClientOrigin.y;
+    printf("platform chooser %ld x %ld; client origin as the hook computes it minus the real one: %d, %d\n",
+           platform.Window.right - platform.Window.left, platform.Window.bottom - platform.Window.top, errorX,
+           errorY);
+
+    ASSERT_EQ(hooked.Children.size(), platform.Children.size());
+    for (size_t i = 0; i < platform.Children.size(); i++) {
+      const ChildPlace& before = platform.Children[i];
+      const ChildPlace& after = hooked.Children[i];
+      SCOPED_TRACE("control " + std::to_string(before.Id) + " " + before.Class);
+      ASSERT_EQ(after.Id, before.Id);
+      const Shift* s = ShiftFor(before);
+      RECT expected = before.Rect;
+      if (before.Class == "SHELLDLL_DefView") {
+        // The file view is the platform's own: it covers the file list area,
+        // wherever the hook puts that.
+        RECT area = PlaceOf(hooked, lst1);
+        EXPECT_TRUE(EqualRect(&after.Rect, &area));
+        continue;
+      }
+      if (s) {
+        OffsetRect(&expected, s->Dx - errorX, s->Dy - errorY);
+        expected.right += s->Dw;
+        expected.bottom += s->Dh;
+      }
+      EXPECT_EQ(after.Rect.left, expected.left);
+      EXPECT_EQ(after.Rect.top, expected.top);
+      EXPECT_EQ(after.Rect.right, expected.right);
+      EXPECT_EQ(after.Rect.bottom, expected.bottom);
+    }
+  }
+  SystemParametersInfoA(SPI_SETWORKAREA, 0, &saved, 0);
+}
