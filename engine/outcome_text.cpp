@@ -15,3 +15,14 @@ const char* OutcomeText(HeaderResult outcome) {
   if (outcome.Status == Done && outcome.Codec != UnknownCodec) return DisplayName(outcome.Codec);
   return StatusText(outcome.Status);
 }
+
+const char* StatusName(HeaderStatus status) {
+  switch (status) {
+    case Done: return "Done";
+    case NotFound: return "NotFound";
+    case CannotRead: return "CannotRead";
+    case CannotWrite: return "CannotWrite";
+    case NotAvi: return "NotAvi";
+  }
+  return "?";
+}

@@ -10,3 +10,7 @@ const char* OutcomeText(HeaderResult outcome);
 
 // The text for a status alone; for Done, the unknown-codec text.
 const char* StatusText(HeaderStatus status);
+
+// The status's name as the code spells it ("Done", "NotFound", ...), for
+// machine-readable output.
+const char* StatusName(HeaderStatus status);

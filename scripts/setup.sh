@@ -11,7 +11,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 packages=(
-  g++ cmake make googletest libgtest-dev libbenchmark-dev
+  g++ cmake make googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales
 )

@@ -7,15 +7,14 @@
 #include <string>
 
 #include "faulty_files.h"
+#include "outcome_text.h"
 #include "test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
-static const char* const StatusNames[] = {"Done", "NotFound", "CannotRead", "CannotWrite", "NotAvi"};
-
-void PrintTo(HeaderStatus s, std::ostream* os) { *os << (s <= NotAvi ? StatusNames[s] : "?"); }
+void PrintTo(HeaderStatus s, std::ostream* os) { *os << StatusName(s); }
 
 // Codec is written only by a probe that reads through to the handler code;
 // this value shows when it was left alone.

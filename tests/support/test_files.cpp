@@ -55,8 +55,25 @@ std::string ScratchDir() {
   return Dir;
 }
 
+static std::string InScratch(std::string name) {
+  for (char& c : name) {
+    if (c == '/') c = Separator;
+  }
+  return ScratchDir() + Separator + name;
+}
+
+std::string MakeFolder(const std::string& name) {
+  std::string path = InScratch(name);
+#ifdef _WIN32
+  CreateDirectoryA(path.c_str(), NULL);
+#else
+  mkdir(path.c_str(), 0777);
+#endif
+  return path;
+}
+
 std::string MakeFile(const std::string& name, const Bytes& bytes) {
-  std::string path = ScratchDir() + Separator + name;
+  std::string path = InScratch(name);
   if (Exists(path)) {
     SetReadOnly(path, false);
     remove(path.c_str());

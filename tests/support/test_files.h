@@ -11,7 +11,11 @@
 std::string ScratchDir();
 
 // Writes `bytes` to a new file `name` in ScratchDir() and answers its path.
+// A '/' in `name` stands for the platform's separator.
 std::string MakeFile(const std::string& name, const Bytes& bytes);
+
+// Makes the folder `name` (its parent must exist) in ScratchDir().
+std::string MakeFolder(const std::string& name);
 
 Bytes ReadAll(const std::string& path);
 bool Exists(const std::string& path);

@@ -1,0 +1,153 @@
+#include "run_program.h"
+
+#include <stdio.h>
+
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+#ifdef _WIN32
+
+static std::string WithoutCarriageReturns(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+std::string BesideThisProgram(const std::string& name) {
+  char path[MAX_PATH];
+  GetModuleFileNameA(NULL, path, MAX_PATH);
+  std::string p = path;
+  return p.substr(0, p.find_last_of('\\') + 1) + name + ".exe";
+}
+
+// Quotes one argument so the C runtime's parser gives it back unchanged.
+static std::string Quoted(const std::string& arg) {
+  std::string out = "\"";
+  size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      backslashes++;
+      continue;
+    }
+    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, '\\');
+  return out + "\"";
+}
+
+static std::string ReadAllFrom(HANDLE pipe) {
+  std::string text;
+  char chunk[4096];
+  DWORD got;
+  while (ReadFile(pipe, chunk, sizeof chunk, &got, NULL) && got > 0) text.append(chunk, got);
+  return text;
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::string command = Quoted(program);
+  for (const std::string& a : args) command += " " + Quoted(a);
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
+  HANDLE outRead, outWrite, errRead, errWrite;
+  CreatePipe(&outRead, &outWrite, &inherit, 0);
+  CreatePipe(&errRead, &errWrite, &inherit, 0);
+  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = outWrite;
+  si.hStdError = errWrite;
+  PROCESS_INFORMATION pi;
+  ProgramRun run = {-1, "", ""};
+  BOOL started = CreateProcessA(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi);
+  CloseHandle(outWrite);
+  CloseHandle(errWrite);
+  if (started) {
+    std::thread errReader([&] { run.Err = ReadAllFrom(errRead); });
+    run.Out = ReadAllFrom(outRead);
+    errReader.join();
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code;
+    GetExitCodeProcess(pi.hProcess, &code);
+    run.ExitCode = (int)code;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  CloseHandle(outRead);
+  CloseHandle(errRead);
+  run.Out = WithoutCarriageReturns(run.Out);
+  run.Err = WithoutCarriageReturns(run.Err);
+  return run;
+}
+
+#else
+
+std::string BesideThisProgram(const std::string& name) {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string p(path, n > 0 ? (size_t)n : 0);
+  return p.substr(0, p.find_last_of('/') + 1) + name;
+}
+
+static std::string ReadAllFrom(int fd) {
+  std::string text;
+  char chunk[4096];
+  for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, (size_t)got);
+  return text;
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  int out[2], err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {-1, "", ""};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  ProgramRun run = {-1, "", ""};
+  if (spawned == 0) {
+    std::thread errReader([&] { run.Err = ReadAllFrom(err[0]); });
+    run.Out = ReadAllFrom(out[0]);
+    errReader.join();
+    int status;
+    waitpid(pid, &status, 0);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  close(out[0]);
+  close(err[0]);
+  return run;
+}
+
+#endif

@@ -1,0 +1,18 @@
+// Runs another program of this build and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  int ExitCode;
+  std::string Out;  // with Windows' "\r\n" turned into "\n"
+  std::string Err;
+};
+
+// The path of `name` in the folder this test program lies in.
+std::string BesideThisProgram(const std::string& name);
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+std::vector<std::string> Lines(const std::string& text);
