@@ -13,7 +13,7 @@ fi
 packages=(
   g++ cmake make googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales
+  bc wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales
 )
 
 missing=()
