@@ -49,6 +49,20 @@ struct ProbeCase {
   CodecId Codec;  // Untouched unless the probe reached the handler code
 };
 
+// Runs each case with `target` and checks the outcome and that the file was
+// not written.
+template <size_t N>
+static void ExpectOutcomesWithoutWriting(const ProbeCase (&cases)[N], CodecId target) {
+  for (const ProbeCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("case.avi", c.File);
+    HeaderResult r = Process(path, target);
+    EXPECT_EQ(r.Status, c.Status);
+    EXPECT_EQ(r.Codec, c.Codec);
+    EXPECT_EQ(ReadAll(path), c.File);
+  }
+}
+
 TEST(ProbeHeader, ReportsWhatTheHeaderDeclares) {
   Bytes riffWave = BytesOf(std::string("RIFF\x04\0\0\0WAVEfmt ", 16), 200);
   Bytes riffAvi = BytesOf(std::string("RIFF\x10\0\0\0AVI ", 12), 100);
@@ -74,14 +88,7 @@ TEST(ProbeHeader, ReportsWhatTheHeaderDeclares) {
       {"upper-case MP43 handler", AviHeader("MP43", "MP43"), Done, UnknownCodec},
       {"zero handler", AviHeader("\0\0\0\0", "DIV3"), Done, UnknownCodec},
   };
-  for (const ProbeCase& c : cases) {
-    SCOPED_TRACE(c.What);
-    std::string path = MakeFile("probe.avi", c.File);
-    HeaderResult r = Process(path, NoCodec);
-    EXPECT_EQ(r.Status, c.Status);
-    EXPECT_EQ(r.Codec, c.Codec);
-    EXPECT_EQ(ReadAll(path), c.File) << "a probe never writes";
-  }
+  ExpectOutcomesWithoutWriting(cases, NoCodec);
 }
 
 TEST(ProbeHeader, MissingFileOrFolderIsNotFoundAndLeavesAttributesAlone) {
@@ -158,14 +165,7 @@ TEST(PatchHeader, WritesNothingToAFileThatNoLongerDeclaresAKnownCodec) {
       {"AVI of 100 bytes", riffAvi, CannotRead, Untouched},
       {"unknown codec", AviHeader("XVID", "XVID"), Done, UnknownCodec},
   };
-  for (const ProbeCase& c : cases) {
-    SCOPED_TRACE(c.What);
-    std::string path = MakeFile("replaced.avi", c.File);
-    HeaderResult r = Process(path, MsMpeg4V3);
-    EXPECT_EQ(r.Status, c.Status);
-    EXPECT_EQ(r.Codec, c.Codec);
-    EXPECT_EQ(ReadAll(path), c.File);
-  }
+  ExpectOutcomesWithoutWriting(cases, MsMpeg4V3);
 }
 
 struct WriteFault {
