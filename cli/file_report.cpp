@@ -24,9 +24,7 @@ static std::string OfferNames(CodecId id) {
   return names;
 }
 
-static std::string Handler(CodecId id) {
-  return std::string((const char*)CodesFor(id).Handler.Bytes, 4);
-}
+static std::string Handler(CodecId id) { return std::string((const char*)CodesFor(id).Handler.Bytes, 4); }
 
 // What the dialog would show in its codec field for the last engine call.
 static std::string EngineText(const FileReport& r) {

@@ -7,14 +7,14 @@
 #include "header_patch.h"
 
 enum FileAction {
-  Shown,             // probed; Status and Codec tell what it declares
-  Switched,          // Previous became Codec
-  AlreadyThere,      // it declares the asked codec already
-  Refused,           // its codec does not offer the asked one; left alone
-  Failed,            // probing or switching failed; Status tells why
-  NotRegularFile,    // a device, a pipe or the like; left alone
-  FolderWithoutWalk, // a folder given without -r
-  UnreadableFolder,  // a folder that -r could not list
+  Shown,              // probed; Status and Codec tell what it declares
+  Switched,           // Previous became Codec
+  AlreadyThere,       // it declares the asked codec already
+  Refused,            // its codec does not offer the asked one; left alone
+  Failed,             // probing or switching failed; Status tells why
+  NotRegularFile,     // a device, a pipe or the like; left alone
+  FolderWithoutWalk,  // a folder given without -r
+  UnreadableFolder,   // a folder that -r could not list
 };
 
 struct FileReport {

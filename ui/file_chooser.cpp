@@ -85,9 +85,7 @@ UINT_PTR CALLBACK OpenDialogHook(HWND hookDialog, UINT message, WPARAM, LPARAM l
       // Remembered even if this chooser is then cancelled.
       FilterIndex = notify->lpOFN->nFilterIndex;
       break;
-    case CDN_INITDONE:
-      RearrangeChooser(hookDialog);
-      break;
+    case CDN_INITDONE: RearrangeChooser(hookDialog); break;
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // The program's entry: the file named on the command line, then the dialog.
-#include <windows.h>
 #include <stdlib.h>
+#include <windows.h>
 
 #include "main_dialog.h"
 #include "program_state.h"

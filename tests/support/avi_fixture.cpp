@@ -10,6 +10,7 @@ static void Put32(Bytes& b, size_t offset, uint32_t v) {
 
 Bytes AviHeader(const char* handler, const char* compression, size_t size) {
   Bytes b(size < 192 ? 192 : size, 0);
+  // clang-format off
   Put(b, 0, "RIFF");
   Put32(b, 4, (uint32_t)b.size() - 8);  // RIFF size
   Put(b, 8, "AVI ");                    // form type
@@ -35,7 +36,9 @@ Bytes AviHeader(const char* handler, const char* compression, size_t size) {
   b[184] = 1;                           // biPlanes
   b[186] = 24;                          // biBitCount
   Put(b, 188, compression);             // biCompression
-  for (size_t i = 192; i < b.size(); i++) b[i] = (uint8_t)(i * 7);  // stands for the video data
+  // clang-format on
+  // What follows stands for the video data.
+  for (size_t i = 192; i < b.size(); i++) b[i] = (uint8_t)(i * 7);
   return b;
 }
 

@@ -30,7 +30,7 @@ static bool SetAttributes(const char* path, uint32_t attributes) {
   return PlatformFiles.SetAttributes(path, attributes);
 }
 
-static const FileApi Faulty = {Open, Seek, PlatformFiles.Read4, Write4, PlatformFiles.Close,
+static const FileApi Faulty = {Open,          Seek,         PlatformFiles.Read4, Write4, PlatformFiles.Close,
                                GetAttributes, SetAttributes};
 
 InjectFileFaults::InjectFileFaults(FileFaults* faults) {

@@ -5,8 +5,8 @@
 #include <stdint.h>
 
 struct FileFaults {
-  int FailWriteNumber = 0;      // the n-th write of a call fails (1-based); 0: none
-  int FailSeekNumber = 0;       // the n-th seek of a call fails (1-based); 0: none
+  int FailWriteNumber = 0;  // the n-th write of a call fails (1-based); 0: none
+  int FailSeekNumber = 0;   // the n-th seek of a call fails (1-based); 0: none
   bool FailOpenReadWrite = false;
   bool FailGetAttributes = false;
   // Counted while installed.

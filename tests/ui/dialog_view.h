@@ -9,7 +9,7 @@
 #include <vector>
 
 struct DialogView {
-  std::string File;   // Windows-1251, as the program sets it
+  std::string File;  // Windows-1251, as the program sets it
   std::string Codec;
   std::vector<std::string> Offers;
   int Selected;  // -1: none

@@ -16,8 +16,8 @@
 #include "main_dialog.h"
 #include "program_state.h"
 #include "resource.h"
-#include "test_files.h"
 #include "test_dialog.h"
+#include "test_files.h"
 
 static const char ChooserTitle[] = "Открыть файл для переконвертации - Korvalen";
 
@@ -129,7 +129,8 @@ static void ChoosePath(HWND chooser, const std::string& path) {
 }
 
 static void OpenCommand() {
-  SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(IDC_OPEN, BN_CLICKED), (LPARAM)GetDlgItem(MainDialog, IDC_OPEN));
+  SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(IDC_OPEN, BN_CLICKED),
+               (LPARAM)GetDlgItem(MainDialog, IDC_OPEN));
 }
 
 class FileChooserTest : public testing::Test {
@@ -227,8 +228,8 @@ struct Shift {
 };
 
 static const Shift Shifts[] = {
-    {lst1, 0, 0, 200, 100},  {stc2, 0, 100, 0, 0},     {stc3, 0, 100, 0, 0},      {edt1, 0, 100, 170, 0},
-    {cmb1, 0, 100, 170, 0},  {IDOK, 180, 100, 25, 0},  {IDCANCEL, 180, 100, 25, 0},
+    {lst1, 0, 0, 200, 100}, {stc2, 0, 100, 0, 0},    {stc3, 0, 100, 0, 0},        {edt1, 0, 100, 170, 0},
+    {cmb1, 0, 100, 170, 0}, {IDOK, 180, 100, 25, 0}, {IDCANCEL, 180, 100, 25, 0},
 };
 
 // Wine gives the chooser's toolbar the ID 1 as well; it is not the Open

@@ -56,7 +56,9 @@ TEST_F(MainDialogTest, ShowsEachOutcomeOfTheProbe) {
   // that nothing of the one before is left over.
   const Case cases[] = {
       {"mp42.avi", AviHeader("mp42", "MP42"),
-       [](const std::string& p) { return Ready(p, "Microsoft MPEG4 V2", {"DivX V2", "Angel Potion V2"}); }},
+       [](const std::string& p) {
+         return Ready(p, "Microsoft MPEG4 V2", {"DivX V2", "Angel Potion V2"});
+       }},
       {"missing.avi", {}, [](const std::string& p) { return Problem(p, "Файл не найден"); }},
       {"mpg4.avi", AviHeader("mpg4", "MPG4"),
        [](const std::string& p) { return Ready(p, "Microsoft MPEG4 V1", {"DivX V1"}, false); }},
@@ -73,7 +75,9 @@ TEST_F(MainDialogTest, ShowsEachOutcomeOfTheProbe) {
       {"xvid.avi", AviHeader("XVID", "XVID"),
        [](const std::string& p) { return Problem(p, "Файл записан неизвестным кодеком"); }},
       {"div2.avi", AviHeader("div2", "DIV2"),
-       [](const std::string& p) { return Ready(p, "DivX V2", {"Microsoft MPEG4 V2", "Angel Potion V2"}); }},
+       [](const std::string& p) {
+         return Ready(p, "DivX V2", {"Microsoft MPEG4 V2", "Angel Potion V2"});
+       }},
       {"div3.avi", AviHeader("div3", "DIV3"),
        [](const std::string& p) {
          return Ready(p, "DivX V3 Low", {"Microsoft MPEG4 V3", "Angel Potion V1", "DivX V3 Fast"});
@@ -87,7 +91,9 @@ TEST_F(MainDialogTest, ShowsEachOutcomeOfTheProbe) {
          return Ready(p, "Angel Potion V1", {"Microsoft MPEG4 V3", "DivX V3 Low", "DivX V3 Fast"});
        }},
       {"ap42.avi", AviHeader("ap42", "AP42"),
-       [](const std::string& p) { return Ready(p, "Angel Potion V2", {"Microsoft MPEG4 V2", "DivX V2"}); }},
+       [](const std::string& p) {
+         return Ready(p, "Angel Potion V2", {"Microsoft MPEG4 V2", "DivX V2"});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -113,9 +113,13 @@ TEST(Program, SwitchesTheFileNamedOnItsCommandLine) {
   memcpy(&expected[112], "ap41", 4);
   memcpy(&expected[188], "AP41", 4);
   EXPECT_EQ(after, expected);
-  EXPECT_EQ(ReadDialog(program.Dialog()),
-            (DialogView{path, "Angel Potion V1", {"Microsoft MPEG4 V3", "DivX V3 Low", "DivX V3 Fast"}, 0,
-                        true, true, true}));
+  EXPECT_EQ(ReadDialog(program.Dialog()), (DialogView{path,
+                                                      "Angel Potion V1",
+                                                      {"Microsoft MPEG4 V3", "DivX V3 Low", "DivX V3 Fast"},
+                                                      0,
+                                                      true,
+                                                      true,
+                                                      true}));
 
   PostMessageA(program.Control(IDCANCEL), BM_CLICK, 0, 0);
   EXPECT_EQ(program.ExitCode(), 0);

@@ -9,8 +9,18 @@
 class TemplateReader {
  public:
   explicit TemplateReader(const BYTE* data) : p_(data), start_(data) {}
-  WORD Word() { WORD v; memcpy(&v, p_, 2); p_ += 2; return v; }
-  DWORD Dword() { DWORD v; memcpy(&v, p_, 4); p_ += 4; return v; }
+  WORD Word() {
+    WORD v;
+    memcpy(&v, p_, 2);
+    p_ += 2;
+    return v;
+  }
+  DWORD Dword() {
+    DWORD v;
+    memcpy(&v, p_, 4);
+    p_ += 4;
+    return v;
+  }
   short Short() { return (short)Word(); }
   BYTE Byte() { return *p_++; }
   std::u16string Text() {
