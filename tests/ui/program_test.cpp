@@ -181,6 +181,14 @@ TEST(Program, EnterInTheListDoesNothingAndEscEnds) {
   EXPECT_EQ(ReadAll(path), original);
 }
 
+TEST(Program, CloseBoxEnds) {
+  Program program(ScratchDir() + "\\no such file.avi");
+  ASSERT_TRUE(program.Dialog());
+  EXPECT_EQ(ReadDialog(program.Dialog()).Codec, "Файл не найден");
+  PostMessageA(program.Dialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(program.ExitCode(), 0);
+}
+
 TEST(Program, StartsWithoutAFileAndExitEnds) {
   Program program("");
   ASSERT_TRUE(program.Dialog());
