@@ -24,7 +24,7 @@ static std::string OfferNames(CodecId id) {
   return names;
 }
 
-static std::string Handler(CodecId id) { return std::string((const char*)CodesFor(id).Handler.Bytes, 4); }
+std::string HandlerText(CodecId id) { return std::string((const char*)CodesFor(id).Handler.Bytes, 4); }
 
 // What the dialog would show in its codec field for the last engine call.
 static std::string EngineText(const FileReport& r) {
@@ -36,7 +36,7 @@ static std::string Message(const FileReport& r) {
   switch (r.Action) {
     case Shown:
       if (!Succeeded(r)) return EngineText(r);
-      return Name(r.Codec) + " (" + Handler(r.Codec) + "); offers: " + OfferNames(r.Codec);
+      return Name(r.Codec) + " (" + HandlerText(r.Codec) + "); offers: " + OfferNames(r.Codec);
     case Switched: return Name(r.Previous) + " -> " + Name(r.Codec);
     case AlreadyThere: return "already " + Name(r.Codec);
     case Refused:
@@ -75,7 +75,7 @@ std::string ReportJson(const FileReport& r) {
   json += ",\"status\":" + (EngineRan(r.Action) ? JsonString(StatusName(r.Status)) : "null");
   json += ",\"message\":" + JsonString(ValidUtf8(Message(r)));
   if (KnownCodec(r.Codec)) {
-    json += ",\"codec\":" + JsonString(Name(r.Codec)) + ",\"handler\":" + JsonString(Handler(r.Codec));
+    json += ",\"codec\":" + JsonString(Name(r.Codec)) + ",\"handler\":" + JsonString(HandlerText(r.Codec));
   } else {
     json += ",\"codec\":null,\"handler\":null";
   }

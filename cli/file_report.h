@@ -28,6 +28,9 @@ struct FileReport {
 
 bool KnownCodec(CodecId id);
 
+// The codec's handler code as text, for ids 1 to 9.
+std::string HandlerText(CodecId id);
+
 // Shown with one of the nine codecs, switched, or already there.
 bool Succeeded(const FileReport& report);
 

@@ -37,8 +37,7 @@ static std::string CodecList() {
     text += " ";
     for (size_t i = 0; i < family.size(); i++) {
       listed[family[i]] = true;
-      std::string handler((const char*)CodesFor(family[i]).Handler.Bytes, 4);
-      text += std::string(i ? ", " : " ") + DisplayName(family[i]) + " (" + handler + ")";
+      text += std::string(i ? ", " : " ") + DisplayName(family[i]) + " (" + HandlerText(family[i]) + ")";
     }
     text += "\n";
   }

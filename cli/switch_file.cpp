@@ -6,8 +6,7 @@
 
 bool CodecFromName(const std::string& name, CodecId* id) {
   for (CodecId c = MsMpeg4V1; c <= AngelPotionV2; c++) {
-    std::string handler((const char*)CodesFor(c).Handler.Bytes, 4);
-    if (name == DisplayName(c) || name == handler) {
+    if (name == DisplayName(c) || name == HandlerText(c)) {
       *id = c;
       return true;
     }

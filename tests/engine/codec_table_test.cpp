@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-static std::string Text(const FourCC& code) { return std::string((const char*)code.Bytes, 4); }
+#include "avi_fixture.h"
 
 static std::vector<CodecId> OffersOf(CodecId id) {
   OfferList offers = Offers(id);
@@ -40,8 +40,8 @@ TEST(CodecTable, EveryKnownCodecHasItsNameCodesAndOffers) {
   for (const KnownCodec& c : Known) {
     SCOPED_TRACE(c.Name);
     EXPECT_STREQ(DisplayName(c.Id), c.Name);
-    EXPECT_EQ(Text(CodesFor(c.Id).Handler), c.Handler);
-    EXPECT_EQ(Text(CodesFor(c.Id).Compression), c.Compression);
+    EXPECT_EQ(CodeText(CodesFor(c.Id).Handler), c.Handler);
+    EXPECT_EQ(CodeText(CodesFor(c.Id).Compression), c.Compression);
     EXPECT_EQ(OffersOf(c.Id), c.Offers);
     EXPECT_EQ(ListEnabled(c.Id), c.ListEnabled);
 

@@ -113,16 +113,15 @@ TEST(PatchHeader, ChangesExactlyTheTwoCodesAndSwitchesBack) {
       CodecId to = offers.Ids[i];
       SCOPED_TRACE(std::string(DisplayName(from)) + " -> " + DisplayName(to));
       CodecCodes fromCodes = CodesFor(from), toCodes = CodesFor(to);
-      Bytes original = AviHeader(std::string((const char*)fromCodes.Handler.Bytes, 4).c_str(),
-                                 std::string((const char*)fromCodes.Compression.Bytes, 4).c_str(), 1000);
+      Bytes original =
+          AviHeader(CodeText(fromCodes.Handler).c_str(), CodeText(fromCodes.Compression).c_str(), 1000);
       std::string path = MakeFile("patch.avi", original);
 
       HeaderResult r = Process(path, to);
       EXPECT_EQ(r.Status, Done);
       EXPECT_EQ(r.Codec, from) << "the patch reports what the file declared before";
-      ExpectOnlyCodesChanged(original, ReadAll(path),
-                             std::string((const char*)toCodes.Handler.Bytes, 4).c_str(),
-                             std::string((const char*)toCodes.Compression.Bytes, 4).c_str());
+      ExpectOnlyCodesChanged(original, ReadAll(path), CodeText(toCodes.Handler).c_str(),
+                             CodeText(toCodes.Compression).c_str());
       r = Process(path, NoCodec);
       EXPECT_EQ(r.Status, Done);
       EXPECT_EQ(r.Codec, to);

@@ -50,6 +50,8 @@ Bytes BytesOf(const std::string& text, size_t size) {
 
 Bytes Prefix(const Bytes& bytes, size_t size) { return Bytes(bytes.begin(), bytes.begin() + size); }
 
+std::string CodeText(const FourCC& code) { return std::string((const char*)code.Bytes, 4); }
+
 std::string CodeAt(const Bytes& file, size_t offset) {
   if (file.size() < offset + 4) return "";
   return std::string(file.begin() + offset, file.begin() + offset + 4);

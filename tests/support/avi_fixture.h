@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "codec_table.h"
+
 typedef std::vector<uint8_t> Bytes;
 
 // A header with one video stream whose stream header declares `handler` and
@@ -21,3 +23,6 @@ Bytes BytesOf(const std::string& text, size_t size = 0);
 Bytes Prefix(const Bytes& bytes, size_t size);
 
 std::string CodeAt(const Bytes& file, size_t offset);
+
+// A four-character code of the codec table as text.
+std::string CodeText(const FourCC& code);

@@ -2,32 +2,33 @@
 
 #include "resource.h"
 
-// Texts are read in UTF-16, as the controls keep them, and turned into
-// Windows-1251 to compare with what the program set. (Wine returns only the
-// first character of an ANSI CB_GETLBTEXT sent to another process.)
 static std::string To1251(const wchar_t* text) {
   char narrow[4096] = "";
   WideCharToMultiByte(1251, 0, text, -1, narrow, sizeof narrow, NULL, NULL);
   return narrow;
 }
 
-static std::string ControlText(HWND dialog, int id) {
+std::string WindowText(HWND window) {
   wchar_t text[2048] = L"";
-  GetDlgItemTextW(dialog, id, text, 2048);
+  GetWindowTextW(window, text, 2048);
+  return To1251(text);
+}
+
+std::string ListEntryText(HWND comboBox, int index) {
+  wchar_t text[256] = L"";
+  if (SendMessageW(comboBox, CB_GETLBTEXTLEN, index, 0) < 256) {
+    SendMessageW(comboBox, CB_GETLBTEXT, index, (LPARAM)text);
+  }
   return To1251(text);
 }
 
 DialogView ReadDialog(HWND dialog) {
   DialogView view;
-  view.File = ControlText(dialog, IDC_FILE_NAME);
-  view.Codec = ControlText(dialog, IDC_CODEC_NAME);
+  view.File = WindowText(GetDlgItem(dialog, IDC_FILE_NAME));
+  view.Codec = WindowText(GetDlgItem(dialog, IDC_CODEC_NAME));
   HWND list = GetDlgItem(dialog, IDC_TARGET_LIST);
   LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; i++) {
-    wchar_t text[256] = L"";
-    if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < 256) SendMessageW(list, CB_GETLBTEXT, i, (LPARAM)text);
-    view.Offers.push_back(To1251(text));
-  }
+  for (int i = 0; i < (int)count; i++) view.Offers.push_back(ListEntryText(list, i));
   view.Selected = (int)SendMessageA(list, CB_GETCURSEL, 0, 0);
   view.ListEnabled = IsWindowEnabled(list) != 0;
   view.LabelEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_TARGET_LABEL)) != 0;

@@ -50,14 +50,6 @@ static BOOL CALLBACK FindChooser(HWND window, LPARAM param) {
   return TRUE;
 }
 
-static std::string Text(HWND window) {
-  wchar_t text[1024] = L"";
-  GetWindowTextW(window, text, 1024);
-  char narrow[2048] = "";
-  WideCharToMultiByte(1251, 0, text, -1, narrow, sizeof narrow, NULL, NULL);
-  return narrow;
-}
-
 static ChooserSeen Look(HWND chooser) {
   ChooserSeen seen;
   seen.Found = true;
@@ -75,12 +67,8 @@ static ChooserSeen Look(HWND chooser) {
   }
   HWND types = GetDlgItem(chooser, cmb1);
   seen.TypeIndex = (int)SendMessageA(types, CB_GETCURSEL, 0, 0);
-  wchar_t type[256] = L"";
-  SendMessageW(types, CB_GETLBTEXT, seen.TypeIndex, (LPARAM)type);
-  char narrow[512] = "";
-  WideCharToMultiByte(1251, 0, type, -1, narrow, sizeof narrow, NULL, NULL);
-  seen.TypeText = narrow;
-  seen.NameText = Text(GetDlgItem(chooser, edt1));
+  seen.TypeText = ListEntryText(types, seen.TypeIndex);
+  seen.NameText = WindowText(GetDlgItem(chooser, edt1));
   char folder[MAX_PATH] = "";
   SendMessageA(chooser, CDM_GETFOLDERPATH, MAX_PATH, (LPARAM)folder);
   seen.Folder = folder;

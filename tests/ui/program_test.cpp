@@ -9,14 +9,8 @@
 
 #include "dialog_view.h"
 #include "resource.h"
+#include "run_program.h"
 #include "test_files.h"
-
-static std::string ProgramPath() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(NULL, path, MAX_PATH);
-  std::string p = path;
-  return p.substr(0, p.find_last_of('\\') + 1) + "mpeg4switch.exe";
-}
 
 struct WindowSearch {
   DWORD ProcessId;
@@ -54,7 +48,7 @@ class Program {
  public:
   // Starts the program with `argument` (none if empty) and waits for its dialog.
   explicit Program(const std::string& argument) {
-    std::string command = "\"" + ProgramPath() + "\"";
+    std::string command = "\"" + BesideThisProgram("mpeg4switch") + "\"";
     if (!argument.empty()) command += " \"" + argument + "\"";
     STARTUPINFOA si = {};
     si.cb = sizeof si;
@@ -140,9 +134,7 @@ TEST(Program, FileHeldWithoutWriteSharingGetsTheMessageAndStaysUnchanged) {
   EXPECT_EQ(GetWindow(box, GW_OWNER), program.Dialog());
   bool textShown = false;
   for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    char text[256] = "";
-    GetWindowTextA(c, text, sizeof text);
-    textShown |= std::string(text) == "Файл не доступен для записи";
+    textShown |= WindowText(c) == "Файл не доступен для записи";
   }
   EXPECT_TRUE(textShown);
 

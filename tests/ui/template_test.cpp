@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "run_program.h"
+
 // Reads a DLGTEMPLATEEX field by field.
 class TemplateReader {
  public:
@@ -82,10 +84,7 @@ static std::string Narrow(const std::u16string& s) {
 }
 
 TEST(Template, MainDialogIsAsDesigned) {
-  char path[MAX_PATH];
-  GetModuleFileNameA(NULL, path, MAX_PATH);
-  std::string program = path;
-  program = program.substr(0, program.find_last_of('\\') + 1) + "mpeg4switch.exe";
+  std::string program = BesideThisProgram("mpeg4switch");
   HMODULE module = LoadLibraryExA(program.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_TRUE(module) << program;
   HRSRC found = FindResourceA(module, "MAIN", (LPCSTR)RT_DIALOG);
