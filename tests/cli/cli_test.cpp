@@ -9,6 +9,10 @@
 #include "run_program.h"
 #include "test_files.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using nlohmann::json;
 
 static ProgramRun Cli(const std::vector<std::string>& args) {
@@ -209,3 +213,42 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out.rfind("mpeg4switch-cli ", 0), 0u);
 }
+
+#ifdef _WIN32
+// On a console the texts must show as the characters they are, whatever the
+// console's code page: here the OEM one, where neither UTF-8 nor
+// Windows-1251 bytes would read right.
+TEST(Cli, ConsoleShowsRussianTextsRight) {
+  std::string missing = ScratchDir() + "\\missing.avi";
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole());
+  SetConsoleOutputCP(866);
+  HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+
+  std::string command = "\"" + BesideThisProgram("mpeg4switch-cli") + "\" \"" + missing + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi;
+  ASSERT_TRUE(CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi));
+  WaitForSingleObject(pi.hProcess, 10000);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+  std::wstring shown;
+  for (SHORT row = 0; row <= info.dwCursorPosition.Y; row++) {
+    std::wstring line(info.dwSize.X, L' ');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(screen, &line[0], info.dwSize.X, COORD{0, row}, &read);
+    shown += line;
+  }
+  CloseHandle(screen);
+  FreeConsole();
+  EXPECT_NE(shown.find(L": \x0424\x0430\x0439\x043B \x043D\x0435 \x043D\x0430\x0439\x0434\x0435\x043D"),
+            std::wstring::npos)
+      << "expected \"Файл не найден\" on the console";
+}
+#endif
