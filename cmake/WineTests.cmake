@@ -1,20 +1,15 @@
-# add_program_test(NAME TARGET [DISPLAY] [ARGS ...])
+# add_program_test(NAME TARGET [ARGS ...])
 # One ctest entry per test program: on Windows builds a Wine start costs
-# seconds, so the program runs all its cases in one go. DISPLAY gives the
-# program an X server of its own under Wine.
+# seconds, so the program runs all its cases in one go. Under Wine each test
+# program gets an X server of its own, for its windows and consoles.
 function(add_program_test name target)
-  cmake_parse_arguments(T "DISPLAY" "" "ARGS" ${ARGN})
   if(CMAKE_CROSSCOMPILING)
-    set(wine_args)
-    if(T_DISPLAY)
-      set(wine_args --xvfb)
-    endif()
     add_test(NAME ${name}
-             COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${wine_args} $<TARGET_FILE:${target}> ${T_ARGS})
+             COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh --xvfb $<TARGET_FILE:${target}> ${ARGN})
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
       RUN_SERIAL TRUE)
   else()
-    add_test(NAME ${name} COMMAND ${target} ${T_ARGS})
+    add_test(NAME ${name} COMMAND ${target} ${ARGN})
   endif()
 endfunction()
