@@ -8,7 +8,8 @@ function(add_program_test name target)
              COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh --xvfb $<TARGET_FILE:${target}> ${ARGN})
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
-      RUN_SERIAL TRUE)
+      RUN_SERIAL TRUE
+      TIMEOUT 900)
   else()
     add_test(NAME ${name} COMMAND ${target} ${ARGN})
   endif()

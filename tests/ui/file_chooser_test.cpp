@@ -76,6 +76,11 @@ static ChooserSeen Look(HWND chooser) {
   return seen;
 }
 
+static BOOL CALLBACK CancelAllButMainDialog(HWND window, LPARAM) {
+  if (window != MainDialog) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
+}
+
 // Runs `open` on this thread, which shows a chooser and returns when it ends.
 // Meanwhile a helper waits for the chooser, records what it shows and hands
 // it to `act`, which must end it.
@@ -84,11 +89,17 @@ static ChooserSeen WithChooser(const std::function<void()>& open, const std::fun
   DWORD thread = GetCurrentThreadId();
   std::thread helper([&] {
     HWND chooser = NULL;
-    for (int i = 0; i < 200 && !chooser; i++) {
+    // The first chooser of a fresh Wine prefix can take many seconds.
+    for (int i = 0; i < 1200 && !chooser; i++) {
       EnumThreadWindows(thread, FindChooser, (LPARAM)&chooser);
       if (!chooser) Sleep(50);
     }
-    if (!chooser) return;
+    if (!chooser) {
+      // Ends whatever the Open command put up, so the test fails instead
+      // of hanging.
+      EnumThreadWindows(thread, CancelAllButMainDialog, 0);
+      return;
+    }
     Sleep(300);  // let the chooser settle after it first shows
     SendMessageA(chooser, WM_NULL, 0, 0);
     seen = Look(chooser);

@@ -33,9 +33,9 @@ static BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
   return TRUE;
 }
 
-// Waits up to 20 s for a dialog box of the process.
+// Waits up to 60 s for a dialog box of the process.
 static HWND WaitForDialog(DWORD processId, const char* caption = nullptr) {
-  for (int i = 0; i < 200; i++) {
+  for (int i = 0; i < 600; i++) {
     WindowSearch s = {processId, caption, NULL};
     EnumWindows(MatchWindow, (LPARAM)&s);
     if (s.Found) return s.Found;
