@@ -36,6 +36,15 @@ DialogView ReadDialog(HWND dialog) {
   return view;
 }
 
+DialogView Problem(const std::string& file, const char* codecText) {
+  return {file, codecText, {}, -1, false, false, false};
+}
+
+DialogView Ready(const std::string& file, const char* codec, const std::vector<std::string>& offers,
+                 bool listEnabled) {
+  return {file, codec, offers, 0, listEnabled, listEnabled, true};
+}
+
 bool DialogView::operator==(const DialogView& o) const {
   return File == o.File && Codec == o.Codec && Offers == o.Offers && Selected == o.Selected &&
          ListEnabled == o.ListEnabled && LabelEnabled == o.LabelEnabled && WriteEnabled == o.WriteEnabled;

@@ -22,6 +22,14 @@ struct DialogView {
 
 DialogView ReadDialog(HWND dialog);
 
+// What the dialog shows when the file cannot be used, or with no file.
+DialogView Problem(const std::string& file, const char* codecText);
+
+// What it shows for a file of a known codec: its offers, the first chosen,
+// and Write enabled; the list and its label greyed unless `listEnabled`.
+DialogView Ready(const std::string& file, const char* codec, const std::vector<std::string>& offers,
+                 bool listEnabled = true);
+
 // A window's or a combo box entry's text, read in UTF-16 as the control
 // keeps it and turned into Windows-1251, to compare with what the program
 // set. (Wine returns only the first character of an ANSI CB_GETLBTEXT sent

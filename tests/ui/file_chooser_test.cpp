@@ -196,8 +196,7 @@ TEST_F(FileChooserTest, ChosenFileIsShownAndCancelChangesNothing) {
 
   WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, chosen); });
   EXPECT_STREQ(FileName, chosen.c_str());
-  EXPECT_EQ(ReadDialog(MainDialog),
-            (DialogView{chosen, "Angel Potion V2", {"Microsoft MPEG4 V2", "DivX V2"}, 0, true, true, true}));
+  EXPECT_EQ(ReadDialog(MainDialog), Ready(chosen, "Angel Potion V2", {"Microsoft MPEG4 V2", "DivX V2"}));
 }
 
 // The same chooser with a hook that leaves it alone: the platform's layout.

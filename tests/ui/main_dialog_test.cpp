@@ -31,15 +31,6 @@ class MainDialogTest : public testing::Test {
   static HWND List() { return GetDlgItem(MainDialog, IDC_TARGET_LIST); }
 };
 
-static DialogView Problem(const std::string& path, const char* text) {
-  return {path, text, {}, -1, false, false, false};
-}
-
-static DialogView Ready(const std::string& path, const char* codec, std::vector<std::string> offers,
-                        bool listEnabled = true) {
-  return {path, codec, offers, 0, listEnabled, listEnabled, true};
-}
-
 TEST_F(MainDialogTest, ShowsNoFile) {
   Show("");
   EXPECT_EQ(ReadDialog(MainDialog), Problem("[нет]", "[неизвестно]"));

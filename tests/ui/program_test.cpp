@@ -97,7 +97,7 @@ TEST(Program, SwitchesTheFileNamedOnItsCommandLine) {
   std::string path = MakeFile("видео с пробелом.avi", original);
   Program program(path);
   ASSERT_TRUE(program.Dialog());
-  EXPECT_EQ(ReadDialog(program.Dialog()), (DialogView{path, "DivX V3 Low", V3Offers, 0, true, true, true}));
+  EXPECT_EQ(ReadDialog(program.Dialog()), Ready(path, "DivX V3 Low", V3Offers));
 
   SendMessageA(program.Control(IDC_TARGET_LIST), CB_SETCURSEL, 1, 0);
   SendMessageA(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
@@ -107,13 +107,8 @@ TEST(Program, SwitchesTheFileNamedOnItsCommandLine) {
   memcpy(&expected[112], "ap41", 4);
   memcpy(&expected[188], "AP41", 4);
   EXPECT_EQ(after, expected);
-  EXPECT_EQ(ReadDialog(program.Dialog()), (DialogView{path,
-                                                      "Angel Potion V1",
-                                                      {"Microsoft MPEG4 V3", "DivX V3 Low", "DivX V3 Fast"},
-                                                      0,
-                                                      true,
-                                                      true,
-                                                      true}));
+  EXPECT_EQ(ReadDialog(program.Dialog()),
+            Ready(path, "Angel Potion V1", {"Microsoft MPEG4 V3", "DivX V3 Low", "DivX V3 Fast"}));
 
   PostMessageA(program.Control(IDCANCEL), BM_CLICK, 0, 0);
   EXPECT_EQ(program.ExitCode(), 0);
@@ -143,7 +138,7 @@ TEST(Program, FileHeldWithoutWriteSharingGetsTheMessageAndStaysUnchanged) {
   EXPECT_FALSE(IsWindow(box));
   CloseHandle(held);
 
-  EXPECT_EQ(ReadDialog(program.Dialog()), (DialogView{path, "DivX V3 Low", V3Offers, 0, true, true, true}));
+  EXPECT_EQ(ReadDialog(program.Dialog()), Ready(path, "DivX V3 Low", V3Offers));
   EXPECT_EQ(ReadAll(path), original);
   program.PressKey(IDC_TARGET_LIST, VK_ESCAPE);
   EXPECT_EQ(program.ExitCode(), 0);
@@ -184,7 +179,7 @@ TEST(Program, CloseBoxEnds) {
 TEST(Program, StartsWithoutAFileAndExitEnds) {
   Program program("");
   ASSERT_TRUE(program.Dialog());
-  EXPECT_EQ(ReadDialog(program.Dialog()), (DialogView{"[нет]", "[неизвестно]", {}, -1, false, false, false}));
+  EXPECT_EQ(ReadDialog(program.Dialog()), Problem("[нет]", "[неизвестно]"));
   PostMessageA(program.Control(IDCANCEL), BM_CLICK, 0, 0);
   EXPECT_EQ(program.ExitCode(), 0);
 }
