@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Builds the native Linux target into build/native and the 32-bit Windows
-# target into build/win, installing what is missing first.
+# Builds every tree, installing what is missing first:
+#   build/native       the command line for Linux, release build
+#   build/native-asan  the same with the tests, under AddressSanitizer and UBSan
+#   build/win          the 32-bit Windows programs (what users get), with their
+#                      tests where this machine runs 32-bit Wine
+#   build/win64        the Windows programs and tests for 64-bit Wine, only
+#                      where 32-bit Wine cannot run (see wine-env.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+. scripts/wine-env.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
 
-cmake -S . -B build/native -DMPEG4SWITCH_SANITIZE=ON >/dev/null
-cmake --build build/native -j "$jobs"
+configure_and_build build/native -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_TESTS=OFF -DMPEG4SWITCH_SANITIZE=OFF
+configure_and_build build/native-asan -DMPEG4SWITCH_SANITIZE=ON
 
-cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-cmake --build build/win -j "$jobs"
+win_tests=ON
+[ "$WIN_BUILD" = build/win ] || win_tests=OFF
+configure_and_build build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DMPEG4SWITCH_TESTS=$win_tests
+if [ "$WIN_BUILD" = build/win64 ]; then
+  configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=MinSizeRel
+fi

@@ -18,8 +18,8 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 . scripts/wine-env.sh
 # A prefix of its own, apart from the tests', which stop their Wine server.
-wine_prepare "$PWD/build/win/wineprefix-run"
+wine_prepare "$PWD/$WIN_BUILD/wineprefix-run"
 
 args=()
-[ -n "$file" ] && args=("$(winepath -w "$file" 2>/dev/null)")
-exec wine build/win/mpeg4switch.exe "${args[@]}"
+[ -n "$file" ] && args=("$("$WINE" winepath -w "$file" 2>/dev/null)")
+exec "$WINE" "$WIN_BUILD/mpeg4switch.exe" "${args[@]}"

@@ -15,11 +15,11 @@ file=$(realpath -m -- "$1")
 out=$(realpath -m -- "$2")
 
 cd "$(dirname "$0")/.."
-[ -f build/win/mpeg4switch.exe ] || { echo "screenshot.sh: build first: scripts/build.sh" >&2; exit 1; }
 . scripts/wine-env.sh
-wine_prepare "$PWD/build/win/wineprefix-shot"
+[ -f "$WIN_BUILD/mpeg4switch.exe" ] || { echo "screenshot.sh: build first: scripts/build.sh" >&2; exit 1; }
+wine_prepare "$PWD/$WIN_BUILD/wineprefix-shot"
 
-xvfb-run "${XVFB_ARGS[@]}" bash -s "$file" "$out" "$open" <<'SHOT'
+xvfb-run "${XVFB_ARGS[@]}" bash -s "$file" "$out" "$open" "$WIN_BUILD" <<'SHOT'
 set -u
 wait_for_window() {
   local w=
@@ -30,7 +30,7 @@ wait_for_window() {
   done
   echo "$w"
 }
-wine build/win/mpeg4switch.exe "$(winepath -w "$1")" &
+"$WINE" "$4/mpeg4switch.exe" "$("$WINE" winepath -w "$1")" &
 window=$(wait_for_window "MPEG4 - [")
 if [ -n "$window" ] && [ -n "$3" ]; then
   sleep 1
@@ -45,7 +45,7 @@ if [ -n "$window" ]; then
 else
   echo "screenshot.sh: the window did not appear" >&2
 fi
-wineserver -k 2>/dev/null
+"$WINESERVER_BIN" -k 2>/dev/null
 exit $status
 SHOT
 echo "saved $out"

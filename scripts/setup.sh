@@ -2,6 +2,7 @@
 # Installs what the builds and tests need on a Debian machine. Safe to run again:
 # it only asks apt for what is missing, and never waits for input.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 export DEBIAN_FRONTEND=noninteractive
 
@@ -10,29 +11,42 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo -n)
 fi
 
-packages=(
-  g++ cmake make googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  bc wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales
-)
+updated=
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
+    echo "setup: installing ${missing[*]:-(package lists only)}"
+    if [ -z "$updated" ]; then
+      "${sudo_cmd[@]}" apt-get update -qq
+      updated=1
+      need_update=
+    fi
+    if [ ${#missing[@]} -gt 0 ]; then
+      "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+    fi
+  fi
+}
 
-missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo_cmd[@]}" dpkg --add-architecture i386
   need_update=1
 fi
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
 
-if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
-  echo "setup: installing ${missing[*]:-(package lists only)}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  if [ ${#missing[@]} -gt 0 ]; then
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
-  fi
+install_missing \
+  g++ cmake make googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev \
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
+  bc wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales
+
+# Where the kernel cannot run 32-bit Wine, the Windows tests run as a 64-bit
+# build under 64-bit Wine (see wine-env.sh).
+. scripts/wine-env.sh
+if [ "$(wine_bits)" = 64 ]; then
+  install_missing wine64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 fi
 
 # Wine shows the Russian texts only when the ANSI code page is 1251, which it

@@ -18,10 +18,11 @@ fi
 wine_prepare "${WINEPREFIX:-$(cd "$(dirname "$1")" && pwd)/wineprefix}"
 
 if [ -n "$xvfb" ]; then
-  xvfb-run "${XVFB_ARGS[@]}" bash -c 'wine "$@"; rc=$?; wineserver -k 2>/dev/null; exit $rc' wine-run "$@"
+  xvfb-run "${XVFB_ARGS[@]}" bash -c '"$0" "$@"; rc=$?; "$WINESERVER_BIN" -k 2>/dev/null; exit $rc' \
+    "$WINE" "$@"
 else
-  wine "$@"
+  "$WINE" "$@"
   rc=$?
-  wineserver -k 2>/dev/null
+  "$WINESERVER_BIN" -k 2>/dev/null
   exit $rc
 fi
