@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "avi_fixture.h"
 #include "header_patch.h"
 
 static std::string Folder() {
@@ -26,12 +27,8 @@ static std::string SparseAvi(int64_t size) {
   std::string path = Folder() + "/" + std::to_string(size) + ".avi";
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
   if (fd < 0 || ftruncate(fd, (off_t)size) != 0) abort();
-  unsigned char header[4096] = {};
-  memcpy(header, "RIFF", 4);
-  memcpy(header + 8, "AVI ", 4);
-  memcpy(header + HandlerCodeOffset, "div3", 4);
-  memcpy(header + CompressionCodeOffset, "DIV3", 4);
-  if (pwrite(fd, header, sizeof header, 0) != (ssize_t)sizeof header) abort();
+  Bytes header = AviHeader("div3", "DIV3", 4096);
+  if (pwrite(fd, header.data(), header.size(), 0) != (ssize_t)header.size()) abort();
   close(fd);
   return path;
 }

@@ -6,21 +6,19 @@
 
 #include <string>
 
+#include "avi_fixture.h"
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: make_avi_files FOLDER COUNT\n");
     return 2;
   }
-  unsigned char header[1024] = {};
-  memcpy(header, "RIFF", 4);
-  memcpy(header + 8, "AVI ", 4);
-  memcpy(header + 112, "div3", 4);
-  memcpy(header + 188, "DIV3", 4);
+  Bytes header = AviHeader("div3", "DIV3", 1024);
   int count = atoi(argv[2]);
   for (int i = 0; i < count; i++) {
     std::string path = std::string(argv[1]) + "/clip" + std::to_string(i) + ".avi";
     FILE* f = fopen(path.c_str(), "wb");
-    if (!f || fwrite(header, 1, sizeof header, f) != sizeof header || fclose(f) != 0) {
+    if (!f || fwrite(header.data(), 1, header.size(), f) != header.size() || fclose(f) != 0) {
       perror(path.c_str());
       return 1;
     }

@@ -42,7 +42,8 @@ static std::string Message(const FileReport& r) {
     case Refused:
       return Name(r.Codec) + " cannot become " + Name(r.Asked) + " (offers: " + OfferNames(r.Codec) +
              "); left unchanged";
-    case Failed: return EngineText(r);
+    case Failed:
+    case NotWrittenFile: return EngineText(r);
     case NotRegularFile: return "not a regular file; left alone";
     case FolderWithoutWalk: return "is a folder; use -r to take the AVI files in it";
     case UnreadableFolder: return "cannot read this folder";
@@ -59,6 +60,7 @@ static const char* ActionName(FileAction a) {
     case AlreadyThere: return "unchanged";
     case Refused: return "refused";
     case Failed: return "failed";
+    case NotWrittenFile: return "not-written";
     case NotRegularFile: return "not-a-file";
     case FolderWithoutWalk: return "folder";
     case UnreadableFolder: return "unreadable-folder";
@@ -66,7 +68,7 @@ static const char* ActionName(FileAction a) {
   return "";
 }
 
-static bool EngineRan(FileAction a) { return a <= Failed; }
+static bool EngineRan(FileAction a) { return a <= NotWrittenFile; }
 
 std::string ReportJson(const FileReport& r) {
   std::string json = "{\"path\":" + JsonString(ValidUtf8(PathForOutput(r.Path)));

@@ -12,6 +12,7 @@ enum FileAction {
   AlreadyThere,       // it declares the asked codec already
   Refused,            // its codec does not offer the asked one; left alone
   Failed,             // probing or switching failed; Status tells why
+  NotWrittenFile,     // the patch found the header otherwise than expected; left alone
   NotRegularFile,     // a device, a pipe or the like; left alone
   FolderWithoutWalk,  // a folder given without -r
   UnreadableFolder,   // a folder that -r could not list

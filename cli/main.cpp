@@ -91,9 +91,9 @@ static void Walk(const Options& options, const std::string& folder) {
             [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
   for (const FolderEntry& e : entries) {
     std::string path = JoinPath(folder, e.Name);
-    if (e.IsFolder) {
+    if (e.Kind == FolderItself) {
       Walk(options, path);
-    } else if (IsAviName(e.Name)) {
+    } else if (e.Kind == OtherEntry && IsAviName(e.Name)) {
       Report(options, ProcessFile(path, options.Target));
     }
   }

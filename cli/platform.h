@@ -11,9 +11,15 @@ enum PathKind { MissingPath, RegularFile, Folder, OtherFile };
 
 PathKind ClassifyPath(const std::string& path);
 
+enum EntryKind {
+  FolderItself,  // a real folder, to walk into
+  LinkToFolder,  // not followed, so a walk cannot loop or list a file twice
+  OtherEntry,    // a file, a link to one, or anything else
+};
+
 struct FolderEntry {
   std::string Name;
-  bool IsFolder;  // a real folder; links to folders are not followed
+  EntryKind Kind;
 };
 
 // The entries of a folder but "." and "..". Answers false if it cannot be read.

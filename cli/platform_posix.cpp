@@ -17,9 +17,17 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
   while (struct dirent* e = readdir(dir)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
+    std::string full = JoinPath(path, name);
     struct stat st;
-    bool isFolder = lstat(JoinPath(path, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    entries->push_back({name, isFolder});
+    EntryKind kind = OtherEntry;
+    if (lstat(full.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) {
+        kind = FolderItself;
+      } else if (S_ISLNK(st.st_mode) && stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        kind = LinkToFolder;
+      }
+    }
+    entries->push_back({name, kind});
   }
   closedir(dir);
   return true;

@@ -25,10 +25,12 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
   do {
     std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
-    // Junctions and folder links are not followed, so a walk cannot loop.
-    bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                    !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-    entries->push_back({name, isFolder});
+    EntryKind kind = OtherEntry;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      // Junctions and folder links carry the reparse-point attribute.
+      kind = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? LinkToFolder : FolderItself;
+    }
+    entries->push_back({name, kind});
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return true;

@@ -14,14 +14,6 @@ bool CodecFromName(const std::string& name, CodecId* id) {
   return false;
 }
 
-static bool Offered(CodecId from, CodecId to) {
-  OfferList offers = Offers(from);
-  for (int i = 0; i < offers.Count; i++) {
-    if (offers.Ids[i] == to) return true;
-  }
-  return false;
-}
-
 FileReport ProcessFile(const std::string& path, CodecId target) {
   FileReport r = {path, Shown, Done, NoCodec, NoCodec, target};
   switch (ClassifyPath(path)) {
@@ -40,20 +32,20 @@ FileReport ProcessFile(const std::string& path, CodecId target) {
     r.Action = Failed;
   } else if (r.Codec == target) {
     r.Action = AlreadyThere;
-  } else if (!Offered(r.Codec, target)) {
+  } else if (!IsOffered(r.Codec, target)) {
     r.Action = Refused;
   } else {
     ProcessHeader(path.c_str(), target);
     r.Status = HeaderOutcome.Status;
     // The patch reads the header again before it writes; what it found there
     // is what the file declared before.
-    if (r.Status == Done && KnownCodec(HeaderOutcome.Codec)) {
+    if (r.Status == Done) {
       r.Action = Switched;
       r.Previous = HeaderOutcome.Codec;
       r.Codec = target;
     } else {
-      r.Action = Failed;
-      if (r.Status == Done) r.Codec = HeaderOutcome.Codec;
+      r.Action = r.Status == NotWritten ? NotWrittenFile : Failed;
+      r.Codec = HeaderOutcome.Codec;
     }
   }
   return r;

@@ -36,6 +36,14 @@ CodecCodes CodesFor(CodecId id) { return CodecTable[id].Codes; }
 
 OfferList Offers(CodecId id) { return CodecTable[id].Offers; }
 
+bool IsOffered(CodecId from, CodecId to) {
+  OfferList offers = Offers(from);
+  for (int i = 0; i < offers.Count; i++) {
+    if (offers.Ids[i] == to) return true;
+  }
+  return false;
+}
+
 bool ListEnabled(CodecId id) { return CodecTable[id].ListEnabled; }
 
 const char* DisplayName(CodecId id) { return CodecTable[id].DisplayName; }

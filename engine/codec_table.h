@@ -57,6 +57,10 @@ CodecCodes CodesFor(CodecId id);
 OfferList Offers(CodecId id);
 bool ListEnabled(CodecId id);
 
+// Whether a file of codec `from` (1 to 9) may be switched to `to`: the two
+// are of one family, and `to` is not `from` itself.
+bool IsOffered(CodecId from, CodecId to);
+
 // For ids 0 to 10.
 const char* DisplayName(CodecId id);
 

@@ -6,12 +6,26 @@ HeaderResult HeaderOutcome = {NotFound, NoCodec};
 
 static const FourCC RiffSignature = {{'R', 'I', 'F', 'F'}};
 static const FourCC AviForm = {{'A', 'V', 'I', ' '}};
+static const FourCC StreamHeaderChunk = {{'s', 't', 'r', 'h'}};
+static const FourCC StreamFormatChunk = {{'s', 't', 'r', 'f'}};
+static const FourCC VideoStream = {{'v', 'i', 'd', 's'}};
+// The stream header's size field as the file holds it: 56, little-endian.
+static const FourCC UsualStreamHeaderSize = {{56, 0, 0, 0}};
 
 bool CanOpenForReading(const char* fileName) {
   FileHandle file = Files->Open(fileName, ReadOnly);
   if (file == NoFile) return false;
   Files->Close(file);
   return true;
+}
+
+static bool ReadAt(FileHandle file, uint32_t offset, FourCC* code) {
+  return Files->Seek(file, offset) && Files->Read4(file, code->Bytes);
+}
+
+static bool CodeAt(FileHandle file, uint32_t offset, const FourCC& expected) {
+  FourCC code;
+  return ReadAt(file, offset, &code) && SameFourCC(code, expected);
 }
 
 // Reads the signatures from the start of the open file and then its handler
@@ -28,30 +42,47 @@ static void ProbeOpenFile(FileHandle file, FourCC* handler) {
     HeaderOutcome.Status = NotAvi;
     return;
   }
-  if (!Files->Seek(file, HandlerCodeOffset) || !Files->Read4(file, handler->Bytes)) return;
+  if (!ReadAt(file, HandlerCodeOffset, handler)) return;
   HeaderOutcome.Codec = CodecFromHandler(*handler);
   HeaderOutcome.Status = Done;
 }
 
+// The two offsets hold the first stream's codes only when its header list
+// begins as usual: a 56-byte video stream header at 100, its format at 164.
+// A file laid out otherwise has other fields there, which a write would
+// corrupt. Reading the compression code also shows that bytes 188-191 exist,
+// so a write never lengthens the file.
+static bool HasUsualLayout(FileHandle file, FourCC* compression) {
+  return CodeAt(file, 100, StreamHeaderChunk) && CodeAt(file, 104, UsualStreamHeaderSize) &&
+         CodeAt(file, 108, VideoStream) && CodeAt(file, 164, StreamFormatChunk) &&
+         ReadAt(file, CompressionCodeOffset, compression);
+}
+
+static bool WriteAt(FileHandle file, uint32_t offset, const FourCC& code) {
+  return Files->Seek(file, offset) && Files->Write4(file, code.Bytes);
+}
+
 // The file may have been replaced since the caller last probed it, so it is
-// probed again through the same handle, and only a header that still declares
-// a known codec is written to.
+// read again through the same handle, and written only if it still is what
+// the caller saw: an AVI of the usual layout whose codec offers the target.
 static void PatchOpenFile(FileHandle file, CodecId target) {
-  FourCC original;
-  ProbeOpenFile(file, &original);
-  if (HeaderOutcome.Status != Done || HeaderOutcome.Codec == UnknownCodec) return;
+  FourCC handler, compression;
+  ProbeOpenFile(file, &handler);
+  bool found = HeaderOutcome.Status == Done;
+  if (!found || !IsOffered(HeaderOutcome.Codec, target) || !HasUsualLayout(file, &compression)) {
+    HeaderOutcome.Status = NotWritten;
+    return;
+  }
 
   CodecCodes codes = CodesFor(target);
-  bool handlerWritten = Files->Seek(file, HandlerCodeOffset) && Files->Write4(file, codes.Handler.Bytes);
-  if (handlerWritten && Files->Seek(file, CompressionCodeOffset) &&
-      Files->Write4(file, codes.Compression.Bytes)) {
+  if (WriteAt(file, HandlerCodeOffset, codes.Handler) &&
+      WriteAt(file, CompressionCodeOffset, codes.Compression)) {
     HeaderOutcome.Status = Done;
     return;
   }
-  // Never leave the file half-switched: the handler code is the one a probe
-  // looks at, so putting it back leaves the file declaring what it did. If
-  // this fails too there is nothing further to try.
-  if (Files->Seek(file, HandlerCodeOffset)) Files->Write4(file, original.Bytes);
+  // Never leave the file half-switched: both codes go back to what they
+  // were. If that fails too there is nothing further to try.
+  if (WriteAt(file, HandlerCodeOffset, handler)) WriteAt(file, CompressionCodeOffset, compression);
   HeaderOutcome.Status = CannotWrite;
 }
 
@@ -59,12 +90,13 @@ void ProcessHeader(const char* fileName, CodecId target) {
   HeaderOutcome.Status = NotFound;
   if (!CanOpenForReading(fileName)) return;
 
-  // The read-only attribute is lifted for the probe as well as the patch and
-  // put back on every path. If it cannot be lifted, the open below fails and
-  // says so. Attributes that cannot be read are left alone.
+  // A set read-only attribute is lifted for the probe as well as the patch
+  // and put back on every path; a file without it is not touched. If it
+  // cannot be lifted, the open below fails and says so. Attributes that
+  // cannot be read are left alone.
   uint32_t attributes = 0;
-  bool haveAttributes = Files->GetAttributes(fileName, &attributes);
-  if (haveAttributes) Files->SetAttributes(fileName, attributes & ~ReadOnlyAttribute);
+  bool lifted = Files->GetAttributes(fileName, &attributes) && (attributes & ReadOnlyAttribute);
+  if (lifted) Files->SetAttributes(fileName, attributes & ~ReadOnlyAttribute);
 
   FileHandle file = Files->Open(fileName, target == NoCodec ? ReadOnly : ReadWrite);
   if (file == NoFile) {
@@ -79,5 +111,5 @@ void ProcessHeader(const char* fileName, CodecId target) {
     Files->Close(file);
   }
 
-  if (haveAttributes) Files->SetAttributes(fileName, attributes);
+  if (lifted) Files->SetAttributes(fileName, attributes);
 }

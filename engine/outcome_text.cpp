@@ -7,6 +7,9 @@ const char* StatusText(HeaderStatus status) {
     case CannotRead: return "Файл не доступен для чтения";
     case CannotWrite: return "Файл не доступен для записи";
     case NotAvi: return "Файл не является AVI-файлом";
+    case NotWritten:
+      return "Файл оставлен без изменений: его заголовок устроен не так, как обычно, "
+             "или файл изменился после открытия";
   }
   return "";
 }
@@ -23,6 +26,7 @@ const char* StatusName(HeaderStatus status) {
     case CannotRead: return "CannotRead";
     case CannotWrite: return "CannotWrite";
     case NotAvi: return "NotAvi";
+    case NotWritten: return "NotWritten";
   }
   return "?";
 }

@@ -66,8 +66,11 @@ static void OnWrite() {
   CodecId target;
   if (!CodecFromDisplayName(NameBuffer, &target)) return;
   ProcessHeader(FileName, target);
-  if (HeaderOutcome.Status == CannotWrite) {
-    MessageBoxA(MainDialog, "Файл не доступен для записи", "Ошибка", MB_OK | MB_ICONEXCLAMATION);
+  // The other outcomes show in the refresh; these two would look there as if
+  // Write had done nothing at all.
+  HeaderStatus status = HeaderOutcome.Status;
+  if (status == CannotWrite || status == NotWritten) {
+    MessageBoxA(MainDialog, StatusText(status), "Ошибка", MB_OK | MB_ICONEXCLAMATION);
   }
   RefreshDialog();
 }

@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 using nlohmann::json;
@@ -159,6 +161,91 @@ TEST(Cli, WalksFoldersForAviFilesOfAnyLetterCase) {
   EXPECT_EQ(ReadAll(notes), v2);
   EXPECT_EQ(ReadAll(other), v2);
 }
+
+// What could not be switched is said per file, in text and in JSON, and
+// makes the exit code 1; the files stay as they were.
+TEST(Cli, FilesLeftUnswitchedAreReportedWithTheReason) {
+  Bytes v2 = AviHeader("mp42", "MP42");
+  Bytes oddLayout = AviHeaderLaidOut("vids", 64, "div3", "DIV3");
+  Bytes text = BytesOf("not a video", 300);
+  std::string refused = MakeFile("left-refused.avi", v2);
+  std::string notWritten = MakeFile("left-layout.avi", oddLayout);
+  std::string failed = MakeFile("left-text.avi", text);
+
+  ProgramRun run = Cli({"--json", "--to", "mp43", refused, notWritten, failed});
+  EXPECT_EQ(run.ExitCode, 1);
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 3u);
+  struct Expected {
+    const char* Result;
+    json Status;
+    json Codec;
+  };
+  const Expected expected[] = {
+      {"refused", "Done", "Microsoft MPEG4 V2"},
+      {"not-written", "NotWritten", "DivX V3 Low"},
+      {"failed", "NotAvi", nullptr},
+  };
+  for (size_t i = 0; i < lines.size(); i++) {
+    SCOPED_TRACE(lines[i]);
+    json j = json::parse(lines[i]);
+    EXPECT_EQ(j["result"], expected[i].Result);
+    EXPECT_EQ(j["ok"], false);
+    EXPECT_EQ(j["status"], expected[i].Status);
+    EXPECT_EQ(j["codec"], expected[i].Codec);
+    EXPECT_EQ(j.count("previous"), 0u);
+  }
+  EXPECT_NE(json::parse(lines[1])["message"].get<std::string>().find(U8("оставлен без изменений")),
+            std::string::npos);
+
+  run = Cli({"--to", "mp43", notWritten});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out.rfind(notWritten + U8(": Файл оставлен без изменений"), 0), 0u) << run.Out;
+  EXPECT_EQ(ReadAll(refused), v2);
+  EXPECT_EQ(ReadAll(notWritten), oddLayout);
+  EXPECT_EQ(ReadAll(failed), text);
+}
+
+TEST(Cli, FileThatAlreadyDeclaresTheTargetCountsAsDone) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("already.avi", v3);
+  ProgramRun run = Cli({"--to", "DivX V3 Low", file});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, file + ": already DivX V3 Low\n");
+  EXPECT_EQ(ReadAll(file), v3);
+}
+
+#ifdef _WIN32
+TEST(Cli, FileHeldWithoutWriteSharingIsReportedAsNotWritable) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("held-cli.avi", v3);
+  HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ProgramRun run = Cli({"--to", "mp43", file});
+  CloseHandle(held);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, file + U8(": Файл не доступен для записи\n"));
+  EXPECT_EQ(ReadAll(file), v3);
+}
+#else
+// Links to folders are not followed: not a link back up, which would list
+// files twice or loop, nor one whose name ends in .avi.
+TEST(Cli, WalkSkipsLinksToFolders) {
+  std::string walk = MakeFolder("links");
+  MakeFolder("links/sub");
+  Bytes v2 = AviHeader("mp42", "MP42");
+  std::string a = MakeFile("links/a.avi", v2);
+  std::string b = MakeFile("links/sub/b.avi", v2);
+  ASSERT_EQ(symlink("..", (walk + "/sub/back").c_str()), 0);
+  ASSERT_EQ(symlink("sub", (walk + "/folder.avi").c_str()), 0);
+
+  ProgramRun run = Cli({"-r", walk});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{a + ": Microsoft MPEG4 V2 (mp42); offers: DivX V2, Angel Potion V2",
+                                      b + ": Microsoft MPEG4 V2 (mp42); offers: DivX V2, Angel Potion V2"}));
+}
+#endif
 
 TEST(Cli, BadInputIsRefusedAndWritesNothing) {
   Bytes v3 = AviHeader("div3", "DIV3");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "faulty_files.h"
+#include "file_access.h"
 #include "outcome_text.h"
 #include "test_files.h"
 
@@ -70,6 +71,7 @@ TEST(ProbeHeader, ReportsWhatTheHeaderDeclares) {
       {"empty file", {}, CannotRead, Untouched},
       {"three bytes", BytesOf("RIF"), CannotRead, Untouched},
       {"four bytes, not RIFF", BytesOf("ABCD"), NotAvi, Untouched},
+      {"signature in lower case", With(AviHeader("div3", "DIV3"), 0, "riff"), NotAvi, Untouched},
       {"long file, not RIFF", BytesOf("MZ\x90", 4096), NotAvi, Untouched},
       {"RIFF of form WAVE", riffWave, NotAvi, Untouched},
       {"RIFF, eight bytes", BytesOf(std::string("RIFF\0\0\0\0", 8)), CannotRead, Untouched},
@@ -141,42 +143,67 @@ TEST(PatchHeader, DivxV3FastWritesDiv4AndDIV3) {
   EXPECT_EQ(CodeAt(after, 188), "DIV3");
 }
 
-TEST(PatchHeader, ShortFileThatPassesTheProbeGrowsTo192Bytes) {
-  Bytes original = Prefix(AviHeader("div3", "DIV3"), 150);
-  std::string path = MakeFile("short.avi", original);
-  EXPECT_EQ(Process(path, MsMpeg4V3).Status, Done);
-  Bytes after = ReadAll(path);
-  ASSERT_EQ(after.size(), 192u);
-  EXPECT_TRUE(std::equal(original.begin(), original.begin() + 112, after.begin()));
-  EXPECT_EQ(CodeAt(after, 112), "mp43");
-  EXPECT_EQ(CodeAt(after, 188), "MP43");
-}
+// A patch writes only to a header that is in the usual layout and still
+// declares a codec of the target's family, as read within its own open;
+// anything else stays byte for byte as it was and says NotWritten.
+struct PatchCase {
+  const char* What;
+  Bytes File;
+  HeaderStatus Status;
+  CodecId Codec;  // the codec the patch read, or Untouched
+};
 
-// The file may have changed since the caller probed it: the patch reads the
-// header again and writes nothing unless a known codec still stands there.
-TEST(PatchHeader, WritesNothingToAFileThatNoLongerDeclaresAKnownCodec) {
-  Bytes riffAvi = BytesOf(std::string("RIFF\x10\0\0\0AVI ", 12), 100);
-  const ProbeCase cases[] = {
-      {"empty", {}, CannotRead, Untouched},
-      {"not RIFF", BytesOf("plain text, replaced meanwhile", 400), NotAvi, Untouched},
-      {"AVI of 100 bytes", riffAvi, CannotRead, Untouched},
-      {"unknown codec", AviHeader("XVID", "XVID"), Done, UnknownCodec},
+TEST(PatchHeader, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
+  Bytes usual = AviHeader("div3", "DIV3");
+  const PatchCase cases[] = {
+      {"stream header of 56 bytes", usual, Done, DivxV3Low},
+      {"file of 192 bytes", Prefix(usual, 192), Done, DivxV3Low},
+      // 188 lies in biHeight here; writing there would ruin the picture size.
+      {"stream header of 64 bytes", AviHeaderLaidOut("vids", 64, "div3", "DIV3"), NotWritten, DivxV3Low},
+      // biCompression stands at 180 here; only half of the switch would land.
+      {"stream header of 48 bytes", AviHeaderLaidOut("vids", 48, "div3", "DIV3"), NotWritten, DivxV3Low},
+      {"no stream header chunk", With(usual, 100, "JUNK"), NotWritten, DivxV3Low},
+      {"no stream format chunk", With(usual, 164, "JUNK"), NotWritten, DivxV3Low},
+      {"audio first stream", AviHeaderLaidOut("auds", 56, "div3", "DIV3"), NotWritten, DivxV3Low},
+      {"file of 150 bytes", Prefix(usual, 150), NotWritten, DivxV3Low},
+      {"file of 191 bytes", Prefix(usual, 191), NotWritten, DivxV3Low},
+      // As if the file was replaced after the caller's probe.
+      {"now another family", AviHeader("mp42", "MP42"), NotWritten, MsMpeg4V2},
+      {"now the target itself", AviHeader("mp43", "MP43"), NotWritten, MsMpeg4V3},
+      {"now an unknown codec", AviHeader("XVID", "XVID"), NotWritten, UnknownCodec},
+      {"now in upper case", AviHeader("DIV3", "DIV3"), NotWritten, UnknownCodec},
+      {"now not RIFF", BytesOf("plain text, replaced meanwhile", 400), NotWritten, Untouched},
+      {"now 100 bytes", Prefix(usual, 100), NotWritten, Untouched},
+      {"now empty", {}, NotWritten, Untouched},
   };
-  ExpectOutcomesWithoutWriting(cases, MsMpeg4V3);
+  for (const PatchCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("layout.avi", c.File);
+    HeaderResult r = Process(path, MsMpeg4V3);
+    EXPECT_EQ(r.Status, c.Status);
+    EXPECT_EQ(r.Codec, c.Codec);
+    if (c.Status == Done) {
+      ExpectOnlyCodesChanged(c.File, ReadAll(path), "mp43", "MP43");
+    } else {
+      EXPECT_EQ(ReadAll(path), c.File);
+    }
+  }
 }
 
 struct WriteFault {
   const char* What;
   int FailWriteNumber;
-  int FailSeekNumber;  // the first seek is the re-read of the handler code
+  // A patch seeks to 112 to read the handler code, to 100, 104, 108, 164
+  // and 188 to check the layout, then to 112 and 188 to write.
+  int FailSeekNumber;
 };
 
 TEST(PatchHeader, FailedWriteIsCannotWriteAndLeavesTheFileAsItWas) {
   const WriteFault faults[] = {
       {"handler code write fails", 1, 0},
       {"compression code write fails", 2, 0},
-      {"seek to write the handler code fails", 0, 2},
-      {"seek to write the compression code fails", 0, 3},
+      {"seek to write the handler code fails", 0, 7},
+      {"seek to write the compression code fails", 0, 8},
   };
   for (const WriteFault& f : faults) {
     SCOPED_TRACE(f.What);
@@ -197,10 +224,16 @@ TEST(PatchHeader, FailedWriteIsCannotWriteAndLeavesTheFileAsItWas) {
   }
 }
 
+// Windows refuses to open a read-only file for writing, whoever asks; the
+// tests run as root, whom the platform lets through, so the seam refuses
+// instead. The patch must lift the attribute to get in.
 TEST(Attributes, ReadOnlyFileIsProbedAndPatchedAndStaysReadOnly) {
   std::string path = MakeFile("readonly.avi", AviHeader("div3", "DIV3"));
   SetReadOnly(path, true);
   uint32_t attributes = RawAttributes(path);
+  FileFaults faults;
+  InjectFileFaults inject(&faults);
+  ASSERT_EQ(Files->Open(path.c_str(), ReadWrite), NoFile) << "the seam refuses as Windows would";
 
   EXPECT_EQ(Process(path, NoCodec).Status, Done);
   EXPECT_EQ(RawAttributes(path), attributes);
@@ -209,6 +242,22 @@ TEST(Attributes, ReadOnlyFileIsProbedAndPatchedAndStaysReadOnly) {
   EXPECT_EQ(CodeAt(ReadAll(path), 112), "mp43");
   EXPECT_TRUE(IsReadOnly(path));
   EXPECT_EQ(RawAttributes(path), attributes);
+}
+
+// Only a set read-only attribute is touched: a writable file keeps exactly
+// the attributes it had, and they are not even set again.
+TEST(Attributes, WritableFileIsLeftAlone) {
+  std::string path = MakeFile("writable.avi", AviHeader("div3", "DIV3"));
+  uint32_t attributes = RawAttributes(path);
+  ASSERT_FALSE(IsReadOnly(path));
+  FileFaults faults;
+  InjectFileFaults inject(&faults);
+  for (CodecId target : {NoCodec, MsMpeg4V3}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(Process(path, target).Status, Done);
+    EXPECT_EQ(RawAttributes(path), attributes);
+    EXPECT_EQ(faults.SetAttributesCalls, 0);
+  }
 }
 
 TEST(Attributes, RestoredWhenTheFileCannotBeOpenedForWriting) {
@@ -258,6 +307,21 @@ TEST(Sharing, FileHeldWithoutWriteSharingCannotBeWritten) {
   EXPECT_EQ(RawAttributes(path), attributes);
   CloseHandle(held);
   EXPECT_EQ(ReadAll(path), original);
+}
+
+// A player that has the file open and lets others read and write it does
+// not keep the file from being probed or switched.
+TEST(Sharing, FileHeldWithBothSharingFlagsIsProbedAndSwitched) {
+  std::string path = MakeFile("shared.avi", AviHeader("div3", "DIV3"));
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  HeaderResult r = Process(path, NoCodec);
+  EXPECT_EQ(r.Status, Done);
+  EXPECT_EQ(r.Codec, DivxV3Low);
+  EXPECT_EQ(Process(path, MsMpeg4V3).Status, Done);
+  CloseHandle(held);
+  EXPECT_EQ(CodeAt(ReadAll(path), 112), "mp43");
 }
 
 TEST(Sharing, FileHeldWithoutReadSharingIsNotFound) {

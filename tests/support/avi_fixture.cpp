@@ -9,37 +9,48 @@ static void Put32(Bytes& b, size_t offset, uint32_t v) {
 }
 
 Bytes AviHeader(const char* handler, const char* compression, size_t size) {
-  Bytes b(size < 192 ? 192 : size, 0);
+  return AviHeaderLaidOut("vids", 56, handler, compression, size);
+}
+
+Bytes AviHeaderLaidOut(const char* streamType, uint32_t streamHeaderSize, const char* handler,
+                       const char* compression, size_t size) {
+  const size_t format = 108 + streamHeaderSize;  // "strf", where the stream header ends
+  Bytes b(size < format + 48 ? format + 48 : size, 0);
   // clang-format off
   Put(b, 0, "RIFF");
   Put32(b, 4, (uint32_t)b.size() - 8);  // RIFF size
   Put(b, 8, "AVI ");                    // form type
   Put(b, 12, "LIST");
-  Put32(b, 16, 180);                    // header list size
+  Put32(b, 16, (uint32_t)format + 48 - 20);  // header list size, to the end of the format
   Put(b, 20, "hdrl");
   Put(b, 24, "avih");
   Put32(b, 28, 56);                     // main header, 56 bytes from 32
   Put32(b, 32, 40000);                  // microseconds per frame
   Put32(b, 56, 1);                      // streams
   Put(b, 88, "LIST");
-  Put32(b, 92, 116);                    // stream list size
+  Put32(b, 92, (uint32_t)format + 48 - 96);  // stream list size
   Put(b, 96, "strl");
   Put(b, 100, "strh");
-  Put32(b, 104, 56);                    // stream header, 56 bytes from 108
-  Put(b, 108, "vids");                  // fccType
+  Put32(b, 104, streamHeaderSize);      // stream header from 108; usually 56 bytes
+  Put(b, 108, streamType);              // fccType
   Put(b, 112, handler);                 // fccHandler
-  Put(b, 164, "strf");
-  Put32(b, 168, 40);                    // BITMAPINFOHEADER from 172
-  Put32(b, 172, 40);                    // biSize
-  Put32(b, 176, 320);                   // biWidth
-  Put32(b, 180, 240);                   // biHeight
-  b[184] = 1;                           // biPlanes
-  b[186] = 24;                          // biBitCount
-  Put(b, 188, compression);             // biCompression
+  Put(b, format, "strf");               // usually at 164
+  Put32(b, format + 4, 40);             // BITMAPINFOHEADER from format + 8
+  Put32(b, format + 8, 40);             // biSize
+  Put32(b, format + 12, 320);           // biWidth
+  Put32(b, format + 16, 240);           // biHeight
+  b[format + 20] = 1;                   // biPlanes
+  b[format + 22] = 24;                  // biBitCount
+  Put(b, format + 24, compression);     // biCompression; usually at 188
   // clang-format on
   // What follows stands for the video data.
-  for (size_t i = 192; i < b.size(); i++) b[i] = (uint8_t)(i * 7);
+  for (size_t i = format + 48; i < b.size(); i++) b[i] = (uint8_t)(i * 7);
   return b;
+}
+
+Bytes With(Bytes bytes, size_t offset, const char* code) {
+  Put(bytes, offset, code);
+  return bytes;
 }
 
 Bytes BytesOf(const std::string& text, size_t size) {

@@ -5,7 +5,14 @@
 static FileFaults* Active;
 
 static FileHandle Open(const char* path, FileMode mode) {
-  if (mode == ReadWrite && Active->FailOpenReadWrite) return NoFile;
+  if (mode == ReadWrite) {
+    if (Active->FailOpenReadWrite) return NoFile;
+    uint32_t attributes;
+    if (Active->RefuseWritingReadOnly && PlatformFiles.GetAttributes(path, &attributes) &&
+        (attributes & ReadOnlyAttribute)) {
+      return NoFile;
+    }
+  }
   return PlatformFiles.Open(path, mode);
 }
 

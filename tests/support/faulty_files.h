@@ -8,6 +8,10 @@ struct FileFaults {
   int FailWriteNumber = 0;  // the n-th write of a call fails (1-based); 0: none
   int FailSeekNumber = 0;   // the n-th seek of a call fails (1-based); 0: none
   bool FailOpenReadWrite = false;
+  // Refuses a read-write open of a file whose read-only attribute is set, as
+  // Windows does for every user; the tests run as root, whom the platform
+  // lets through.
+  bool RefuseWritingReadOnly = true;
   bool FailGetAttributes = false;
   // Counted while installed.
   int Writes = 0;

@@ -14,6 +14,12 @@ std::string WindowText(HWND window) {
   return To1251(text);
 }
 
+std::u16string WindowText16(HWND window) {
+  wchar_t text[2048] = L"";
+  GetWindowTextW(window, text, 2048);
+  return std::u16string(text, text + wcslen(text));
+}
+
 std::string ListEntryText(HWND comboBox, int index) {
   wchar_t text[256] = L"";
   if (SendMessageW(comboBox, CB_GETLBTEXTLEN, index, 0) < 256) {

@@ -35,6 +35,8 @@ DialogView Ready(const std::string& file, const char* codec, const std::vector<s
 // set. (Wine returns only the first character of an ANSI CB_GETLBTEXT sent
 // to another process.)
 std::string WindowText(HWND window);
+// A window's text as the control keeps it, to compare with u"..." literals.
+std::u16string WindowText16(HWND window);
 std::string ListEntryText(HWND comboBox, int index);
 
 // Readable in test failures: Windows-1251 turned into UTF-8.

@@ -114,34 +114,54 @@ TEST(Program, SwitchesTheFileNamedOnItsCommandLine) {
   EXPECT_EQ(program.ExitCode(), 0);
 }
 
-TEST(Program, FileHeldWithoutWriteSharingGetsTheMessageAndStaysUnchanged) {
-  Bytes original = AviHeader("div3", "DIV3");
-  std::string path = MakeFile("held.avi", original);
-  Program program(path);
-  ASSERT_TRUE(program.Dialog());
-  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+// Write on a file it cannot switch: a message box owned by the dialog with
+// the reason, then the dialog shows the unchanged file.
+TEST(Program, WriteThatCannotBeDoneSaysWhyAndLeavesTheFile) {
+  struct Case {
+    const char* What;
+    Bytes File;
+    bool Hold;  // another program holds it without sharing writing
+    const char16_t* Message;
+  };
+  const Case cases[] = {
+      {"held without write sharing", AviHeader("div3", "DIV3"), true, u"Файл не доступен для записи"},
+      {"laid out otherwise", AviHeaderLaidOut("vids", 64, "div3", "DIV3"), false,
+       u"Файл оставлен без изменений: его заголовок устроен не так, как обычно, или файл изменился после "
+       u"открытия"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("refused.avi", c.File);
+    Program program(path);
+    ASSERT_TRUE(program.Dialog());
+    EXPECT_EQ(ReadDialog(program.Dialog()), Ready(path, "DivX V3 Low", V3Offers));
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.Hold) {
+      held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
 
-  // Posted: the message box keeps the click from returning until it is closed.
-  PostMessageA(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
-  HWND box = WaitForDialog(program.ProcessId(), "Ошибка");
-  ASSERT_NE(box, (HWND)NULL) << "no message box";
-  EXPECT_EQ(GetWindow(box, GW_OWNER), program.Dialog());
-  bool textShown = false;
-  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    textShown |= WindowText(c) == "Файл не доступен для записи";
+    // Posted: the message box keeps the click from returning until it is closed.
+    PostMessageA(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
+    HWND box = WaitForDialog(program.ProcessId(), "Ошибка");
+    ASSERT_NE(box, (HWND)NULL) << "no message box";
+    EXPECT_EQ(GetWindow(box, GW_OWNER), program.Dialog());
+    bool textShown = false;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      textShown |= WindowText16(child) == c.Message;
+    }
+    EXPECT_TRUE(textShown);
+
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 100 && IsWindow(box); i++) Sleep(50);
+    EXPECT_FALSE(IsWindow(box));
+    if (c.Hold) CloseHandle(held);
+
+    EXPECT_EQ(ReadDialog(program.Dialog()), Ready(path, "DivX V3 Low", V3Offers));
+    EXPECT_EQ(ReadAll(path), c.File);
+    program.PressKey(IDC_TARGET_LIST, VK_ESCAPE);
+    EXPECT_EQ(program.ExitCode(), 0);
   }
-  EXPECT_TRUE(textShown);
-
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  for (int i = 0; i < 100 && IsWindow(box); i++) Sleep(50);
-  EXPECT_FALSE(IsWindow(box));
-  CloseHandle(held);
-
-  EXPECT_EQ(ReadDialog(program.Dialog()), Ready(path, "DivX V3 Low", V3Offers));
-  EXPECT_EQ(ReadAll(path), original);
-  program.PressKey(IDC_TARGET_LIST, VK_ESCAPE);
-  EXPECT_EQ(program.ExitCode(), 0);
 }
 
 TEST(Program, EnterInTheListDoesNothingAndEscEnds) {

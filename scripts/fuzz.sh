@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Fuzzes the header probe and patch with libFuzzer:   scripts/fuzz.sh [SECONDS]
+# (default 300). The corpus is kept in tests/fuzz/corpus: new finds are
+# merged into it, and the tests replay it on every run. A failing input is
+# left in build/fuzz/ as crash-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-300}
+
+scripts/setup.sh
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo -n)
+for p in clang libclang-rt-14-dev; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    echo "fuzz: installing $p"
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$p" </dev/null
+  fi
+done
+
+cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMPEG4SWITCH_FUZZ=ON -DMPEG4SWITCH_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j "$(nproc)" >/dev/null
+
+corpus=tests/fuzz/corpus
+found=build/fuzz/found
+mkdir -p "$corpus" "$found"
+if [ -z "$(ls -A "$corpus")" ]; then
+  build/fuzz/header_fuzz_seeds --write-seeds "$found"
+fi
+
+cd build/fuzz
+set +e
+./header_fuzz -max_total_time="$seconds" -max_len=600 -print_final_stats=1 "found" "../../$corpus" \
+  2>&1 | tee fuzz.log | grep -E '^(INFO: Running with|#[0-9]+ *DONE|stat::|==|SUMMARY|invariant)'
+status=${PIPESTATUS[0]}
+set -e
+# Keeps the smallest set of inputs that covers what all of them cover.
+./header_fuzz -merge=1 "../../$corpus" found >/dev/null 2>&1
+echo "fuzz: exit $status; corpus: $(ls "../../$corpus" | wc -l) inputs; log: build/fuzz/fuzz.log"
+exit "$status"

@@ -1,0 +1,91 @@
+// Runs the fuzz target over inputs built here (every codec to every target,
+// in the usual layout and in others) and over the files of a corpus, as an
+// ordinary test:   header_fuzz_replay [CORPUS_DIR...]
+// With --write-seeds DIR it writes the built inputs to DIR instead, to start
+// a fuzzing corpus.
+#include <dirent.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "avi_fixture.h"
+#include "codec_table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+static std::string CodeText(CodecId id, bool handler) {
+  const FourCC& code = handler ? CodesFor(id).Handler : CodesFor(id).Compression;
+  return std::string((const char*)code.Bytes, 4);
+}
+
+static std::vector<Bytes> Seeds() {
+  std::vector<Bytes> files;
+  for (CodecId from = MsMpeg4V1; from <= AngelPotionV2; from++) {
+    std::string handler = CodeText(from, true), compression = CodeText(from, false);
+    files.push_back(AviHeader(handler.c_str(), compression.c_str(), 240));
+    files.push_back(AviHeaderLaidOut("vids", 64, handler.c_str(), compression.c_str(), 240));
+  }
+  Bytes usual = AviHeader("div3", "DIV3", 240);
+  files.push_back(AviHeaderLaidOut("vids", 48, "div3", "DIV3", 240));
+  files.push_back(AviHeaderLaidOut("auds", 56, "div3", "DIV3", 240));
+  files.push_back(With(usual, 164, "JUNK"));
+  files.push_back(AviHeader("DIV3", "DIV3", 240));
+  for (size_t n : {0, 3, 4, 11, 12, 115, 116, 150, 191, 192}) files.push_back(Prefix(usual, n));
+  files.push_back(With(usual, 8, "WAVE"));
+
+  std::vector<Bytes> inputs;
+  for (const Bytes& file : files) {
+    for (uint8_t target = 0; target <= 9; target++) {
+      for (uint8_t readOnly = 0; readOnly <= 1; readOnly++) {
+        Bytes input = {target, readOnly};
+        input.insert(input.end(), file.begin(), file.end());
+        inputs.push_back(input);
+      }
+    }
+  }
+  return inputs;
+}
+
+static Bytes ReadFile(const std::string& path) {
+  Bytes bytes;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  uint8_t chunk[4096];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  fclose(f);
+  return bytes;
+}
+
+int main(int argc, char** argv) {
+  std::vector<Bytes> inputs = Seeds();
+  if (argc == 3 && strcmp(argv[1], "--write-seeds") == 0) {
+    for (size_t i = 0; i < inputs.size(); i++) {
+      std::string path = std::string(argv[2]) + "/seed-" + std::to_string(i);
+      FILE* f = fopen(path.c_str(), "wb");
+      if (!f || fwrite(inputs[i].data(), 1, inputs[i].size(), f) != inputs[i].size() || fclose(f) != 0) {
+        perror(path.c_str());
+        return 1;
+      }
+    }
+    return 0;
+  }
+  size_t fromCorpus = 0;
+  for (int a = 1; a < argc; a++) {
+    DIR* dir = opendir(argv[a]);
+    if (!dir) {
+      perror(argv[a]);
+      return 1;
+    }
+    while (struct dirent* e = readdir(dir)) {
+      if (e->d_name[0] == '.') continue;
+      inputs.push_back(ReadFile(std::string(argv[a]) + "/" + e->d_name));
+      fromCorpus++;
+    }
+    closedir(dir);
+  }
+  for (const Bytes& input : inputs) LLVMFuzzerTestOneInput(input.data(), input.size());
+  printf("%zu inputs (%zu from the corpus) kept every invariant\n", inputs.size(), fromCorpus);
+  return 0;
+}
