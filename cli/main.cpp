@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "messages.h"
 #include "platform.h"
 #include "switch_file.h"
-#include "text_encoding.h"
 
 #ifndef MPEG4SWITCH_VERSION
 #define MPEG4SWITCH_VERSION "unknown"
@@ -18,12 +18,15 @@
 struct Options {
   bool Json = false;
   bool Recursive = false;
-  CodecId Target = NoCodec;
+  bool Quiet = false;
+  SwitchRequest Request = {NoCodec, false, false};
   std::vector<std::string> Paths;
 };
 
-// Whether every file so far was shown or switched.
+// What the run has reported so far, written by Report only.
+static int Counts[ActionCount];
 static bool AllSucceeded = true;
+static bool OutputFailed = false;
 
 static std::string CodecList() {
   std::string text;
@@ -44,34 +47,34 @@ static std::string CodecList() {
   return text;
 }
 
-static std::string Usage() {
-  return "Usage: mpeg4switch-cli [--json] [-r] [--to NAME] FILE...\n"
-         "Shows which MPEG-4 codec each AVI file declares, or switches it to NAME by\n"
-         "rewriting the two codes in its header (8 bytes, in place; the video data is\n"
-         "not touched, so a file can always be switched back).\n"
-         "\n"
-         "  --to NAME   switch each file whose codec offers NAME: a codec name as the\n"
-         "              dialog lists it (\"Microsoft MPEG4 V3\") or its handler code (mp43)\n"
-         "  -r          take the *.avi files in the folders given, and in their subfolders\n"
-         "  --json      one JSON object per file, one per line\n"
-         "  --help      show this text\n"
-         "  --version   show the version\n"
-         "\n"
-         "Codecs, by family; a file is switched only within its family:\n" +
-         CodecList() +
-         "\n"
-         "Exit status: 0 when every file was shown or switched, 1 when any could not be,\n"
-         "2 for a usage error.\n";
+static void Print(FILE* stream, const std::string& text) {
+  if (!WriteText(stream, text)) OutputFailed = true;
 }
 
 static int UsageError(const std::string& message) {
-  WriteText(stderr, "mpeg4switch-cli: " + message + "\nTry 'mpeg4switch-cli --help'.\n");
+  Print(stderr, "mpeg4switch-cli: " + message + "\n" + Text(TextTryHelp) + "\n");
   return 2;
 }
 
 static void Report(const Options& options, const FileReport& report) {
-  if (!Succeeded(report)) AllSucceeded = false;
-  WriteText(stdout, (options.Json ? ReportJson(report) : ReportLine(report)) + "\n");
+  Counts[report.Action]++;
+  bool ok = Succeeded(report);
+  if (!ok) AllSucceeded = false;
+  if (options.Quiet && ok) return;
+  Print(stdout, (options.Json ? ReportJson(report) : ReportLine(report)) + "\n");
+}
+
+// "files: 3 (switched: 2, refused: 1)", in the run's language.
+static std::string Summary() {
+  int total = 0;
+  std::string counts;
+  for (int a = 0; a < ActionCount; a++) {
+    if (!Counts[a]) continue;
+    total += Counts[a];
+    counts += std::string(counts.empty() ? "" : ", ") + ActionLabel((FileAction)a) + ": " +
+              std::to_string(Counts[a]);
+  }
+  return std::string(Text(TextTotal)) + ": " + std::to_string(total) + " (" + counts + ")";
 }
 
 static bool IsAviName(const std::string& name) {
@@ -84,7 +87,7 @@ static bool IsAviName(const std::string& name) {
 static void Walk(const Options& options, const std::string& folder) {
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, &entries)) {
-    Report(options, FileReport{folder, UnreadableFolder, Done, NoCodec, NoCodec, options.Target});
+    Report(options, FileReport{folder, UnreadableFolder, {}, options.Request.Target});
     return;
   }
   std::sort(entries.begin(), entries.end(),
@@ -94,54 +97,95 @@ static void Walk(const Options& options, const std::string& folder) {
     if (e.Kind == FolderItself) {
       Walk(options, path);
     } else if (e.Kind == OtherEntry && IsAviName(e.Name)) {
-      Report(options, ProcessFile(path, options.Target));
+      Report(options, ProcessFile(path, options.Request, e.Path));
     }
   }
 }
 
-int main(int argc, char** argv) {
-  Options options;
+// The language comes first, so that even an error about another argument
+// is said in it.
+static Language LanguageOf(int argc, char** argv) {
+  for (int i = 1; i < argc - 1; i++) {
+    if (strcmp(argv[i], "--") == 0) break;
+    if (strcmp(argv[i], "--lang") == 0) return LanguageOfLocale(argv[i + 1]);
+  }
+  return UserLanguage();
+}
+
+// Answers -1 when the run goes on, else the exit code.
+static int ParseArguments(int argc, char** argv, Options* options) {
   bool optionsEnd = false;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
-      options.Paths.push_back(arg);
+      options->Paths.push_back(arg);
     } else if (arg == "--") {
       optionsEnd = true;
     } else if (arg == "--help" || arg == "-h") {
-      WriteText(stdout, Usage());
+      Print(stdout, Usage(CodecList()));
       return 0;
     } else if (arg == "--version") {
-      WriteText(stdout, "mpeg4switch-cli " MPEG4SWITCH_VERSION "\n");
+      Print(stdout, "mpeg4switch-cli " MPEG4SWITCH_VERSION "\n");
       return 0;
     } else if (arg == "--json") {
-      options.Json = true;
+      options->Json = true;
     } else if (arg == "-r" || arg == "--recursive") {
-      options.Recursive = true;
+      options->Recursive = true;
+    } else if (arg == "-q" || arg == "--quiet") {
+      options->Quiet = true;
+    } else if (arg == "-n" || arg == "--dry-run") {
+      options->Request.DryRun = true;
+    } else if (arg == "--any-case") {
+      options->Request.AnyCase = true;
+    } else if (arg == "--lang") {
+      std::string lang = ++i < argc ? argv[i] : "";
+      if (lang != "ru" && lang != "en") return UsageError(Text(TextBadLanguage));
     } else if (arg == "--to" || arg.compare(0, 5, "--to=") == 0) {
       std::string name;
       if (arg == "--to") {
-        if (++i >= argc) return UsageError("--to needs a codec name");
+        if (++i >= argc) return UsageError(Text(TextNeedsCodecName));
         name = argv[i];
       } else {
         name = arg.substr(5);
       }
-      if (!CodecFromName(name, &options.Target)) {
-        return UsageError("unknown codec '" + PathForOutput(name) + "'; the codecs are:\n" +
-                          Utf8From1251(CodecList().c_str()));
+      if (!CodecFromName(name, &options->Request.Target)) {
+        return UsageError(std::string(Text(TextUnknownCodecName)) + " '" + PathForOutput(name) + "'; " +
+                          Text(TextTheCodecsAre) + "\n" + CodecList());
       }
     } else {
-      return UsageError("unknown option '" + PathForOutput(arg) + "'");
+      return UsageError(std::string(Text(TextUnknownOption)) + " '" + PathForOutput(arg) + "'");
     }
   }
-  if (options.Paths.empty()) return UsageError("no files given");
+  if (options->Paths.empty()) return UsageError(Text(TextNoFiles));
+  return -1;
+}
+
+static int Finish(int code) {
+  // Buffered output that cannot be written shows only when it is flushed.
+  if (fflush(stdout) != 0 || ferror(stdout)) OutputFailed = true;
+  if (OutputFailed) {
+    WriteText(stderr, std::string("mpeg4switch-cli: ") + Text(TextCannotWriteOutput) + "\n");
+    return 3;
+  }
+  return code;
+}
+
+int main(int argc, char** argv) {
+  RunLanguage = LanguageOf(argc, argv);
+  Options options;
+  int code = ParseArguments(argc, argv, &options);
+  if (code >= 0) return Finish(code);
 
   for (const std::string& path : options.Paths) {
-    if (options.Recursive && ClassifyPath(path) == Folder) {
+    PathKind kind = ClassifyPath(path);
+    if (options.Recursive && kind == Folder) {
       Walk(options, path);
     } else {
-      Report(options, ProcessFile(path, options.Target));
+      Report(options, ProcessFile(path, options.Request, kind));
     }
   }
-  return AllSucceeded ? 0 : 1;
+  int reported = 0;
+  for (int count : Counts) reported += count;
+  if (reported > 1 && !options.Quiet) Print(stderr, Summary() + "\n");
+  return Finish(AllSucceeded ? 0 : 1);
 }

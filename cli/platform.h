@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "messages.h"
+
 enum PathKind { MissingPath, RegularFile, Folder, OtherFile };
 
 PathKind ClassifyPath(const std::string& path);
@@ -20,6 +22,7 @@ enum EntryKind {
 struct FolderEntry {
   std::string Name;
   EntryKind Kind;
+  PathKind Path;  // for OtherEntry: RegularFile if known so, else MissingPath (not looked at)
 };
 
 // The entries of a folder but "." and "..". Answers false if it cannot be read.
@@ -27,8 +30,14 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries);
 
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// A path as given on the command line, in UTF-8 for output.
+// A path as given on the command line, in UTF-8 for output where the
+// platform knows its character set (Windows); as its bytes on POSIX.
 std::string PathForOutput(const std::string& path);
 
 // Writes UTF-8 text to stdout or stderr so the terminal shows it right.
-void WriteText(FILE* stream, const std::string& utf8);
+// Answers false if it could not be written.
+bool WriteText(FILE* stream, const std::string& utf8);
+
+// The language the user's settings ask for: on POSIX the first of LC_ALL,
+// LC_MESSAGES and LANG that is set, on Windows the display language.
+Language UserLanguage();

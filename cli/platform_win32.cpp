@@ -30,7 +30,8 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
       // Junctions and folder links carry the reparse-point attribute.
       kind = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? LinkToFolder : FolderItself;
     }
-    entries->push_back({name, kind});
+    // What a listing shows that is no folder is a file: devices never show.
+    entries->push_back({name, kind, kind == OtherEntry ? RegularFile : MissingPath});
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return true;
@@ -61,15 +62,22 @@ std::string PathForOutput(const std::string& path) {
 
 // A console gets UTF-16 through WriteConsoleW, which shows every character
 // whatever its code page; a file or a pipe gets the UTF-8 bytes.
-void WriteText(FILE* stream, const std::string& utf8) {
+bool WriteText(FILE* stream, const std::string& utf8) {
   HANDLE handle = (HANDLE)_get_osfhandle(_fileno(stream));
   DWORD mode;
   if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
     fflush(stream);
     std::wstring wide = Wide(utf8, CP_UTF8);
-    DWORD written;
-    WriteConsoleW(handle, wide.data(), (DWORD)wide.size(), &written, NULL);
-    return;
+    DWORD written = 0;
+    return WriteConsoleW(handle, wide.data(), (DWORD)wide.size(), &written, NULL) && written == wide.size();
   }
-  fwrite(utf8.data(), 1, utf8.size(), stream);
+  return fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
 }
+
+Language UserLanguage() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Russian : English;
+}
+
+// Asks the C runtime to expand wildcards in the arguments (*.avi), as
+// Windows console programs are expected to; the shell does not.
+int _dowildcard = -1;

@@ -1,12 +1,20 @@
 #include "switch_file.h"
 
-#include <string.h>
+static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
-#include "platform.h"
+// ASCII letters only: the names and codes are ASCII, and whatever else a
+// user types must match exactly.
+static bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
 
 bool CodecFromName(const std::string& name, CodecId* id) {
   for (CodecId c = MsMpeg4V1; c <= AngelPotionV2; c++) {
-    if (name == DisplayName(c) || name == HandlerText(c)) {
+    if (SameIgnoringCase(name, DisplayName(c)) || SameIgnoringCase(name, HandlerText(c))) {
       *id = c;
       return true;
     }
@@ -14,39 +22,31 @@ bool CodecFromName(const std::string& name, CodecId* id) {
   return false;
 }
 
-FileReport ProcessFile(const std::string& path, CodecId target) {
-  FileReport r = {path, Shown, Done, NoCodec, NoCodec, target};
-  switch (ClassifyPath(path)) {
+FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind) {
+  FileReport r = {path, Shown, {}, request.Target};
+  if (kind == MissingPath) kind = ClassifyPath(path);
+  switch (kind) {
     case Folder: r.Action = FolderWithoutWalk; return r;
     case OtherFile: r.Action = NotRegularFile; return r;
     case RegularFile:
     case MissingPath: break;  // a missing file is the engine's to report
   }
 
-  ProcessHeader(path.c_str(), NoCodec);
-  r.Status = HeaderOutcome.Status;
-  if (r.Status == Done) r.Codec = HeaderOutcome.Codec;
-  if (target == NoCodec) return r;
-
-  if (!Succeeded(r)) {
+  SwitchHeader(path.c_str(), request, &r.Found);
+  HeaderFindings& found = r.Found;
+  if (request.Target == NoCodec) return r;
+  if (found.Status == NotWritten && !IsOffered(found.Codec, request.Target)) {
+    // The header was read without fault; it is the codec that does not fit.
+    found.Status = Done;
+    r.Action = KnownCodec(found.Codec) ? Refused : Failed;
+  } else if (found.Status == NotWritten) {
+    r.Action = NotWrittenFile;
+  } else if (found.Status != Done) {
     r.Action = Failed;
-  } else if (r.Codec == target) {
+  } else if (found.Codec == request.Target) {
     r.Action = AlreadyThere;
-  } else if (!IsOffered(r.Codec, target)) {
-    r.Action = Refused;
   } else {
-    ProcessHeader(path.c_str(), target);
-    r.Status = HeaderOutcome.Status;
-    // The patch reads the header again before it writes; what it found there
-    // is what the file declared before.
-    if (r.Status == Done) {
-      r.Action = Switched;
-      r.Previous = HeaderOutcome.Codec;
-      r.Codec = target;
-    } else {
-      r.Action = r.Status == NotWritten ? NotWrittenFile : Failed;
-      r.Codec = HeaderOutcome.Codec;
-    }
+    r.Action = request.DryRun ? WouldSwitch : Switched;
   }
   return r;
 }

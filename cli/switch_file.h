@@ -4,12 +4,15 @@
 #include <string>
 
 #include "file_report.h"
+#include "platform.h"
 
-// target == NoCodec shows what the file declares. Otherwise the file is
-// switched to `target` only if its own codec offers it, as the dialog's list
-// would; anything else is reported and the file left alone.
-FileReport ProcessFile(const std::string& path, CodecId target);
+// request.Target == NoCodec shows what the file declares. Otherwise the
+// file is switched to the target only if its own codec offers it, as the
+// dialog's list would; anything else is reported and the file left alone.
+// `kind` is what the caller knows of the path already (a folder walk
+// does), or MissingPath to look.
+FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind = MissingPath);
 
-// A codec from its display name or its handler code, exactly as written;
+// A codec from its display name or its handler code, in any letter case;
 // only the nine known codecs.
 bool CodecFromName(const std::string& name, CodecId* id);

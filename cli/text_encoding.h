@@ -1,18 +1,21 @@
-// Text conversions for output: the program's own texts are Windows-1251,
-// what the command line prints is UTF-8.
+// Text for output: JSON strings, UTF-8 checks, and codes shown as text.
 #pragma once
-
-#include <stdint.h>
 
 #include <string>
 
-std::string Utf8From1251(const char* text);
+#include "codec_table.h"
 
-void AppendUtf8(std::string* out, uint32_t codePoint);
+bool IsValidUtf8(const std::string& bytes);
 
-// `bytes` unchanged if it is valid UTF-8, else with each invalid byte
-// replaced by U+FFFD, so that JSON output is always valid.
-std::string ValidUtf8(const std::string& bytes);
+// `bytes` with each byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string LossyUtf8(const std::string& bytes);
+
+// Every byte as two lower-case hex digits.
+std::string Hex(const std::string& bytes);
+
+// A four-character code as text: printable ASCII as it is, any other byte
+// (a blank and the backslash too) as \xNN, so every byte shows.
+std::string CodeForOutput(const FourCC& code);
 
 // `utf8` as the contents of a JSON string, quotes included.
 std::string JsonString(const std::string& utf8);

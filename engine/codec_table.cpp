@@ -32,6 +32,15 @@ CodecId CodecFromHandler(const FourCC& code) {
   return UnknownCodec;
 }
 
+static uint8_t LowerAscii(uint8_t c) { return c >= 'A' && c <= 'Z' ? (uint8_t)(c - 'A' + 'a') : c; }
+
+CodecId CodecFromHandlerAnyCase(const FourCC& code) {
+  // The table's handler codes are all lower case.
+  FourCC lower;
+  for (int i = 0; i < 4; i++) lower.Bytes[i] = LowerAscii(code.Bytes[i]);
+  return CodecFromHandler(lower);
+}
+
 CodecCodes CodesFor(CodecId id) { return CodecTable[id].Codes; }
 
 OfferList Offers(CodecId id) { return CodecTable[id].Offers; }

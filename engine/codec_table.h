@@ -52,6 +52,11 @@ bool SameFourCC(const FourCC& a, const FourCC& b);
 // The known codec whose handler code equals `code`, else UnknownCodec.
 CodecId CodecFromHandler(const FourCC& code);
 
+// The same, with the letters of the code in any case ("MP43", "Div3"), as
+// many muxers write them. Only the command line offers this; the dialog
+// recognises the exact codes.
+CodecId CodecFromHandlerAnyCase(const FourCC& code);
+
 // For ids 1 to 9 only.
 CodecCodes CodesFor(CodecId id);
 OfferList Offers(CodecId id);

@@ -25,6 +25,11 @@ struct FileApi {
   void (*Close)(FileHandle file);
   bool (*GetAttributes)(const char* path, uint32_t* attributes);
   bool (*SetAttributes)(const char* path, uint32_t attributes);
+  // Positioned transfers in one call each, for the command line's one-open
+  // switch. ReadFrom answers how many bytes came before the end of the file
+  // (fewer than `size` only there), or -1 on an error.
+  int32_t (*ReadFrom)(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size);
+  bool (*Write4At)(FileHandle file, uint32_t offset, const uint8_t bytes[4]);
 };
 
 extern const FileApi PlatformFiles;

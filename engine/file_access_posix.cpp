@@ -17,8 +17,9 @@ static FileHandle PosixOpen(const char* path, FileMode mode) {
   int fd = open(path, flags);
   if (fd < 0) return NoFile;
   // A directory opens for reading here but not on Windows; treat it alike.
+  // (For writing, open itself refuses one.)
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (mode == ReadOnly && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
     close(fd);
     return NoFile;
   }
@@ -61,6 +62,27 @@ static bool PosixSetAttributes(const char* path, uint32_t attributes) {
   return chmod(path, mode) == 0;
 }
 
-const FileApi PlatformFiles = {PosixOpen,  PosixSeek,          PosixRead4,        PosixWrite4,
-                               PosixClose, PosixGetAttributes, PosixSetAttributes};
+static int32_t PosixReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
+  uint32_t got = 0;
+  while (got < size) {
+    ssize_t n = pread((int)file, bytes + got, size - got, (off_t)offset + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += (uint32_t)n;
+  }
+  return (int32_t)got;
+}
+
+static bool PosixWrite4At(FileHandle file, uint32_t offset, const uint8_t bytes[4]) {
+  ssize_t put;
+  do {
+    put = pwrite((int)file, bytes, 4, (off_t)offset);
+  } while (put < 0 && errno == EINTR);
+  return put == 4;
+}
+
+const FileApi PlatformFiles = {PosixOpen,          PosixSeek,     PosixRead4,
+                               PosixWrite4,        PosixClose,    PosixGetAttributes,
+                               PosixSetAttributes, PosixReadFrom, PosixWrite4At};
 const FileApi* Files = &PlatformFiles;

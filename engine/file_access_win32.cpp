@@ -42,6 +42,35 @@ static bool Win32SetAttributes(const char* path, uint32_t attributes) {
   return SetFileAttributesA(path, attributes) != 0;
 }
 
-const FileApi PlatformFiles = {Win32Open,  Win32Seek,          Win32Read4,        Win32Write4,
-                               Win32Close, Win32GetAttributes, Win32SetAttributes};
+// The offset rides in an OVERLAPPED record, which a handle opened without
+// FILE_FLAG_OVERLAPPED takes as a plain position for this one call.
+static OVERLAPPED At(uint32_t offset) {
+  OVERLAPPED at = {};
+  at.Offset = offset;
+  return at;
+}
+
+static int32_t Win32ReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
+  uint32_t got = 0;
+  while (got < size) {
+    OVERLAPPED at = At(offset + got);
+    DWORD n = 0;
+    if (!ReadFile(AsHandle(file), bytes + got, size - got, &n, &at)) {
+      return GetLastError() == ERROR_HANDLE_EOF ? (int32_t)got : -1;
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  return (int32_t)got;
+}
+
+static bool Win32Write4At(FileHandle file, uint32_t offset, const uint8_t bytes[4]) {
+  OVERLAPPED at = At(offset);
+  DWORD put = 0;
+  return WriteFile(AsHandle(file), bytes, 4, &put, &at) && put == 4;
+}
+
+const FileApi PlatformFiles = {Win32Open,          Win32Seek,     Win32Read4,
+                               Win32Write4,        Win32Close,    Win32GetAttributes,
+                               Win32SetAttributes, Win32ReadFrom, Win32Write4At};
 const FileApi* Files = &PlatformFiles;

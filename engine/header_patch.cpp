@@ -1,16 +1,12 @@
 #include "header_patch.h"
 
+#include "avi_layout.h"
 #include "file_access.h"
 
 HeaderResult HeaderOutcome = {NotFound, NoCodec};
 
 static const FourCC RiffSignature = {{'R', 'I', 'F', 'F'}};
 static const FourCC AviForm = {{'A', 'V', 'I', ' '}};
-static const FourCC StreamHeaderChunk = {{'s', 't', 'r', 'h'}};
-static const FourCC StreamFormatChunk = {{'s', 't', 'r', 'f'}};
-static const FourCC VideoStream = {{'v', 'i', 'd', 's'}};
-// The stream header's size field as the file holds it: 56, little-endian.
-static const FourCC UsualStreamHeaderSize = {{56, 0, 0, 0}};
 
 bool CanOpenForReading(const char* fileName) {
   FileHandle file = Files->Open(fileName, ReadOnly);
@@ -47,15 +43,13 @@ static void ProbeOpenFile(FileHandle file, FourCC* handler) {
   HeaderOutcome.Status = Done;
 }
 
-// The two offsets hold the first stream's codes only when its header list
-// begins as usual: a 56-byte video stream header at 100, its format at 164.
-// A file laid out otherwise has other fields there, which a write would
-// corrupt. Reading the compression code also shows that bytes 188-191 exist,
-// so a write never lengthens the file.
+// Reading the compression code too shows that bytes 188-191 exist, so a
+// write never lengthens the file.
 static bool HasUsualLayout(FileHandle file, FourCC* compression) {
-  return CodeAt(file, 100, StreamHeaderChunk) && CodeAt(file, 104, UsualStreamHeaderSize) &&
-         CodeAt(file, 108, VideoStream) && CodeAt(file, 164, StreamFormatChunk) &&
-         ReadAt(file, CompressionCodeOffset, compression);
+  for (const LayoutMark& mark : UsualLayout) {
+    if (!CodeAt(file, mark.Offset, mark.Code)) return false;
+  }
+  return ReadAt(file, CompressionCodeOffset, compression);
 }
 
 static bool WriteAt(FileHandle file, uint32_t offset, const FourCC& code) {

@@ -2,7 +2,9 @@
 # Measures the engine and the command line; not a test, nothing here passes
 # or fails on a figure.   scripts/bench.sh
 #  1. probe and patch against file size (4 KiB, 100 MiB, 4 GiB sparse);
-#  2. mpeg4switch-cli --to over a folder of 10,000 small AVI files;
+#  2. mpeg4switch-cli against the least a switch can cost (bench/switch_limit:
+#     open, read 16 bytes, write 8, close), over a folder of 10,000 small AVI
+#     files and on one file, as ratios;
 #  3. mpeg4switch-cli against re-tagging with ffmpeg -c copy -vtag on a
 #     real AVI of over 100 MiB that ffmpeg makes first.
 # Results go to the terminal and to build/bench/results.txt.
@@ -10,12 +12,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-if ! command -v ffmpeg >/dev/null; then
-  echo "bench: installing ffmpeg"
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo -n)
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends ffmpeg </dev/null
-fi
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo -n)
+for tool in ffmpeg hyperfine; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "bench: installing $tool"
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$tool" </dev/null
+  fi
+done
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_BENCH=ON -DMPEG4SWITCH_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)" >/dev/null
@@ -46,15 +50,32 @@ say "== probe and patch against file size"
 TMPDIR="$work" build/bench/header_bench --benchmark_min_time=0.5 | tee -a "$results"
 
 say
-say "== mpeg4switch-cli --to over 10,000 small AVI files"
+say "== mpeg4switch-cli against the least a switch can cost (bench/switch_limit)"
+limit=build/bench/switch_limit
 mkdir "$work/many"
 build/bench/make_avi_files "$work/many" 10000
-# Each run switches every file: back and forth between two codecs.
-switch_many() {
-  "$cli" -r --to mp43 "$work/many" && "$cli" -r --to div3 "$work/many"
+# Mean seconds of each command over RUNS runs, each run after PREPARE (not
+# timed); both commands in one hyperfine run, so they meet the same machine.
+paired() {
+  local runs=$1 prepare=$2
+  shift 2
+  hyperfine -N -w 3 -r "$runs" --prepare "$prepare" --export-csv "$work/paired.csv" "$@" >/dev/null 2>&1
+  awk -F, 'NR > 1 {print $2}' "$work/paired.csv"
 }
-t=$(median_time 5 switch_many)
-say "$(echo "20000 / $t" | bc -l | cut -d. -f1) files per second (median of 5 runs of 2 x 10,000 switches, ${t} s)"
+# Every run switches every file from DivX V3 Low to Microsoft MPEG4 V3; the
+# preparation switches them back.
+read -r ours theirs < <(paired 20 "$limit div3 DIV3 $work/many" \
+  "$cli -r --to mp43 $work/many" "$limit mp43 MP43 $work/many" | paste -sd' ')
+say "10,000 files: mpeg4switch-cli $(printf '%.1f' "$(echo "$ours * 1000" | bc -l)") ms," \
+  "switch_limit $(printf '%.1f' "$(echo "$theirs * 1000" | bc -l)") ms;" \
+  "ratio $(printf '%.2f' "$(echo "$ours / $theirs" | bc -l)") (target: at most 1.5)"
+say "that is $(echo "10000 / $ours" | bc -l | cut -d. -f1) files per second"
+one="$work/many/clip0.avi"
+read -r ours theirs < <(paired 500 "$limit div3 DIV3 $one" \
+  "$cli --to mp43 $one" "$limit mp43 MP43 $one" | paste -sd' ')
+say "one file: mpeg4switch-cli $(printf '%.2f' "$(echo "$ours * 1000" | bc -l)") ms," \
+  "switch_limit $(printf '%.2f' "$(echo "$theirs * 1000" | bc -l)") ms;" \
+  "ratio $(printf '%.2f' "$(echo "$ours / $theirs" | bc -l)") (target: at most 1.2)"
 
 say
 say "== mpeg4switch-cli against ffmpeg -c copy -vtag on one real AVI"

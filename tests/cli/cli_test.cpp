@@ -12,13 +12,25 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 using nlohmann::json;
 
-static ProgramRun Cli(const std::vector<std::string>& args) {
-  return RunProgram(BesideThisProgram("mpeg4switch-cli"), args);
+static std::string CliPath() { return BesideThisProgram("mpeg4switch-cli"); }
+
+// In English unless a test asks for a language itself.
+static ProgramRun Cli(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--lang", "en"});
+  return RunProgram(CliPath(), args);
+}
+
+static ProgramRun CliIn(const char* language, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--lang", language});
+  return RunProgram(CliPath(), args);
 }
 
 // What the program prints is UTF-8 on every platform; these sources put
@@ -31,33 +43,38 @@ static Bytes WithCodes(Bytes file, const char* handler, const char* compression)
   return file;
 }
 
-TEST(Cli, ShowsEveryFileAsTheDialogWould) {
+static const std::string V3Offers = "offers: Microsoft MPEG4 V3, Angel Potion V1, DivX V3 Fast";
+
+TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
   std::string div3 = MakeFile("show-div3.avi", AviHeader("div3", "DIV3"));
   std::string mpg4 = MakeFile("show-mpg4.avi", AviHeader("mpg4", "MPG4"));
   std::string xvid = MakeFile("show-xvid.avi", AviHeader("XVID", "XVID"));
+  std::string odd = MakeFile("show-odd.avi", AviHeader("\x01xy\\", "a b\xE9"));
   std::string text = MakeFile("show-text.avi", BytesOf("just text", 300));
   std::string shortAvi = MakeFile("show-short.avi", Prefix(AviHeader("div3", "DIV3"), 100));
+  std::string noCompression = MakeFile("show-150.avi", Prefix(AviHeader("div3", "DIV3"), 150));
   std::string missing = ScratchDir() + "/show-missing.avi";
   std::string folder = MakeFolder("show-folder");
 
-  ProgramRun good = Cli({div3, mpg4});
+  ProgramRun good = Cli({div3, mpg4, noCompression});
   EXPECT_EQ(good.ExitCode, 0);
-  EXPECT_EQ(Lines(good.Out),
-            (std::vector<std::string>{
-                div3 + ": DivX V3 Low (div3); offers: Microsoft MPEG4 V3, Angel Potion V1, DivX V3 Fast",
-                mpg4 + ": Microsoft MPEG4 V1 (mpg4); offers: DivX V1"}));
+  EXPECT_EQ(Lines(good.Out), (std::vector<std::string>{
+                                 div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
+                                 mpg4 + ": Microsoft MPEG4 V1 (codes mpg4, MPG4); offers: DivX V1",
+                                 noCompression + ": DivX V3 Low (codes div3, none); " + V3Offers,
+                             }));
 
-  ProgramRun mixed = Cli({div3, xvid, text, shortAvi, missing, folder});
+  ProgramRun mixed = Cli({div3, xvid, odd, text, shortAvi, missing, folder});
   EXPECT_EQ(mixed.ExitCode, 1);
-  EXPECT_EQ(Lines(mixed.Out),
-            (std::vector<std::string>{
-                div3 + ": DivX V3 Low (div3); offers: Microsoft MPEG4 V3, Angel Potion V1, DivX V3 Fast",
-                xvid + U8(": Файл записан неизвестным кодеком"),
-                text + U8(": Файл не является AVI-файлом"),
-                shortAvi + U8(": Файл не доступен для чтения"),
-                missing + U8(": Файл не найден"),
-                folder + ": is a folder; use -r to take the AVI files in it",
-            }));
+  EXPECT_EQ(Lines(mixed.Out), (std::vector<std::string>{
+                                  div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
+                                  xvid + ": unknown codec (codes XVID, XVID)",
+                                  odd + ": unknown codec (codes \\x01xy\\x5c, a\\x20b\\xe9)",
+                                  text + ": not an AVI file",
+                                  shortAvi + ": file cannot be read",
+                                  missing + ": file not found",
+                                  folder + ": is a folder; use -r to take the AVI files in it",
+                              }));
 }
 
 TEST(Cli, SwitchesWithinTheFamilyOnly) {
@@ -70,6 +87,7 @@ TEST(Cli, SwitchesWithinTheFamilyOnly) {
   ProgramRun run = Cli({"--to", "mp43", a});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Out, a + ": DivX V3 Low -> Microsoft MPEG4 V3\n");
+  EXPECT_EQ(run.Err, "") << "no summary after one file";
   EXPECT_EQ(ReadAll(a), WithCodes(v3, "mp43", "MP43"));
 
   run = Cli({"--to", "DivX V3 Fast", a, b});
@@ -92,6 +110,202 @@ TEST(Cli, SwitchesWithinTheFamilyOnly) {
   EXPECT_EQ(ReadAll(b), v3);
 }
 
+TEST(Cli, FileThatAlreadyDeclaresTheTargetCountsAsDone) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("already.avi", v3);
+  ProgramRun run = Cli({"--to", "DivX V3 Low", file});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, file + ": already DivX V3 Low\n");
+  EXPECT_EQ(ReadAll(file), v3);
+}
+
+// Muxers write upper-case handler codes. Only with --any-case are they
+// recognised; a switch writes the table's codes all the same.
+TEST(Cli, AnyCaseRecognisesHandlerCodesInAnyLetterCase) {
+  struct Case {
+    const char* Handler;
+    const char* Compression;
+    const char* Shown;       // with --any-case; without it, every one is unknown
+    const char* SwitchedTo;  // --to mp42 or mp43 by family, then the codes written
+    const char* Written[2];
+  };
+  const Case cases[] = {
+      {"MP43", "MP43", "Microsoft MPEG4 V3", "div3", {"div3", "DIV3"}},
+      {"DIV3", "DIV3", "DivX V3 Low", "mp43", {"mp43", "MP43"}},
+      {"DIV4", "DIV3", "DivX V3 Fast", "ap41", {"ap41", "AP41"}},
+      {"Div3", "DIV3", "DivX V3 Low", "div4", {"div4", "DIV3"}},
+      {"MP42", "MP42", "Microsoft MPEG4 V2", "div2", {"div2", "DIV2"}},
+      {"AP41", "AP41", "Angel Potion V1", "mp43", {"mp43", "MP43"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Handler);
+    Bytes original = AviHeader(c.Handler, c.Compression);
+    std::string file = MakeFile("anycase.avi", original);
+    std::string codes = std::string(" (codes ") + c.Handler + ", " + c.Compression + ")";
+
+    EXPECT_EQ(Cli({file}).Out, file + ": unknown codec" + codes + "\n");
+    ProgramRun shown = Cli({"--any-case", file});
+    EXPECT_EQ(shown.ExitCode, 0);
+    EXPECT_EQ(shown.Out.rfind(file + ": " + c.Shown + codes + "; offers: ", 0), 0u) << shown.Out;
+
+    EXPECT_EQ(Cli({"--to", c.SwitchedTo, file}).ExitCode, 1);
+    EXPECT_EQ(ReadAll(file), original) << "not recognised, so not switched";
+    ProgramRun switched = Cli({"--any-case", "--to", c.SwitchedTo, file});
+    EXPECT_EQ(switched.ExitCode, 0) << switched.Out;
+    EXPECT_EQ(ReadAll(file), WithCodes(original, c.Written[0], c.Written[1]));
+  }
+}
+
+TEST(Cli, ToTakesNamesAndHandlerCodesInAnyLetterCase) {
+  struct Case {
+    std::string Name;
+    const char* Handler;  // written; empty: the name is refused
+  };
+  const Case cases[] = {
+      {"Microsoft MPEG4 V3", "mp43"},
+      {"microsoft mpeg4 v3", "mp43"},
+      {"MP43", "mp43"},
+      {"Mp43", "mp43"},
+      {"DIVX V3 FAST", "div4"},
+      {"dIV4", "div4"},
+      {"ANGEL POTION V1", "ap41"},
+      {"mp43 ", ""},
+      {"DivX V3", ""},
+      {"", ""},
+      {U8("Неизвестно"), ""},
+      {"xvid", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.Name + "'");
+    Bytes original = AviHeader("div3", "DIV3");
+    std::string file = MakeFile("tocase.avi", original);
+    ProgramRun run = Cli({"--to", c.Name, file});
+    if (*c.Handler) {
+      EXPECT_EQ(run.ExitCode, 0) << run.Err;
+      EXPECT_EQ(CodeAt(ReadAll(file), 112), c.Handler);
+    } else {
+      EXPECT_EQ(run.ExitCode, 2);
+      EXPECT_NE(run.Err.find("unknown codec"), std::string::npos) << run.Err;
+      EXPECT_NE(run.Err.find("DivX V3 Fast (div4)"), std::string::npos) << "lists the valid names";
+      EXPECT_EQ(ReadAll(file), original);
+    }
+  }
+}
+
+// A dry run says what would happen and touches nothing, not even the
+// modification time; its exit code is that of the real run.
+TEST(Cli, DryRunWritesNothing) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  Bytes v1 = AviHeader("mpg4", "MPG4");
+  std::string a = MakeFile("dry-a.avi", v3);
+  std::string b = MakeFile("dry-b.avi", v1);
+  std::string readOnly = MakeFile("dry-ro.avi", v3);
+  SetReadOnly(readOnly, true);
+  uint32_t readOnlyAttributes = RawAttributes(readOnly);
+  // An hour ago, so that a write now would show in the time.
+  SetModifiedTime(a, ModifiedTime(a) - 3600);
+  long long before = ModifiedTime(a);
+
+  ProgramRun run = Cli({"-n", "--to", "mp43", a, readOnly});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{
+                a + ": DivX V3 Low -> Microsoft MPEG4 V3 (dry run, nothing written)",
+                readOnly + ": DivX V3 Low -> Microsoft MPEG4 V3 (dry run, nothing written)"}));
+  EXPECT_EQ(ReadAll(a), v3);
+  EXPECT_EQ(ModifiedTime(a), before);
+  EXPECT_EQ(ReadAll(readOnly), v3);
+  EXPECT_EQ(RawAttributes(readOnly), readOnlyAttributes);
+
+  run = Cli({"--dry-run", "--json", "--to", "mp43", a, b});
+  EXPECT_EQ(run.ExitCode, 1) << "the V1 file could not be switched for real either";
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(json::parse(lines[0])["result"], "would-switch");
+  EXPECT_EQ(json::parse(lines[0])["codec"], "DivX V3 Low");
+  EXPECT_EQ(json::parse(lines[1])["result"], "refused");
+  EXPECT_EQ(ReadAll(b), v1);
+  EXPECT_EQ(ModifiedTime(a), before);
+}
+
+TEST(Cli, SummaryCountsEachResultAndQuietPrintsOnlyProblems) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string a = MakeFile("sum-a.avi", v3);
+  std::string b = MakeFile("sum-b.avi", v3);
+  std::string c = MakeFile("sum-c.avi", AviHeader("mp43", "MP43"));
+  std::string d = MakeFile("sum-d.avi", AviHeader("mp42", "MP42"));
+  std::string missing = ScratchDir() + "/sum-missing.avi";
+
+  ProgramRun run = Cli({"--to", "mp43", a, b, c, d, missing});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(Lines(run.Out).size(), 5u);
+  EXPECT_EQ(run.Err, "files: 5 (switched: 2, unchanged: 1, refused: 1, failed: 1)\n");
+
+  run = Cli({"-q", "--to", "div3", a, b, c, d, missing});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{
+                d + ": Microsoft MPEG4 V2 cannot become DivX V3 Low (offers: DivX V2, Angel Potion V2); left "
+                    "unchanged",
+                missing + ": file not found"}));
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(CodeAt(ReadAll(a), 112), "div3") << "quiet, but switched";
+
+  run = CliIn("ru", {a, b});
+  EXPECT_EQ(run.Err, U8("файлов: 2 (показано: 2)\n"));
+}
+
+// What could not be switched is said per file, in text and in JSON, and
+// makes the exit code 1; the files stay as they were.
+TEST(Cli, FilesLeftUnswitchedAreReportedWithTheReason) {
+  Bytes v2 = AviHeader("mp42", "MP42");
+  Bytes oddLayout = AviHeaderLaidOut("vids", 64, "div3", "DIV3");
+  Bytes text = BytesOf("not a video", 300);
+  Bytes unknown = AviHeader("XVID", "XVID");
+  std::string refused = MakeFile("left-refused.avi", v2);
+  std::string notWritten = MakeFile("left-layout.avi", oddLayout);
+  std::string failed = MakeFile("left-text.avi", text);
+  std::string unknownCodec = MakeFile("left-xvid.avi", unknown);
+
+  ProgramRun run = Cli({"--json", "--to", "mp43", refused, notWritten, failed, unknownCodec});
+  EXPECT_EQ(run.ExitCode, 1);
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 4u);
+  struct Expected {
+    const char* Result;
+    json Status;
+    json Codec;
+  };
+  const Expected expected[] = {
+      {"refused", "Done", "Microsoft MPEG4 V2"},
+      {"not-written", "NotWritten", "DivX V3 Low"},
+      {"failed", "NotAvi", nullptr},
+      {"failed", "Done", nullptr},
+  };
+  for (size_t i = 0; i < lines.size(); i++) {
+    SCOPED_TRACE(lines[i]);
+    json j = json::parse(lines[i]);
+    EXPECT_EQ(j["result"], expected[i].Result);
+    EXPECT_EQ(j["ok"], false);
+    EXPECT_EQ(j["status"], expected[i].Status);
+    EXPECT_EQ(j["codec"], expected[i].Codec);
+    EXPECT_EQ(j.count("previous"), 0u);
+  }
+
+  run = Cli({"--to", "mp43", notWritten});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, notWritten +
+                         ": left unchanged: its header is not laid out as usual, so the codes cannot "
+                         "be written safely\n");
+  run = CliIn("ru", {"--to", "mp43", notWritten});
+  EXPECT_EQ(run.Out,
+            notWritten + U8(": Файл оставлен без изменений: его заголовок устроен не так, как обычно\n"));
+  EXPECT_EQ(ReadAll(refused), v2);
+  EXPECT_EQ(ReadAll(notWritten), oddLayout);
+  EXPECT_EQ(ReadAll(failed), text);
+  EXPECT_EQ(ReadAll(unknownCodec), unknown);
+}
+
 TEST(Cli, JsonGivesOneObjectPerFile) {
   std::string mp42 = MakeFile("json-mp42.avi", AviHeader("mp42", "MP42"));
   std::string div2 = MakeFile("json-div2.avi", AviHeader("div2", "DIV2"));
@@ -111,17 +325,20 @@ TEST(Cli, JsonGivesOneObjectPerFile) {
   ASSERT_EQ(lines.size(), 3u);
   json first = json::parse(lines[0]);
   EXPECT_EQ(first["path"], mp42);
+  EXPECT_EQ(first.count("path_bytes"), 0u);
   EXPECT_EQ(first["result"], "shown");
   EXPECT_EQ(first["ok"], true);
   EXPECT_EQ(first["status"], "Done");
   EXPECT_EQ(first["codec"], "Microsoft MPEG4 V2");
   EXPECT_EQ(first["handler"], "mp42");
   EXPECT_EQ(first["offers"], json::array({"DivX V2", "Angel Potion V2"}));
+  EXPECT_EQ(first["codes"], json::array({"mp42", "MP42"}));
   json second = json::parse(lines[1]);
   EXPECT_EQ(second["status"], "NotAvi");
   EXPECT_EQ(second["ok"], false);
-  EXPECT_EQ(second["message"], U8("Файл не является AVI-файлом"));
+  EXPECT_EQ(second["message"], "not an AVI file");
   EXPECT_TRUE(second["codec"].is_null());
+  EXPECT_TRUE(second["codes"].is_null());
   EXPECT_EQ(second["offers"], json::array());
   EXPECT_EQ(json::parse(lines[2])["path"], oddShown);
 
@@ -134,6 +351,7 @@ TEST(Cli, JsonGivesOneObjectPerFile) {
     EXPECT_EQ(j["result"], "switched");
     EXPECT_EQ(j["codec"], "Angel Potion V2");
     EXPECT_EQ(j["handler"], "ap42");
+    EXPECT_EQ(j["codes"], json::array({"ap42", "AP42"}));
     EXPECT_EQ(j["offers"], json::array({"Microsoft MPEG4 V2", "DivX V2"}));
   }
   EXPECT_EQ(json::parse(lines[1])["previous"], "DivX V2");
@@ -162,91 +380,6 @@ TEST(Cli, WalksFoldersForAviFilesOfAnyLetterCase) {
   EXPECT_EQ(ReadAll(other), v2);
 }
 
-// What could not be switched is said per file, in text and in JSON, and
-// makes the exit code 1; the files stay as they were.
-TEST(Cli, FilesLeftUnswitchedAreReportedWithTheReason) {
-  Bytes v2 = AviHeader("mp42", "MP42");
-  Bytes oddLayout = AviHeaderLaidOut("vids", 64, "div3", "DIV3");
-  Bytes text = BytesOf("not a video", 300);
-  std::string refused = MakeFile("left-refused.avi", v2);
-  std::string notWritten = MakeFile("left-layout.avi", oddLayout);
-  std::string failed = MakeFile("left-text.avi", text);
-
-  ProgramRun run = Cli({"--json", "--to", "mp43", refused, notWritten, failed});
-  EXPECT_EQ(run.ExitCode, 1);
-  std::vector<std::string> lines = Lines(run.Out);
-  ASSERT_EQ(lines.size(), 3u);
-  struct Expected {
-    const char* Result;
-    json Status;
-    json Codec;
-  };
-  const Expected expected[] = {
-      {"refused", "Done", "Microsoft MPEG4 V2"},
-      {"not-written", "NotWritten", "DivX V3 Low"},
-      {"failed", "NotAvi", nullptr},
-  };
-  for (size_t i = 0; i < lines.size(); i++) {
-    SCOPED_TRACE(lines[i]);
-    json j = json::parse(lines[i]);
-    EXPECT_EQ(j["result"], expected[i].Result);
-    EXPECT_EQ(j["ok"], false);
-    EXPECT_EQ(j["status"], expected[i].Status);
-    EXPECT_EQ(j["codec"], expected[i].Codec);
-    EXPECT_EQ(j.count("previous"), 0u);
-  }
-  EXPECT_NE(json::parse(lines[1])["message"].get<std::string>().find(U8("оставлен без изменений")),
-            std::string::npos);
-
-  run = Cli({"--to", "mp43", notWritten});
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Out.rfind(notWritten + U8(": Файл оставлен без изменений"), 0), 0u) << run.Out;
-  EXPECT_EQ(ReadAll(refused), v2);
-  EXPECT_EQ(ReadAll(notWritten), oddLayout);
-  EXPECT_EQ(ReadAll(failed), text);
-}
-
-TEST(Cli, FileThatAlreadyDeclaresTheTargetCountsAsDone) {
-  Bytes v3 = AviHeader("div3", "DIV3");
-  std::string file = MakeFile("already.avi", v3);
-  ProgramRun run = Cli({"--to", "DivX V3 Low", file});
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Out, file + ": already DivX V3 Low\n");
-  EXPECT_EQ(ReadAll(file), v3);
-}
-
-#ifdef _WIN32
-TEST(Cli, FileHeldWithoutWriteSharingIsReportedAsNotWritable) {
-  Bytes v3 = AviHeader("div3", "DIV3");
-  std::string file = MakeFile("held-cli.avi", v3);
-  HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  ProgramRun run = Cli({"--to", "mp43", file});
-  CloseHandle(held);
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Out, file + U8(": Файл не доступен для записи\n"));
-  EXPECT_EQ(ReadAll(file), v3);
-}
-#else
-// Links to folders are not followed: not a link back up, which would list
-// files twice or loop, nor one whose name ends in .avi.
-TEST(Cli, WalkSkipsLinksToFolders) {
-  std::string walk = MakeFolder("links");
-  MakeFolder("links/sub");
-  Bytes v2 = AviHeader("mp42", "MP42");
-  std::string a = MakeFile("links/a.avi", v2);
-  std::string b = MakeFile("links/sub/b.avi", v2);
-  ASSERT_EQ(symlink("..", (walk + "/sub/back").c_str()), 0);
-  ASSERT_EQ(symlink("sub", (walk + "/folder.avi").c_str()), 0);
-
-  ProgramRun run = Cli({"-r", walk});
-  EXPECT_EQ(run.ExitCode, 0) << run.Out;
-  EXPECT_EQ(Lines(run.Out),
-            (std::vector<std::string>{a + ": Microsoft MPEG4 V2 (mp42); offers: DivX V2, Angel Potion V2",
-                                      b + ": Microsoft MPEG4 V2 (mp42); offers: DivX V2, Angel Potion V2"}));
-}
-#endif
-
 TEST(Cli, BadInputIsRefusedAndWritesNothing) {
   Bytes v3 = AviHeader("div3", "DIV3");
   std::string file = MakeFile("bad.avi", v3);
@@ -256,14 +389,11 @@ TEST(Cli, BadInputIsRefusedAndWritesNothing) {
     const char* Says;  // part of the error message
   };
   const Case cases[] = {
-      {"name in other letter case", {"--to", "microsoft mpeg4 v3", file}, "unknown codec"},
-      {"compression code", {"--to", "MP43", file}, "unknown codec"},
-      {"the unknown codec's name", {"--to", U8("Неизвестно"), file}, "unknown codec"},
-      {"empty name", {"--to", "", file}, "unknown codec"},
       {"no name", {"--to"}, "needs a codec name"},
       {"no files", {"--to", "mp43"}, "no files"},
       {"nothing at all", {}, "no files"},
       {"unknown option", {"--force", file}, "unknown option"},
+      {"unknown language", {"--lang", "de", file}, "--lang takes ru or en"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -273,8 +403,6 @@ TEST(Cli, BadInputIsRefusedAndWritesNothing) {
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(ReadAll(file), v3);
   }
-  ProgramRun unknown = Cli({"--to", "xvid", file});
-  EXPECT_NE(unknown.Err.find("DivX V3 Fast (div4)"), std::string::npos) << "lists the valid names";
 }
 
 TEST(Cli, PathsThatAreNotFilesAreReportedAndLeftAlone) {
@@ -296,12 +424,39 @@ TEST(Cli, HelpAndVersion) {
   ProgramRun help = Cli({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: mpeg4switch-cli", 0), 0u);
+  help = CliIn("ru", {"--help"});
+  EXPECT_EQ(help.Out.rfind(U8("Запуск: mpeg4switch-cli"), 0), 0u);
   ProgramRun version = Cli({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
-  EXPECT_EQ(version.Out.rfind("mpeg4switch-cli ", 0), 0u);
+  EXPECT_EQ(version.Out, "mpeg4switch-cli " MPEG4SWITCH_VERSION "\n");
 }
 
 #ifdef _WIN32
+TEST(Cli, FileHeldWithoutWriteSharingIsReportedAsNotWritable) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("held-cli.avi", v3);
+  HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ProgramRun run = Cli({"--to", "mp43", file});
+  CloseHandle(held);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, file + ": file cannot be written\n");
+  EXPECT_EQ(ReadAll(file), v3);
+}
+
+// Windows leaves wildcards to the program; the command line expands them.
+TEST(Cli, ExpandsWildcards) {
+  MakeFolder("wild");
+  Bytes v2 = AviHeader("mp42", "MP42");
+  std::string a = MakeFile("wild/one.avi", v2);
+  std::string b = MakeFile("wild/two.AVI", v2);
+  MakeFile("wild/three.txt", v2);
+  ProgramRun run = Cli({"--to", "div2", ScratchDir() + "\\wild\\*.avi"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{a + ": Microsoft MPEG4 V2 -> DivX V2",
+                                                      b + ": Microsoft MPEG4 V2 -> DivX V2"}));
+}
+
 // On a console the texts must show as the characters they are, whatever the
 // console's code page: here the OEM one, where neither UTF-8 nor
 // Windows-1251 bytes would read right.
@@ -314,7 +469,7 @@ TEST(Cli, ConsoleShowsRussianTextsRight) {
                               NULL, OPEN_EXISTING, 0, NULL);
   ASSERT_NE(screen, INVALID_HANDLE_VALUE);
 
-  std::string command = "\"" + BesideThisProgram("mpeg4switch-cli") + "\" \"" + missing + "\"";
+  std::string command = "\"" + CliPath() + "\" --lang ru \"" + missing + "\"";
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi;
@@ -325,17 +480,95 @@ TEST(Cli, ConsoleShowsRussianTextsRight) {
 
   CONSOLE_SCREEN_BUFFER_INFO info;
   ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
-  std::wstring shown;
+  std::u16string shown;
   for (SHORT row = 0; row <= info.dwCursorPosition.Y; row++) {
     std::wstring line(info.dwSize.X, L' ');
     DWORD read = 0;
     ReadConsoleOutputCharacterW(screen, &line[0], info.dwSize.X, COORD{0, row}, &read);
-    shown += line;
+    shown += std::u16string(line.begin(), line.end());
   }
   CloseHandle(screen);
   FreeConsole();
-  EXPECT_NE(shown.find(L": \x0424\x0430\x0439\x043B \x043D\x0435 \x043D\x0430\x0439\x0434\x0435\x043D"),
-            std::wstring::npos)
+  EXPECT_NE(shown.find(u": Файл не найден"), std::u16string::npos)
       << "expected \"Файл не найден\" on the console";
+}
+#else
+TEST(Cli, LanguageFollowsTheLocaleUnlessGiven) {
+  std::string missing = ScratchDir() + "/lang-missing.avi";
+  struct Case {
+    std::vector<std::string> Env;
+    std::vector<std::string> Args;
+    bool Russian;
+  };
+  const Case cases[] = {
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG="}, {}, false},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"}, {}, true},
+      {{"LC_ALL=", "LC_MESSAGES=ru_RU.UTF-8", "LANG=en_US.UTF-8"}, {}, true},
+      {{"LC_ALL=C", "LC_MESSAGES=ru_RU.UTF-8", "LANG=ru_RU.UTF-8"}, {}, false},
+      {{"LC_ALL=ru_UA.UTF-8", "LC_MESSAGES=", "LANG="}, {}, true},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"}, {}, false},
+      {{"LC_ALL=ru_RU.UTF-8", "LC_MESSAGES=", "LANG="}, {"--lang", "en"}, false},
+      {{"LC_ALL=C", "LC_MESSAGES=", "LANG="}, {"--lang", "ru"}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.Args;
+    args.push_back(missing);
+    args.push_back("--bogus");
+    SCOPED_TRACE(c.Env[0] + " " + c.Env[1] + " " + c.Env[2] + (c.Args.empty() ? "" : " " + c.Args[1]));
+    ProgramRun run = RunProgram(CliPath(), args, c.Env);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err,
+              c.Russian
+                  ? U8("mpeg4switch-cli: неизвестный параметр '--bogus'\nСправка: mpeg4switch-cli --help\n")
+                  : "mpeg4switch-cli: unknown option '--bogus'\nTry 'mpeg4switch-cli --help'.\n");
+    args.pop_back();
+    run = RunProgram(CliPath(), args, c.Env);
+    EXPECT_EQ(run.Out, missing + (c.Russian ? U8(": Файл не найден\n") : ": file not found\n"));
+  }
+}
+
+// Links to folders are not followed: not a link back up, which would list
+// files twice or loop, nor one whose name ends in .avi.
+TEST(Cli, WalkSkipsLinksToFolders) {
+  std::string walk = MakeFolder("links");
+  MakeFolder("links/sub");
+  Bytes v2 = AviHeader("mp42", "MP42");
+  std::string a = MakeFile("links/a.avi", v2);
+  std::string b = MakeFile("links/sub/b.avi", v2);
+  ASSERT_EQ(symlink("..", (walk + "/sub/back").c_str()), 0);
+  ASSERT_EQ(symlink("sub", (walk + "/folder.avi").c_str()), 0);
+  ASSERT_EQ(symlink("a.avi", (walk + "/link to a.avi").c_str()), 0);
+
+  ProgramRun run = Cli({"-r", walk});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2";
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{a + shown, walk + "/link to a.avi" + shown, b + shown}));
+}
+
+// A name that is not UTF-8 comes through JSON as text that shows it, and
+// its bytes, from which it can be opened again.
+TEST(Cli, JsonKeepsNamesThatAreNotUtf8) {
+  std::string file = MakeFile("bad \xff\xfe name.avi", AviHeader("mp42", "MP42"));
+  ProgramRun run = Cli({"--json", file});
+  json j = json::parse(run.Out);
+  std::string dir = ScratchDir();
+  EXPECT_EQ(j["path"], dir + "/bad \xEF\xBF\xBD\xEF\xBF\xBD name.avi");
+  std::string hex = j["path_bytes"];
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += (char)std::stoi(hex.substr(i, 2), nullptr, 16);
+  EXPECT_EQ(bytes, file);
+}
+
+// Output that cannot be written is a failure, even if every file was fine.
+TEST(Cli, UnwritableOutputFails) {
+  std::string file = MakeFile("full.avi", AviHeader("mp42", "MP42"));
+  for (const char* mode : {"", "--json "}) {
+    SCOPED_TRACE(mode);
+    std::string command = "'" + CliPath() + "' --lang en " + mode + "'" + file + "' >/dev/full 2>/dev/null";
+    int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+  }
 }
 #endif

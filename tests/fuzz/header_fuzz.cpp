@@ -7,8 +7,12 @@
 //    target's codes;
 //  - a probe answers what the header says, by the rules worked out here
 //    again without the engine's code.
-// Input: the first byte picks the target (0 probes), the second whether the
-// file is read-only; the rest is the file.
+// Both entries are fuzzed: the dialog's ProcessHeader and the command
+// line's SwitchHeader, the latter with and without recognising codes in any
+// letter case, and as a dry run, which never writes.
+// Input: the first byte picks the target (0 probes); the second's bits say
+// read-only (1), SwitchHeader (2), any case (4) and dry run (8); the rest
+// is the file.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +23,7 @@
 #include "avi_fixture.h"
 #include "faulty_files.h"
 #include "header_patch.h"
+#include "header_switch.h"
 #include "test_files.h"
 
 static bool CodeIs(const Bytes& file, size_t offset, const char* code) {
@@ -37,26 +42,58 @@ static void Fail(const char* why) {
 }
 
 // What a probe must find, from the bytes alone.
-static HeaderResult ExpectedProbe(const Bytes& file, CodecId before) {
+static HeaderResult ExpectedProbe(const Bytes& file, CodecId before, bool anyCase = false) {
   if (file.size() < 4) return {CannotRead, before};
   if (!CodeIs(file, 0, "RIFF")) return {NotAvi, before};
   if (file.size() < 12) return {CannotRead, before};
   if (!CodeIs(file, 8, "AVI ")) return {NotAvi, before};
   if (file.size() < 116) return {CannotRead, before};
-  return {Done, CodecFromHandler(FourCCAt(file, 112))};
+  FourCC handler = FourCCAt(file, 112);
+  return {Done, anyCase ? CodecFromHandlerAnyCase(handler) : CodecFromHandler(handler)};
 }
 
-static bool Writable(const Bytes& file, CodecId target) {
-  HeaderResult probe = ExpectedProbe(file, NoCodec);
+static bool Writable(const Bytes& file, CodecId target, bool anyCase = false) {
+  HeaderResult probe = ExpectedProbe(file, NoCodec, anyCase);
   return probe.Status == Done && IsOffered(probe.Codec, target) && file.size() >= 192 &&
          CodeIs(file, 100, "strh") && CodeIs(file, 104, "\x38\0\0\0") && CodeIs(file, 108, "vids") &&
          CodeIs(file, 164, "strf");
+}
+
+// The one-open switch's own answers, on top of the checks both share.
+static void CheckSwitch(const Bytes& before, const Bytes& after, const SwitchRequest& request,
+                        const HeaderFindings& found) {
+  HeaderResult probe = ExpectedProbe(before, NoCodec, request.AnyCase);
+  if (found.Codec != (probe.Status == Done ? probe.Codec : (CodecId)NoCodec))
+    Fail("the switch read the codec wrong");
+  if (probe.Status != Done) {
+    if (found.Status != probe.Status || after != before) Fail("the switch read the header wrong");
+    return;
+  }
+  if (request.Target == NoCodec || probe.Codec == request.Target) {
+    if (found.Status != Done || after != before) Fail("showing or an unneeded switch wrote");
+    return;
+  }
+  if (!Writable(before, request.Target, request.AnyCase)) {
+    if (found.Status != NotWritten || after != before)
+      Fail("the switch wrote to a header it must leave alone");
+    return;
+  }
+  if (found.Status != Done) Fail("a usual header of the target's family was not switched");
+  bool written = after != before;
+  CodecCodes codes = CodesFor(request.Target);
+  if (request.DryRun && written) Fail("a dry run wrote");
+  if (!request.DryRun && (memcmp(&after[112], codes.Handler.Bytes, 4) != 0 ||
+                          memcmp(&after[188], codes.Compression.Bytes, 4) != 0)) {
+    Fail("the switch wrote other codes than the target's");
+  }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 4096) return 0;
   CodecId target = (CodecId)(data[0] % 10);
   bool readOnly = data[1] & 1;
+  bool oneOpen = data[1] & 2;
+  SwitchRequest request = {target, (data[1] & 4) != 0, (data[1] & 8) != 0};
   Bytes before(data + 2, data + size);
   std::string path = MakeFile("fuzz.avi", before);
   if (readOnly) SetReadOnly(path, true);
@@ -68,7 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InjectFileFaults inject(&faults);
   const CodecId earlier = AngelPotionV2;
   HeaderOutcome = {Done, earlier};
-  ProcessHeader(path.c_str(), target);
+  HeaderFindings found;
+  if (oneOpen) {
+    SwitchHeader(path.c_str(), request, &found);
+  } else {
+    ProcessHeader(path.c_str(), target);
+  }
   HeaderResult got = HeaderOutcome;
   Bytes after = ReadAll(path);
 
@@ -79,6 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!inCodes && after[i] != before[i]) Fail("a byte outside the two codes changed");
   }
 
+  if (oneOpen) {
+    CheckSwitch(before, after, request, found);
+    return 0;
+  }
   HeaderResult probe = ExpectedProbe(before, earlier);
   if (target == NoCodec) {
     if (after != before) Fail("a probe wrote");

@@ -32,14 +32,15 @@ static std::vector<Bytes> Seeds() {
   files.push_back(AviHeaderLaidOut("auds", 56, "div3", "DIV3", 240));
   files.push_back(With(usual, 164, "JUNK"));
   files.push_back(AviHeader("DIV3", "DIV3", 240));
+  files.push_back(AviHeader("Mp42", "MP42", 240));
   for (size_t n : {0, 3, 4, 11, 12, 115, 116, 150, 191, 192}) files.push_back(Prefix(usual, n));
   files.push_back(With(usual, 8, "WAVE"));
 
   std::vector<Bytes> inputs;
   for (const Bytes& file : files) {
     for (uint8_t target = 0; target <= 9; target++) {
-      for (uint8_t readOnly = 0; readOnly <= 1; readOnly++) {
-        Bytes input = {target, readOnly};
+      for (uint8_t flags = 0; flags < 16; flags++) {
+        Bytes input = {target, flags};
         input.insert(input.end(), file.begin(), file.end());
         inputs.push_back(input);
       }

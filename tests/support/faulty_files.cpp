@@ -37,8 +37,19 @@ static bool SetAttributes(const char* path, uint32_t attributes) {
   return PlatformFiles.SetAttributes(path, attributes);
 }
 
-static const FileApi Faulty = {Open,          Seek,         PlatformFiles.Read4, Write4, PlatformFiles.Close,
-                               GetAttributes, SetAttributes};
+static bool Write4At(FileHandle file, uint32_t offset, const uint8_t bytes[4]) {
+  if (++Active->Writes == Active->FailWriteNumber) return false;
+  return PlatformFiles.Write4At(file, offset, bytes);
+}
+
+static FileHandle CountedOpen(const char* path, FileMode mode) {
+  Active->Opens++;
+  return Open(path, mode);
+}
+
+static const FileApi Faulty = {
+    CountedOpen,   Seek,          PlatformFiles.Read4,    Write4,  PlatformFiles.Close,
+    GetAttributes, SetAttributes, PlatformFiles.ReadFrom, Write4At};
 
 InjectFileFaults::InjectFileFaults(FileFaults* faults) {
   Active = faults;

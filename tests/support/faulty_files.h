@@ -14,6 +14,7 @@ struct FileFaults {
   bool RefuseWritingReadOnly = true;
   bool FailGetAttributes = false;
   // Counted while installed.
+  int Opens = 0;
   int Writes = 0;
   int Seeks = 0;
   int SetAttributesCalls = 0;

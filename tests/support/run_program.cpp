@@ -66,7 +66,8 @@ static std::string ReadAllFrom(HANDLE pipe) {
   return text;
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>&) {
   std::string command = Quoted(program);
   for (const std::string& a : args) command += " " + Quoted(a);
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
@@ -120,7 +121,23 @@ static std::string ReadAllFrom(int fd) {
   return text;
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+static std::string NameOf(const std::string& variable) { return variable.substr(0, variable.find('=')); }
+
+static std::vector<std::string> Environment(const std::vector<std::string>& changes) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; e++) {
+    bool changed = false;
+    for (const std::string& c : changes) changed |= NameOf(c) == NameOf(*e);
+    if (!changed) env.push_back(*e);
+  }
+  for (const std::string& c : changes) {
+    if (c.back() != '=') env.push_back(c);
+  }
+  return env;
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& envChanges) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {-1, "", ""};
   posix_spawn_file_actions_t actions;
@@ -132,7 +149,11 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  std::vector<std::string> env = Environment(envChanges);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);

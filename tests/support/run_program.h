@@ -13,6 +13,9 @@ struct ProgramRun {
 // The path of `name` in the folder this test program lies in.
 std::string BesideThisProgram(const std::string& name);
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args);
+// `env` changes the environment the program gets (POSIX only): each
+// "NAME=value" sets a variable, each "NAME=" removes it.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env = {});
 
 std::vector<std::string> Lines(const std::string& text);

@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -112,6 +113,26 @@ bool IsReadOnly(const std::string& path) {
 
 uint32_t RawAttributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
+// FILETIME counts 100 ns steps; seconds are all the tests need.
+long long ModifiedTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  ULARGE_INTEGER t;
+  t.LowPart = data.ftLastWriteTime.dwLowDateTime;
+  t.HighPart = data.ftLastWriteTime.dwHighDateTime;
+  return (long long)(t.QuadPart / 10000000);
+}
+
+void SetModifiedTime(const std::string& path, long long seconds) {
+  HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                         OPEN_EXISTING, 0, NULL);
+  ULARGE_INTEGER t;
+  t.QuadPart = (ULONGLONG)seconds * 10000000;
+  FILETIME time = {t.LowPart, t.HighPart};
+  SetFileTime(h, NULL, NULL, &time);
+  CloseHandle(h);
+}
+
 #else
 
 bool Exists(const std::string& path) {
@@ -134,6 +155,16 @@ bool IsReadOnly(const std::string& path) {
 uint32_t RawAttributes(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? (uint32_t)st.st_mode : 0;
+}
+
+long long ModifiedTime(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? (long long)st.st_mtime : -1;
+}
+
+void SetModifiedTime(const std::string& path, long long seconds) {
+  struct timespec times[2] = {{(time_t)seconds, 0}, {(time_t)seconds, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 #endif

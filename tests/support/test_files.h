@@ -26,3 +26,7 @@ bool IsReadOnly(const std::string& path);
 // Everything the platform keeps as the file's attributes (the permission
 // mode on POSIX), to see that nothing else changed.
 uint32_t RawAttributes(const std::string& path);
+
+// The file's modification time in seconds, and setting it.
+long long ModifiedTime(const std::string& path);
+void SetModifiedTime(const std::string& path, long long seconds);

@@ -1,0 +1,60 @@
+// Everything the command line says, in English and in Russian. The texts
+// are UTF-8, as this program's sources are compiled.
+#pragma once
+
+#include <string>
+
+enum Language { English, Russian };
+
+enum TextId {
+  // What became of a file.
+  TextCodes,   // before the two codes found: "codes"
+  TextNoCode,  // a code the file is too short to hold
+  TextOffers,  // before the codecs a file may become
+  TextUnknownCodec,
+  TextNotFound,
+  TextCannotRead,
+  TextCannotWrite,
+  TextNotAvi,
+  TextNotUsualLayout,
+  TextDryRun,
+  TextAlready,
+  TextCannotBecome,  // "{codec} cannot become {asked}"
+  TextLeftUnchanged,
+  TextNotRegularFile,
+  TextFolderWithoutWalk,
+  TextUnreadableFolder,
+  // The summary and its counts, by result.
+  TextTotal,
+  TextShown,
+  TextSwitched,
+  TextWouldSwitch,
+  TextUnchanged,
+  TextRefused,
+  TextFailed,
+  TextNotWritten,
+  TextNotAFile,
+  TextFolder,
+  TextUnreadable,
+  // Errors of use.
+  TextNeedsCodecName,
+  TextUnknownCodecName,  // followed by the name and the valid ones
+  TextTheCodecsAre,
+  TextUnknownOption,
+  TextBadLanguage,
+  TextNoFiles,
+  TextTryHelp,
+  TextCannotWriteOutput,
+  TextCount
+};
+
+// The language of this run; English until set.
+extern Language RunLanguage;
+
+const char* Text(TextId id);
+
+// The language a locale name such as "ru_RU.UTF-8" asks for.
+Language LanguageOfLocale(const char* name);
+
+// The --help text, given the codec list.
+std::string Usage(const std::string& codecList);
