@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Shows the program's window for FILE.avi on a virtual screen and saves it
 # as a PNG:   scripts/screenshot.sh [--open] FILE.avi OUT.png
+# A FILE under the screenshot prefix's drive_c (build/win*/wineprefix-shot)
+# shows with its C:\ path, as on Windows.
 # With --open it clicks Open and saves the file chooser instead.
 # Expects a built program (scripts/build.sh). With no window manager the
 # caption bar is not drawn; the client area is.
@@ -18,8 +20,15 @@ cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
 [ -f "$WIN_BUILD/mpeg4switch.exe" ] || { echo "screenshot.sh: build first: scripts/build.sh" >&2; exit 1; }
 wine_prepare "$PWD/$WIN_BUILD/wineprefix-shot"
+# A file inside the prefix's drive C is given as Wine's programs see it
+# there (winepath cuts long Cyrillic paths); any other by winepath.
+drive_c=$(realpath "$WINEPREFIX/drive_c")
+case "$file" in
+  "$drive_c"/*) windows_path="C:$(printf '%s' "${file#"$drive_c"}" | tr / '\\')" ;;
+  *) windows_path=$("$WINE" winepath -w "$file") ;;
+esac
 
-xvfb-run "${XVFB_ARGS[@]}" bash -s "$file" "$out" "$open" "$WIN_BUILD" <<'SHOT'
+xvfb-run "${XVFB_ARGS[@]}" bash -s "$windows_path" "$out" "$open" "$WIN_BUILD" <<'SHOT'
 set -u
 wait_for_window() {
   local w=
@@ -30,7 +39,7 @@ wait_for_window() {
   done
   echo "$w"
 }
-"$WINE" "$4/mpeg4switch.exe" "$("$WINE" winepath -w "$1")" &
+"$WINE" "$4/mpeg4switch.exe" "$1" &
 window=$(wait_for_window "MPEG4 - [")
 if [ -n "$window" ] && [ -n "$3" ]; then
   sleep 1

@@ -25,6 +25,9 @@ bool ChooseFile() {
   // The size of the record before the Windows 2000 fields: every version of
   // the chooser accepts it, and none of the later fields is wanted.
   record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  // Owned by the dialog, which is disabled meanwhile: no second chooser, no
+  // Exit while one is open.
+  record.hwndOwner = MainDialog;
   record.hInstance = GetModuleHandleA(NULL);
   // The chooser starts in the current file's folder; it takes at most 255
   // characters of it.
@@ -32,7 +35,9 @@ bool ChooseFile() {
   record.lpstrFilter = Filter;
   record.nFilterIndex = FilterIndex;
   record.lpstrFile = NameBuffer;
-  record.nMaxFile = 255;
+  // Room for the longest path an ANSI call can open: 259 characters and
+  // the ending zero.
+  record.nMaxFile = MAX_PATH;
   record.lpstrTitle = Title;
   record.Flags = OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
   record.lpfnHook = OpenDialogHook;

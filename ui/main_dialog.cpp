@@ -17,7 +17,18 @@ void OfferCodec(CodecId id) {
   SendMessageA(Control(IDC_TARGET_LIST), CB_ADDSTRING, 0, (LPARAM)DisplayName(id));
 }
 
-void RefreshDialog() {
+// The refresh disables controls, and disabling the control that has the
+// keyboard focus leaves no focus at all: Tab and Esc would do nothing. The
+// focus goes back where it was, or, if that control stays disabled, on to
+// the next one that takes it.
+static void KeepFocus(HWND focused) {
+  if (!focused || !IsChild(MainDialog, focused)) return;
+  HWND next = IsWindowEnabled(focused) ? focused : GetNextDlgTabItem(MainDialog, focused, FALSE);
+  if (next && GetFocus() != next) SendMessageA(MainDialog, WM_NEXTDLGCTL, (WPARAM)next, TRUE);
+}
+
+// Everything the dialog shows, from a fresh probe of FileName.
+static void Redraw() {
   HWND list = Control(IDC_TARGET_LIST);
   SendMessageA(list, CB_RESETCONTENT, 0, 0);
   EnableTargetChoice(false);
@@ -45,6 +56,12 @@ void RefreshDialog() {
   SetDlgItemTextA(MainDialog, IDC_CODEC_NAME, CodecText);
   SendMessageA(list, CB_SETCURSEL, 0, 0);
   SetDlgItemTextA(MainDialog, IDC_FILE_NAME, FileName);
+}
+
+void RefreshDialog() {
+  HWND focused = GetFocus();
+  Redraw();
+  KeepFocus(focused);
 }
 
 static void OnOpen() {

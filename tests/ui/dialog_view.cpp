@@ -2,39 +2,27 @@
 
 #include "resource.h"
 
-static std::string To1251(const wchar_t* text) {
-  char narrow[4096] = "";
-  WideCharToMultiByte(1251, 0, text, -1, narrow, sizeof narrow, NULL, NULL);
-  return narrow;
-}
-
-std::string WindowText(HWND window) {
-  wchar_t text[2048] = L"";
-  GetWindowTextW(window, text, 2048);
-  return To1251(text);
-}
-
 std::u16string WindowText16(HWND window) {
   wchar_t text[2048] = L"";
   GetWindowTextW(window, text, 2048);
   return std::u16string(text, text + wcslen(text));
 }
 
-std::string ListEntryText(HWND comboBox, int index) {
+std::u16string ListEntryText16(HWND comboBox, int index) {
   wchar_t text[256] = L"";
   if (SendMessageW(comboBox, CB_GETLBTEXTLEN, index, 0) < 256) {
     SendMessageW(comboBox, CB_GETLBTEXT, index, (LPARAM)text);
   }
-  return To1251(text);
+  return std::u16string(text, text + wcslen(text));
 }
 
 DialogView ReadDialog(HWND dialog) {
   DialogView view;
-  view.File = WindowText(GetDlgItem(dialog, IDC_FILE_NAME));
-  view.Codec = WindowText(GetDlgItem(dialog, IDC_CODEC_NAME));
+  view.File = WindowText16(GetDlgItem(dialog, IDC_FILE_NAME));
+  view.Codec = WindowText16(GetDlgItem(dialog, IDC_CODEC_NAME));
   HWND list = GetDlgItem(dialog, IDC_TARGET_LIST);
   LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
-  for (int i = 0; i < (int)count; i++) view.Offers.push_back(ListEntryText(list, i));
+  for (int i = 0; i < (int)count; i++) view.Offers.push_back(ListEntryText16(list, i));
   view.Selected = (int)SendMessageA(list, CB_GETCURSEL, 0, 0);
   view.ListEnabled = IsWindowEnabled(list) != 0;
   view.LabelEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_TARGET_LABEL)) != 0;
@@ -42,12 +30,12 @@ DialogView ReadDialog(HWND dialog) {
   return view;
 }
 
-DialogView Problem(const std::string& file, const char* codecText) {
+DialogView Problem(const std::u16string& file, const std::u16string& codecText) {
   return {file, codecText, {}, -1, false, false, false};
 }
 
-DialogView Ready(const std::string& file, const char* codec, const std::vector<std::string>& offers,
-                 bool listEnabled) {
+DialogView Ready(const std::u16string& file, const std::u16string& codec,
+                 const std::vector<std::u16string>& offers, bool listEnabled) {
   return {file, codec, offers, 0, listEnabled, listEnabled, true};
 }
 
@@ -56,17 +44,27 @@ bool DialogView::operator==(const DialogView& o) const {
          ListEnabled == o.ListEnabled && LabelEnabled == o.LabelEnabled && WriteEnabled == o.WriteEnabled;
 }
 
-std::string Utf8(const std::string& text1251) {
-  wchar_t wide[2048];
-  int n = MultiByteToWideChar(1251, 0, text1251.c_str(), -1, wide, 2048);
-  char utf8[8192];
-  WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, NULL, NULL);
+std::string AnsiPath(const std::u16string& path) {
+  char narrow[4096] = "";
+  WideCharToMultiByte(CP_ACP, 0, (const wchar_t*)path.c_str(), -1, narrow, sizeof narrow, NULL, NULL);
+  return narrow;
+}
+
+std::u16string Utf16Path(const std::string& ansiPath) {
+  wchar_t wide[4096] = L"";
+  MultiByteToWideChar(CP_ACP, 0, ansiPath.c_str(), -1, wide, 4096);
+  return std::u16string(wide, wide + wcslen(wide));
+}
+
+std::string Utf8(const std::u16string& text) {
+  char utf8[8192] = "";
+  WideCharToMultiByte(CP_UTF8, 0, (const wchar_t*)text.c_str(), -1, utf8, sizeof utf8, NULL, NULL);
   return utf8;
 }
 
 void PrintTo(const DialogView& v, std::ostream* os) {
   *os << "{file \"" << Utf8(v.File) << "\", codec \"" << Utf8(v.Codec) << "\", offers [";
-  for (const std::string& o : v.Offers) *os << "\"" << Utf8(o) << "\" ";
+  for (const std::u16string& o : v.Offers) *os << "\"" << Utf8(o) << "\" ";
   *os << "], selected " << v.Selected << ", list " << (v.ListEnabled ? "on" : "off") << ", label "
       << (v.LabelEnabled ? "on" : "off") << ", write " << (v.WriteEnabled ? "on" : "off") << "}";
 }

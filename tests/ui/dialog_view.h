@@ -1,5 +1,10 @@
 // What the main dialog shows, read from its real controls. Works on a dialog
 // of this process or of another one.
+//
+// Texts are read in UTF-16, as the controls keep them, and compared with
+// u"..." literals: a program whose Windows-1251 texts came out wrong shows
+// garbage there, which a comparison in one code page on both sides would
+// miss.
 #pragma once
 
 #include <windows.h>
@@ -9,9 +14,9 @@
 #include <vector>
 
 struct DialogView {
-  std::string File;  // Windows-1251, as the program sets it
-  std::string Codec;
-  std::vector<std::string> Offers;
+  std::u16string File;
+  std::u16string Codec;
+  std::vector<std::u16string> Offers;
   int Selected;  // -1: none
   bool ListEnabled;
   bool LabelEnabled;
@@ -23,22 +28,22 @@ struct DialogView {
 DialogView ReadDialog(HWND dialog);
 
 // What the dialog shows when the file cannot be used, or with no file.
-DialogView Problem(const std::string& file, const char* codecText);
+DialogView Problem(const std::u16string& file, const std::u16string& codecText);
 
 // What it shows for a file of a known codec: its offers, the first chosen,
 // and Write enabled; the list and its label greyed unless `listEnabled`.
-DialogView Ready(const std::string& file, const char* codec, const std::vector<std::string>& offers,
-                 bool listEnabled = true);
+DialogView Ready(const std::u16string& file, const std::u16string& codec,
+                 const std::vector<std::u16string>& offers, bool listEnabled = true);
 
-// A window's or a combo box entry's text, read in UTF-16 as the control
-// keeps it and turned into Windows-1251, to compare with what the program
-// set. (Wine returns only the first character of an ANSI CB_GETLBTEXT sent
-// to another process.)
-std::string WindowText(HWND window);
-// A window's text as the control keeps it, to compare with u"..." literals.
 std::u16string WindowText16(HWND window);
-std::string ListEntryText(HWND comboBox, int index);
+// (Wine returns only the first character of an ANSI CB_GETLBTEXT sent to
+// another process; the wide one works.)
+std::u16string ListEntryText16(HWND comboBox, int index);
 
-// Readable in test failures: Windows-1251 turned into UTF-8.
-std::string Utf8(const std::string& text1251);
+// A path the test made, in the ANSI code page as the program takes it, and
+// as UTF-16 as a window shows it.
+std::string AnsiPath(const std::u16string& path);
+std::u16string Utf16Path(const std::string& ansiPath);
+
+std::string Utf8(const std::u16string& text);
 void PrintTo(const DialogView& view, std::ostream* os);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -34,10 +35,12 @@ struct ChooserSeen {
   POINT ClientOrigin = {};  // screen pixels
   std::vector<ChildPlace> Children;
   int TypeIndex = -1;
-  std::string TypeText;
-  std::string NameText;  // the file name box
+  std::u16string TypeText;
+  std::u16string NameText;  // the file name box
   std::string Folder;
   std::string Buffer;  // NameBuffer as the chooser got it
+  HWND Owner = NULL;
+  bool MainDialogEnabled = true;
 };
 
 static BOOL CALLBACK FindChooser(HWND window, LPARAM param) {
@@ -67,12 +70,14 @@ static ChooserSeen Look(HWND chooser) {
   }
   HWND types = GetDlgItem(chooser, cmb1);
   seen.TypeIndex = (int)SendMessageA(types, CB_GETCURSEL, 0, 0);
-  seen.TypeText = ListEntryText(types, seen.TypeIndex);
-  seen.NameText = WindowText(GetDlgItem(chooser, edt1));
+  seen.TypeText = ListEntryText16(types, seen.TypeIndex);
+  seen.NameText = WindowText16(GetDlgItem(chooser, edt1));
   char folder[MAX_PATH] = "";
   SendMessageA(chooser, CDM_GETFOLDERPATH, MAX_PATH, (LPARAM)folder);
   seen.Folder = folder;
   seen.Buffer = NameBuffer;
+  seen.Owner = GetWindow(chooser, GW_OWNER);
+  seen.MainDialogEnabled = IsWindowEnabled(MainDialog) != 0;
   return seen;
 }
 
@@ -148,12 +153,12 @@ TEST_F(FileChooserTest, RemembersTheFileTypeForTheRunEvenWhenCancelled) {
   });
   ASSERT_TRUE(first.Found);
   EXPECT_EQ(first.TypeIndex, 0);
-  EXPECT_EQ(first.TypeText, "Video files (*.avi)");
+  EXPECT_EQ(first.TypeText, u"Video files (*.avi)");
 
   ChooserSeen second = WithChooser(OpenCommand, Cancel);
   ASSERT_TRUE(second.Found);
   EXPECT_EQ(second.TypeIndex, 1);
-  EXPECT_EQ(second.TypeText, "Все файлы");
+  EXPECT_EQ(second.TypeText, u"Все файлы");
 
   ChooserSeen third = WithChooser(OpenCommand, [](HWND c) {
     PickType(c, 0);
@@ -171,16 +176,38 @@ TEST_F(FileChooserTest, StartsWithTheCurrentFile) {
   ChooserSeen seen = WithChooser(OpenCommand, Cancel);
   ASSERT_TRUE(seen.Found);
   EXPECT_EQ(seen.Buffer, path);
-  EXPECT_EQ(seen.NameText, "current.avi");
+  EXPECT_EQ(seen.NameText, u"current.avi");
   EXPECT_EQ(seen.Folder, ScratchDir());
 }
 
-TEST_F(FileChooserTest, CutsALongCurrentPathTo255Characters) {
+// The chooser gets at most 255 characters of a longer current path; Cancel
+// then leaves the path, and all the dialog shows, as they were.
+TEST_F(FileChooserTest, CutsALongCurrentPathTo255CharactersAndCancelKeepsIt) {
   std::string path = ScratchDir() + "\\" + std::string(300, 'd') + ".avi";
   SetFileName(path.c_str());
-  ChooserSeen seen = WithChooser([] { ChooseFile(); }, Cancel);
+  RefreshDialog();
+  DialogView before = ReadDialog(MainDialog);
+  ChooserSeen seen = WithChooser(OpenCommand, Cancel);
   ASSERT_TRUE(seen.Found);
   EXPECT_EQ(seen.Buffer, path.substr(0, 255));
+  EXPECT_EQ(FileName, path);
+  EXPECT_EQ(ReadDialog(MainDialog), before);
+}
+
+// Every path an ANSI call can open can be chosen: up to 259 characters.
+TEST_F(FileChooserTest, TakesChosenPathsUpTo259Characters) {
+  for (size_t length : {255, 258, 259}) {
+    SCOPED_TRACE(length);
+    std::string folder = ScratchDir() + "\\";
+    std::string name = std::string(length - folder.size() - 4, 'n') + ".avi";
+    std::string chosen = MakeFile(name, AviHeader("ap42", "AP42"));
+    ASSERT_EQ(chosen.size(), length);
+    SetFileName("");
+    RefreshDialog();
+    WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, chosen); });
+    EXPECT_EQ(FileName, chosen);
+    EXPECT_EQ(ReadDialog(MainDialog).Codec, u"Angel Potion V2");
+  }
 }
 
 TEST_F(FileChooserTest, ChosenFileIsShownAndCancelChangesNothing) {
@@ -194,9 +221,88 @@ TEST_F(FileChooserTest, ChosenFileIsShownAndCancelChangesNothing) {
   EXPECT_STREQ(FileName, first.c_str());
   EXPECT_EQ(ReadDialog(MainDialog), before);
 
-  WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, chosen); });
+  ChooserSeen seen = WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, chosen); });
+  EXPECT_EQ(seen.Owner, MainDialog);
+  EXPECT_FALSE(seen.MainDialogEnabled) << "the dialog waits while its chooser is open";
+  EXPECT_TRUE(IsWindowEnabled(MainDialog));
   EXPECT_STREQ(FileName, chosen.c_str());
-  EXPECT_EQ(ReadDialog(MainDialog), Ready(chosen, "Angel Potion V2", {"Microsoft MPEG4 V2", "DivX V2"}));
+  EXPECT_EQ(ReadDialog(MainDialog),
+            Ready(Utf16Path(chosen), u"Angel Potion V2", {u"Microsoft MPEG4 V2", u"DivX V2"}));
+}
+
+// The record the chooser was given, as the chooser hands it to its hook
+// with CDN_INITDONE; a message hook of this thread catches that on its way.
+struct RecordSeen {
+  bool Found = false;
+  OPENFILENAMEA Record = {};
+  std::string Filter;  // the whole list, its zero bytes and the ending pair included
+  std::string Title;
+};
+static RecordSeen Recorded;
+
+static LRESULT CALLBACK WatchNotifications(int code, WPARAM wParam, LPARAM lParam) {
+  const CWPSTRUCT* m = (const CWPSTRUCT*)lParam;
+  if (code == HC_ACTION && m->message == WM_NOTIFY) {
+    const OFNOTIFYA* notify = (const OFNOTIFYA*)m->lParam;
+    const OPENFILENAMEA* record = notify->lpOFN;
+    if (notify->hdr.code == CDN_INITDONE && record) {
+      Recorded.Found = true;
+      memcpy(&Recorded.Record, record, std::min<size_t>(record->lStructSize, sizeof Recorded.Record));
+      size_t n = 0;
+      while (record->lpstrFilter[n] || record->lpstrFilter[n + 1]) n++;
+      Recorded.Filter.assign(record->lpstrFilter, n + 2);
+      Recorded.Title = record->lpstrTitle;
+    }
+  }
+  return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+// Windows-1251 bytes, as the program hands them to the ANSI chooser, in
+// UTF-16, to compare with u"..." literals.
+static std::u16string From1251(const std::string& bytes) {
+  std::wstring wide(bytes.size(), L'\0');
+  int n = MultiByteToWideChar(1251, 0, bytes.data(), (int)bytes.size(), &wide[0], (int)wide.size());
+  return std::u16string(wide.begin(), wide.begin() + n);
+}
+
+TEST_F(FileChooserTest, IsGivenTheRecordAsDesigned) {
+  SetFileName("");
+  RefreshDialog();
+  Recorded = RecordSeen();
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchNotifications, NULL, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  WithChooser(OpenCommand, Cancel);
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(Recorded.Found);
+
+  const OPENFILENAMEA& r = Recorded.Record;
+  // The record without the Windows 2000 fields, 76 bytes on 32-bit Windows.
+  EXPECT_EQ(r.lStructSize, OPENFILENAME_SIZE_VERSION_400A);
+  if (sizeof(void*) == 4) {
+    EXPECT_EQ(r.lStructSize, 76u);
+  }
+  EXPECT_EQ(r.hwndOwner, MainDialog);
+  EXPECT_EQ(r.hInstance, GetModuleHandleA(NULL));
+  static const char16_t filter[] = u"Video files (*.avi)\0*.AVI\0Все файлы\0*.*\0";
+  EXPECT_EQ(From1251(Recorded.Filter), std::u16string(filter, sizeof filter / sizeof filter[0]));
+  EXPECT_EQ(r.lpstrCustomFilter, nullptr);
+  EXPECT_EQ(r.nMaxCustFilter, 0u);
+  EXPECT_EQ(r.nFilterIndex, FilterIndex);
+  EXPECT_EQ(r.lpstrFile, NameBuffer);
+  EXPECT_EQ(r.nMaxFile, 260u) << "room for 259 characters and the ending zero";
+  EXPECT_EQ(r.lpstrFileTitle, nullptr);
+  EXPECT_EQ(r.nMaxFileTitle, 0u);
+  EXPECT_EQ(r.lpstrInitialDir, nullptr);
+  EXPECT_EQ(From1251(Recorded.Title), u"Открыть файл для переконвертации - Korvalen");
+  // The chooser adds OFN_PATHMUSTEXIST itself, which OFN_FILEMUSTEXIST implies.
+  DWORD flags = r.Flags & ~OFN_PATHMUSTEXIST;
+  EXPECT_EQ(flags, 0x281024u);
+  EXPECT_EQ(flags,
+            (DWORD)(OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY));
+  EXPECT_EQ(r.lpstrDefExt, nullptr);
+  EXPECT_EQ(r.lCustData, 0);
+  EXPECT_EQ((void*)r.lpfnHook, (void*)OpenDialogHook);
+  EXPECT_EQ(r.lpTemplateName, nullptr);
 }
 
 // The same chooser with a hook that leaves it alone: the platform's layout.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialog_view.h"
@@ -33,66 +35,66 @@ class MainDialogTest : public testing::Test {
 
 TEST_F(MainDialogTest, ShowsNoFile) {
   Show("");
-  EXPECT_EQ(ReadDialog(MainDialog), Problem("[нет]", "[неизвестно]"));
-  EXPECT_STREQ(CodecText, "[неизвестно]");
+  EXPECT_EQ(ReadDialog(MainDialog), Problem(u"[нет]", u"[неизвестно]"));
+  EXPECT_EQ(Utf16Path(CodecText), u"[неизвестно]");
 }
 
 TEST_F(MainDialogTest, ShowsEachOutcomeOfTheProbe) {
   struct Case {
     const char* Name;
     Bytes File;  // empty: no such file
-    DialogView (*Expected)(const std::string& path);
+    DialogView (*Expected)(const std::u16string& path);
   };
   // The cases run one after another on the same dialog, so each also shows
   // that nothing of the one before is left over.
   const Case cases[] = {
       {"mp42.avi", AviHeader("mp42", "MP42"),
-       [](const std::string& p) {
-         return Ready(p, "Microsoft MPEG4 V2", {"DivX V2", "Angel Potion V2"});
+       [](const std::u16string& p) {
+         return Ready(p, u"Microsoft MPEG4 V2", {u"DivX V2", u"Angel Potion V2"});
        }},
-      {"missing.avi", {}, [](const std::string& p) { return Problem(p, "Файл не найден"); }},
+      {"missing.avi", {}, [](const std::u16string& p) { return Problem(p, u"Файл не найден"); }},
       {"mpg4.avi", AviHeader("mpg4", "MPG4"),
-       [](const std::string& p) { return Ready(p, "Microsoft MPEG4 V1", {"DivX V1"}, false); }},
+       [](const std::u16string& p) { return Ready(p, u"Microsoft MPEG4 V1", {u"DivX V1"}, false); }},
       {"text.avi", BytesOf("not a video", 300),
-       [](const std::string& p) { return Problem(p, "Файл не является AVI-файлом"); }},
+       [](const std::u16string& p) { return Problem(p, u"Файл не является AVI-файлом"); }},
       {"mp43.avi", AviHeader("mp43", "MP43"),
-       [](const std::string& p) {
-         return Ready(p, "Microsoft MPEG4 V3", {"DivX V3 Low", "DivX V3 Fast", "Angel Potion V1"});
+       [](const std::u16string& p) {
+         return Ready(p, u"Microsoft MPEG4 V3", {u"DivX V3 Low", u"DivX V3 Fast", u"Angel Potion V1"});
        }},
       {"short.avi", Prefix(AviHeader("div3", "DIV3"), 100),
-       [](const std::string& p) { return Problem(p, "Файл не доступен для чтения"); }},
+       [](const std::u16string& p) { return Problem(p, u"Файл не доступен для чтения"); }},
       {"div1.avi", AviHeader("div1", "DIV1"),
-       [](const std::string& p) { return Ready(p, "DivX V1", {"Microsoft MPEG4 V1"}, false); }},
+       [](const std::u16string& p) { return Ready(p, u"DivX V1", {u"Microsoft MPEG4 V1"}, false); }},
       {"xvid.avi", AviHeader("XVID", "XVID"),
-       [](const std::string& p) { return Problem(p, "Файл записан неизвестным кодеком"); }},
+       [](const std::u16string& p) { return Problem(p, u"Файл записан неизвестным кодеком"); }},
       {"div2.avi", AviHeader("div2", "DIV2"),
-       [](const std::string& p) {
-         return Ready(p, "DivX V2", {"Microsoft MPEG4 V2", "Angel Potion V2"});
+       [](const std::u16string& p) {
+         return Ready(p, u"DivX V2", {u"Microsoft MPEG4 V2", u"Angel Potion V2"});
        }},
       {"div3.avi", AviHeader("div3", "DIV3"),
-       [](const std::string& p) {
-         return Ready(p, "DivX V3 Low", {"Microsoft MPEG4 V3", "Angel Potion V1", "DivX V3 Fast"});
+       [](const std::u16string& p) {
+         return Ready(p, u"DivX V3 Low", {u"Microsoft MPEG4 V3", u"Angel Potion V1", u"DivX V3 Fast"});
        }},
       {"div4.avi", AviHeader("div4", "DIV3"),
-       [](const std::string& p) {
-         return Ready(p, "DivX V3 Fast", {"Microsoft MPEG4 V3", "Angel Potion V1", "DivX V3 Low"});
+       [](const std::u16string& p) {
+         return Ready(p, u"DivX V3 Fast", {u"Microsoft MPEG4 V3", u"Angel Potion V1", u"DivX V3 Low"});
        }},
       {"ap41.avi", AviHeader("ap41", "AP41"),
-       [](const std::string& p) {
-         return Ready(p, "Angel Potion V1", {"Microsoft MPEG4 V3", "DivX V3 Low", "DivX V3 Fast"});
+       [](const std::u16string& p) {
+         return Ready(p, u"Angel Potion V1", {u"Microsoft MPEG4 V3", u"DivX V3 Low", u"DivX V3 Fast"});
        }},
       {"ap42.avi", AviHeader("ap42", "AP42"),
-       [](const std::string& p) {
-         return Ready(p, "Angel Potion V2", {"Microsoft MPEG4 V2", "DivX V2"});
+       [](const std::u16string& p) {
+         return Ready(p, u"Angel Potion V2", {u"Microsoft MPEG4 V2", u"DivX V2"});
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     std::string path = c.File.empty() ? ScratchDir() + "\\" + c.Name : MakeFile(c.Name, c.File);
     Show(path);
-    DialogView expected = c.Expected(path);
+    DialogView expected = c.Expected(Utf16Path(path));
     EXPECT_EQ(ReadDialog(MainDialog), expected);
-    EXPECT_EQ(CodecText, expected.Codec);
+    EXPECT_EQ(Utf16Path(CodecText), expected.Codec);
   }
 }
 
@@ -104,8 +106,8 @@ TEST_F(MainDialogTest, WriteSwitchesToTheSelectedOfferAndShowsTheResult) {
   Bytes after = ReadAll(path);
   EXPECT_EQ(CodeAt(after, 112), "mp43");
   EXPECT_EQ(CodeAt(after, 188), "MP43");
-  EXPECT_EQ(ReadDialog(MainDialog),
-            Ready(path, "Microsoft MPEG4 V3", {"DivX V3 Low", "DivX V3 Fast", "Angel Potion V1"}));
+  EXPECT_EQ(ReadDialog(MainDialog), Ready(Utf16Path(path), u"Microsoft MPEG4 V3",
+                                          {u"DivX V3 Low", u"DivX V3 Fast", u"Angel Potion V1"}));
 
   SendMessageA(List(), CB_SETCURSEL, 1, 0);  // DivX V3 Fast
   Command(IDC_WRITE);
@@ -121,7 +123,7 @@ TEST_F(MainDialogTest, WriteWorksThroughTheGreyedSingleOffer) {
   Command(IDC_WRITE);
   EXPECT_EQ(CodeAt(ReadAll(path), 112), "div1");
   EXPECT_EQ(CodeAt(ReadAll(path), 188), "DIV1");
-  EXPECT_EQ(ReadDialog(MainDialog), Ready(path, "DivX V1", {"Microsoft MPEG4 V1"}, false));
+  EXPECT_EQ(ReadDialog(MainDialog), Ready(Utf16Path(path), u"DivX V1", {u"Microsoft MPEG4 V1"}, false));
 }
 
 // Write acts only on text it fetched from the list and found among the codec
@@ -160,4 +162,106 @@ TEST_F(MainDialogTest, EnterCommandDoesNothing) {
   EXPECT_TRUE(IsWindow(MainDialog));
   EXPECT_EQ(ReadDialog(MainDialog), before);
   EXPECT_EQ(ReadAll(path), original);
+}
+
+// The file gone between the probe and Write: nothing is made in its place,
+// no message box, and the refresh says what became of it.
+TEST_F(MainDialogTest, WriteToAVanishedFileCreatesNothing) {
+  std::string path = MakeFile("vanishing.avi", AviHeader("div3", "DIV3"));
+  Show(path);
+  ASSERT_TRUE(ReadDialog(MainDialog).WriteEnabled);
+  ASSERT_TRUE(DeleteFileA(path.c_str()));
+  Command(IDC_WRITE);
+  EXPECT_FALSE(Exists(path));
+  EXPECT_EQ(ReadDialog(MainDialog), Problem(Utf16Path(path), u"Файл не найден"));
+}
+
+struct MessageBoxSeen {
+  bool Found = false;
+  HWND Owner = NULL;
+  std::u16string Caption;
+  std::vector<std::u16string> Texts;  // of the static controls
+  HICON Icon = NULL;
+  std::vector<int> Buttons;  // the IDs of the visible buttons
+};
+
+static BOOL CALLBACK FindMessageBox(HWND window, LPARAM param) {
+  char cls[16] = "";
+  GetClassNameA(window, cls, sizeof cls);
+  if (window != MainDialog && IsWindowVisible(window) && strcmp(cls, "#32770") == 0) {
+    *(HWND*)param = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Runs `write` on this thread; a helper waits for the message box it puts
+// up, records it and presses OK.
+static MessageBoxSeen WithMessageBox(const std::function<void()>& write) {
+  MessageBoxSeen seen;
+  DWORD thread = GetCurrentThreadId();
+  std::thread helper([&] {
+    HWND box = NULL;
+    for (int i = 0; i < 200 && !box; i++) {
+      EnumThreadWindows(thread, FindMessageBox, (LPARAM)&box);
+      if (!box) Sleep(50);
+    }
+    if (!box) return;
+    seen.Found = true;
+    seen.Owner = GetWindow(box, GW_OWNER);
+    seen.Caption = WindowText16(box);
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char cls[16] = "";
+      GetClassNameA(c, cls, sizeof cls);
+      if (!IsWindowVisible(c)) continue;
+      if (strcmp(cls, "Button") == 0) seen.Buttons.push_back(GetDlgCtrlID(c));
+      if (strcmp(cls, "Static") == 0) {
+        if (GetWindowLongA(c, GWL_STYLE) & SS_ICON) {
+          seen.Icon = (HICON)SendMessageA(c, STM_GETICON, 0, 0);
+        } else {
+          seen.Texts.push_back(WindowText16(c));
+        }
+      }
+    }
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  write();
+  helper.join();
+  return seen;
+}
+
+// A Write that cannot be done says so in a box owned by the dialog, with
+// the exclamation icon and OK alone, and the dialog shows the file as it is.
+TEST_F(MainDialogTest, WriteThatCannotBeDoneShowsTheMessageBox) {
+  struct Case {
+    const char* What;
+    Bytes File;
+    bool Hold;  // held by another handle without write sharing
+    const char16_t* Text;
+  };
+  const Case cases[] = {
+      {"not writable", AviHeader("div3", "DIV3"), true, u"Файл не доступен для записи"},
+      {"laid out otherwise", AviHeaderLaidOut("vids", 48, "div3", "DIV3"), false,
+       u"Файл оставлен без изменений: его заголовок устроен не так, как обычно, или файл изменился после "
+       u"открытия"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("box.avi", c.File);
+    Show(path);
+    HANDLE held = c.Hold
+                      ? CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL)
+                      : INVALID_HANDLE_VALUE;
+    MessageBoxSeen box = WithMessageBox([] { Command(IDC_WRITE); });
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    ASSERT_TRUE(box.Found);
+    EXPECT_EQ(box.Owner, MainDialog);
+    EXPECT_EQ(box.Caption, u"Ошибка");
+    EXPECT_EQ(box.Texts, std::vector<std::u16string>{c.Text});
+    EXPECT_EQ(box.Icon, LoadIconA(NULL, IDI_EXCLAMATION));
+    EXPECT_EQ(box.Buttons, std::vector<int>{IDOK});
+    EXPECT_EQ(ReadAll(path), c.File);
+    EXPECT_EQ(ReadDialog(MainDialog), Ready(Utf16Path(path), u"DivX V3 Low",
+                                            {u"Microsoft MPEG4 V3", u"Angel Potion V1", u"DivX V3 Fast"}));
+  }
 }

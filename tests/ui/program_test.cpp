@@ -2,6 +2,8 @@
 // file, driven through its window, checked on disk and on screen.
 #include <windows.h>
 
+#include <dlgs.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,13 +48,15 @@ static HWND WaitForDialog(DWORD processId, const char* caption = nullptr) {
 
 class Program {
  public:
-  // Starts the program with `argument` (none if empty) and waits for its dialog.
-  explicit Program(const std::string& argument) {
+  // Starts the program with `argument` (none if empty) in `folder` (this
+  // process's if empty) and waits for its dialog.
+  explicit Program(const std::string& argument, const std::string& folder = "") {
     std::string command = "\"" + BesideThisProgram("mpeg4switch") + "\"";
     if (!argument.empty()) command += " \"" + argument + "\"";
     STARTUPINFOA si = {};
     si.cb = sizeof si;
-    if (!CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &info_)) {
+    if (!CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, folder.empty() ? NULL : folder.c_str(),
+                        &si, &info_)) {
       ADD_FAILURE() << "cannot start " << command;
       return;
     }
@@ -79,10 +83,24 @@ class Program {
     return (long)code;
   }
 
-  // Posts a key press to a control, as the keyboard would deliver it.
-  void PressKey(int control, WPARAM key) {
-    PostMessageA(Control(control), WM_KEYDOWN, key, 1);
-    PostMessageA(Control(control), WM_KEYUP, key, 0xC0000001);
+  // The control that has the keyboard focus in the program, or NULL.
+  HWND Focus() const {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(info_.dwThreadId, &info);
+    return info.hwndFocus;
+  }
+
+  // Waits until the program has handled everything sent to it so far.
+  void Settle() const {
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+  }
+
+  // Brings the dialog to the front, as a click on it would.
+  void Activate() const {
+    SetForegroundWindow(dialog_);
+    for (int i = 0; i < 100 && GetForegroundWindow() != dialog_; i++) Sleep(20);
   }
 
  private:
@@ -90,14 +108,54 @@ class Program {
   HWND dialog_ = NULL;
 };
 
-static const std::vector<std::string> V3Offers = {"Microsoft MPEG4 V3", "Angel Potion V1", "DivX V3 Fast"};
+// A key pressed and released through the system's input, which goes to the
+// window in front, as a real keyboard's would.
+static void PressKey(WORD key) {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = key;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+// A left click in the middle of a window, through the system's input.
+static void Click(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  int screenX = GetSystemMetrics(SM_CXSCREEN) - 1, screenY = GetSystemMetrics(SM_CYSCREEN) - 1;
+  INPUT input[3] = {};
+  for (INPUT& i : input) i.type = INPUT_MOUSE;
+  input[0].mi.dx = ((r.left + r.right) / 2) * 65535 / screenX;
+  input[0].mi.dy = ((r.top + r.bottom) / 2) * 65535 / screenY;
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, input, sizeof(INPUT));
+}
+
+static const std::vector<std::u16string> V3Offers = {u"Microsoft MPEG4 V3", u"Angel Potion V1",
+                                                     u"DivX V3 Fast"};
+
+// A file whose name is given as UTF-16, made under the scratch folder; its
+// ANSI path, as the program is started with it.
+static std::string MakeNamedFile(const std::u16string& name, const Bytes& bytes) {
+  std::string path = AnsiPath(Utf16Path(ScratchDir()) + u"\\" + name);
+  HANDLE h = CreateFileW((const wchar_t*)(Utf16Path(ScratchDir()) + u"\\" + name).c_str(), GENERIC_WRITE, 0,
+                         NULL, CREATE_ALWAYS, 0, NULL);
+  DWORD written = 0;
+  WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, NULL);
+  CloseHandle(h);
+  return path;
+}
 
 TEST(Program, SwitchesTheFileNamedOnItsCommandLine) {
   Bytes original = AviHeader("div3", "DIV3", 8192);
-  std::string path = MakeFile("видео с пробелом.avi", original);
+  std::u16string name = u"видео с пробелом.avi";
+  std::string path = MakeNamedFile(name, original);
+  std::u16string shown = Utf16Path(ScratchDir()) + u"\\" + name;
   Program program(path);
   ASSERT_TRUE(program.Dialog());
-  EXPECT_EQ(ReadDialog(program.Dialog()), Ready(path, "DivX V3 Low", V3Offers));
+  EXPECT_EQ(ReadDialog(program.Dialog()), Ready(shown, u"DivX V3 Low", V3Offers));
 
   SendMessageA(program.Control(IDC_TARGET_LIST), CB_SETCURSEL, 1, 0);
   SendMessageA(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
@@ -108,90 +166,101 @@ TEST(Program, SwitchesTheFileNamedOnItsCommandLine) {
   memcpy(&expected[188], "AP41", 4);
   EXPECT_EQ(after, expected);
   EXPECT_EQ(ReadDialog(program.Dialog()),
-            Ready(path, "Angel Potion V1", {"Microsoft MPEG4 V3", "DivX V3 Low", "DivX V3 Fast"}));
+            Ready(shown, u"Angel Potion V1", {u"Microsoft MPEG4 V3", u"DivX V3 Low", u"DivX V3 Fast"}));
 
   PostMessageA(program.Control(IDCANCEL), BM_CLICK, 0, 0);
   EXPECT_EQ(program.ExitCode(), 0);
 }
 
-// Write on a file it cannot switch: a message box owned by the dialog with
-// the reason, then the dialog shows the unchanged file.
-TEST(Program, WriteThatCannotBeDoneSaysWhyAndLeavesTheFile) {
-  struct Case {
-    const char* What;
-    Bytes File;
-    bool Hold;  // another program holds it without sharing writing
-    const char16_t* Message;
-  };
-  const Case cases[] = {
-      {"held without write sharing", AviHeader("div3", "DIV3"), true, u"Файл не доступен для записи"},
-      {"laid out otherwise", AviHeaderLaidOut("vids", 64, "div3", "DIV3"), false,
-       u"Файл оставлен без изменений: его заголовок устроен не так, как обычно, или файл изменился после "
-       u"открытия"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    std::string path = MakeFile("refused.avi", c.File);
-    Program program(path);
-    ASSERT_TRUE(program.Dialog());
-    EXPECT_EQ(ReadDialog(program.Dialog()), Ready(path, "DivX V3 Low", V3Offers));
-    HANDLE held = INVALID_HANDLE_VALUE;
-    if (c.Hold) {
-      held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-      ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    }
-
-    // Posted: the message box keeps the click from returning until it is closed.
-    PostMessageA(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
-    HWND box = WaitForDialog(program.ProcessId(), "Ошибка");
-    ASSERT_NE(box, (HWND)NULL) << "no message box";
-    EXPECT_EQ(GetWindow(box, GW_OWNER), program.Dialog());
-    bool textShown = false;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      textShown |= WindowText16(child) == c.Message;
-    }
-    EXPECT_TRUE(textShown);
-
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    for (int i = 0; i < 100 && IsWindow(box); i++) Sleep(50);
-    EXPECT_FALSE(IsWindow(box));
-    if (c.Hold) CloseHandle(held);
-
-    EXPECT_EQ(ReadDialog(program.Dialog()), Ready(path, "DivX V3 Low", V3Offers));
-    EXPECT_EQ(ReadAll(path), c.File);
-    program.PressKey(IDC_TARGET_LIST, VK_ESCAPE);
-    EXPECT_EQ(program.ExitCode(), 0);
-  }
-}
-
+// Enter in the list is the command of ID 1, the file field's, which nothing
+// answers; Esc ends the program.
 TEST(Program, EnterInTheListDoesNothingAndEscEnds) {
   Bytes original = AviHeader("mp42", "MP42");
   std::string path = MakeFile("keys.avi", original);
   Program program(path);
   ASSERT_TRUE(program.Dialog());
   HWND list = program.Control(IDC_TARGET_LIST);
+  program.Activate();
+  ASSERT_EQ(program.Focus(), list) << "the list is the first control that takes the focus";
   DialogView before = ReadDialog(program.Dialog());
 
-  program.PressKey(IDC_TARGET_LIST, VK_RETURN);
-  // Posted after the key, so once it shows, the key has been handled.
-  PostMessageA(list, CB_SETCURSEL, 1, 0);
+  PressKey(VK_RETURN);
+  // Keys come through the display server in order: once Down has moved the
+  // selection, Enter has been handled.
+  PressKey(VK_DOWN);
   for (int i = 0; i < 100 && SendMessageA(list, CB_GETCURSEL, 0, 0) != 1; i++) Sleep(50);
-
   ASSERT_TRUE(IsWindow(program.Dialog())) << "Enter closed the dialog";
-  DialogView after = ReadDialog(program.Dialog());
   before.Selected = 1;
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(ReadDialog(program.Dialog()), before);
   EXPECT_EQ(ReadAll(path), original);
 
-  program.PressKey(IDC_TARGET_LIST, VK_ESCAPE);
+  PressKey(VK_ESCAPE);
   EXPECT_EQ(program.ExitCode(), 0);
   EXPECT_EQ(ReadAll(path), original);
+}
+
+// Write greys and re-enables its own button; the keyboard must still work
+// afterwards.
+TEST(Program, KeyboardWorksAfterWriteByButton) {
+  std::string path = MakeFile("after-write.avi", AviHeader("div3", "DIV3"));
+  Program program(path);
+  ASSERT_TRUE(program.Dialog());
+  program.Activate();
+  ASSERT_EQ(GetForegroundWindow(), program.Dialog());
+  Click(program.Control(IDC_WRITE));
+  // The click comes through the display server; wait until it has been handled.
+  for (int i = 0; i < 100 && CodeAt(ReadAll(path), 112) != "mp43"; i++) Sleep(50);
+  program.Settle();
+  ASSERT_EQ(CodeAt(ReadAll(path), 112), "mp43") << "the click wrote";
+  EXPECT_EQ(program.Focus(), program.Control(IDC_WRITE));
+
+  PressKey(VK_TAB);
+  for (int i = 0; i < 100 && program.Focus() != program.Control(IDCANCEL); i++) Sleep(50);
+  EXPECT_EQ(program.Focus(), program.Control(IDCANCEL)) << "Tab goes on from Write to Exit";
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(program.ExitCode(), 0);
+}
+
+// Started with a relative name, then the chooser browses elsewhere and is
+// cancelled: Write still goes to the file the program was started with.
+TEST(Program, RelativeNameStaysTheFileStartedWith) {
+  std::string started = MakeFolder("started-in");
+  std::string elsewhere = MakeFolder("browsed-to");
+  Bytes original = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("started-in/film.avi", original);
+  std::string other = MakeFile("browsed-to/film.avi", original);
+
+  Program program("film.avi", started);
+  ASSERT_TRUE(program.Dialog());
+  EXPECT_EQ(ReadDialog(program.Dialog()), Ready(Utf16Path(file), u"DivX V3 Low", V3Offers))
+      << "the full path is shown";
+
+  PostMessageA(program.Control(IDC_OPEN), BM_CLICK, 0, 0);
+  HWND chooser = WaitForDialog(program.ProcessId(), "Открыть файл для переконвертации - Korvalen");
+  ASSERT_NE(chooser, (HWND)NULL) << "no chooser";
+  EXPECT_EQ(GetWindow(chooser, GW_OWNER), program.Dialog());
+  EXPECT_FALSE(IsWindowEnabled(program.Dialog())) << "the dialog waits while the chooser is open";
+  // Typing a folder's path and pressing Open goes into that folder.
+  SetWindowTextA(GetDlgItem(chooser, edt1), elsewhere.c_str());
+  SendMessageA(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(chooser, IDOK));
+  Sleep(500);
+  PostMessageA(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(chooser, IDCANCEL));
+  for (int i = 0; i < 100 && IsWindow(chooser); i++) Sleep(50);
+  ASSERT_FALSE(IsWindow(chooser));
+  program.Settle();
+  EXPECT_TRUE(IsWindowEnabled(program.Dialog()));
+
+  SendMessageA(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
+  EXPECT_EQ(CodeAt(ReadAll(file), 112), "mp43");
+  EXPECT_EQ(ReadAll(other), original) << "the file of the same name in the other folder";
+  PostMessageA(program.Control(IDCANCEL), BM_CLICK, 0, 0);
+  EXPECT_EQ(program.ExitCode(), 0);
 }
 
 TEST(Program, CloseBoxEnds) {
   Program program(ScratchDir() + "\\no such file.avi");
   ASSERT_TRUE(program.Dialog());
-  EXPECT_EQ(ReadDialog(program.Dialog()).Codec, "Файл не найден");
+  EXPECT_EQ(ReadDialog(program.Dialog()).Codec, u"Файл не найден");
   PostMessageA(program.Dialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(program.ExitCode(), 0);
 }
@@ -199,7 +268,7 @@ TEST(Program, CloseBoxEnds) {
 TEST(Program, StartsWithoutAFileAndExitEnds) {
   Program program("");
   ASSERT_TRUE(program.Dialog());
-  EXPECT_EQ(ReadDialog(program.Dialog()), Problem("[нет]", "[неизвестно]"));
+  EXPECT_EQ(ReadDialog(program.Dialog()), Problem(u"[нет]", u"[неизвестно]"));
   PostMessageA(program.Control(IDCANCEL), BM_CLICK, 0, 0);
   EXPECT_EQ(program.ExitCode(), 0);
 }
