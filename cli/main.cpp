@@ -10,10 +10,8 @@
 #include "messages.h"
 #include "platform.h"
 #include "switch_file.h"
+#include "version.h"
 
-#ifndef MPEG4SWITCH_VERSION
-#define MPEG4SWITCH_VERSION "unknown"
-#endif
 
 struct Options {
   bool Json = false;

@@ -1,5 +1,7 @@
 #include "main_dialog.h"
 
+#include <shellapi.h>
+
 #include "file_chooser.h"
 #include "header_patch.h"
 #include "outcome_text.h"
@@ -92,12 +94,37 @@ static void OnWrite() {
   RefreshDialog();
 }
 
+// A file dropped on the window is taken as Open takes a chosen one; of
+// several, the first.
+static void OnDrop(HDROP drop) {
+  UINT length = DragQueryFileA(drop, 0, NULL, 0);
+  bool taken = length > 0 && length < NameBufferSize && DragQueryFileA(drop, 0, NameBuffer, NameBufferSize) == length;
+  DragFinish(drop);
+  if (!taken) return;
+  SetFileName(NameBuffer);
+  RefreshDialog();
+}
+
+// The caption and the task switcher show the program's icon in their sizes.
+static void ShowIcon(HWND window) {
+  HINSTANCE instance = GetModuleHandleA(NULL);
+  HANDLE small = LoadImageA(instance, MAKEINTRESOURCEA(IDI_MPEG4SWITCH), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                            GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+  HANDLE big = LoadImageA(instance, MAKEINTRESOURCEA(IDI_MPEG4SWITCH), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                          GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
+  SendMessageA(window, WM_SETICON, ICON_SMALL, (LPARAM)small);
+  SendMessageA(window, WM_SETICON, ICON_BIG, (LPARAM)big);
+}
+
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
   switch (LOWORD(message)) {
     case WM_INITDIALOG:
       MainDialog = window;
+      ShowIcon(window);
+      DragAcceptFiles(window, TRUE);
       RefreshDialog();
       return TRUE;
+    case WM_DROPFILES: OnDrop((HDROP)wParam); break;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDCANCEL: EndDialog(window, IDCANCEL); break;

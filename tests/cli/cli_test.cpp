@@ -8,6 +8,7 @@
 
 #include "run_program.h"
 #include "test_files.h"
+#include "version.h"
 
 #ifdef _WIN32
 #include <windows.h>

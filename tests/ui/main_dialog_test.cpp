@@ -2,6 +2,8 @@
 #include "main_dialog.h"
 
 #include <gtest/gtest.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <string>
@@ -264,4 +266,38 @@ TEST_F(MainDialogTest, WriteThatCannotBeDoneShowsTheMessageBox) {
     EXPECT_EQ(ReadDialog(MainDialog), Ready(Utf16Path(path), u"DivX V3 Low",
                                             {u"Microsoft MPEG4 V3", u"Angel Potion V1", u"DivX V3 Fast"}));
   }
+}
+
+// What Explorer hands a window when files are dropped on it: a DROPFILES
+// record followed by the ANSI paths, each ending with a zero byte, and a
+// second zero byte after the last.
+static HDROP DropOf(const std::vector<std::string>& paths) {
+  std::string names;
+  for (const std::string& p : paths) names += p + '\0';
+  names += '\0';
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+  DROPFILES* drop = (DROPFILES*)GlobalLock(memory);
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = FALSE;
+  memcpy((char*)drop + sizeof(DROPFILES), names.data(), names.size());
+  GlobalUnlock(memory);
+  return (HDROP)memory;
+}
+
+TEST_F(MainDialogTest, DroppedFileIsOpened) {
+  EXPECT_TRUE(GetWindowLongA(MainDialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "the window takes dropped files";
+  std::string first = MakeFile("dropped first.avi", AviHeader("ap41", "AP41"));
+  std::string second = MakeFile("dropped second.avi", AviHeader("mp42", "MP42"));
+  Show("");
+  // The dialog lets the record go, as a window that takes a drop must.
+  SendMessageA(MainDialog, WM_DROPFILES, (WPARAM)DropOf({first, second}), 0);
+  EXPECT_STREQ(FileName, first.c_str()) << "of several, the first";
+  EXPECT_EQ(ReadDialog(MainDialog),
+            Ready(Utf16Path(first), u"Angel Potion V1", {u"Microsoft MPEG4 V3", u"DivX V3 Low", u"DivX V3 Fast"}));
+}
+
+// (Asked in this process: asked from another one, Wine answered with no icon.)
+TEST_F(MainDialogTest, CaptionShowsTheProgramsIcon) {
+  EXPECT_TRUE(SendMessageA(MainDialog, WM_GETICON, ICON_SMALL, 0));
+  EXPECT_TRUE(SendMessageA(MainDialog, WM_GETICON, ICON_BIG, 0));
 }

@@ -7,3 +7,5 @@
 #define IDC_TARGET_LABEL 5
 #define IDC_OPEN 100
 #define IDC_WRITE 101
+
+#define IDI_MPEG4SWITCH 1  // the program's icon
