@@ -3,16 +3,21 @@
 # as a PNG:   scripts/screenshot.sh [--open] FILE.avi OUT.png
 # A FILE under the screenshot prefix's drive_c (build/win*/wineprefix-shot)
 # shows with its C:\ path, as on Windows.
-# With --open it clicks Open and saves the file chooser instead.
+# With --open it clicks Open and saves the file chooser instead; with
+# --dpi N the screen is taken to have N dots per inch (144 is 150%).
 # Expects a built program (scripts/build.sh). With no window manager the
 # caption bar is not drawn; the client area is.
 set -euo pipefail
 open=
-if [ "${1:-}" = "--open" ]; then
-  open=1
-  shift
-fi
-[ $# -eq 2 ] || { echo "usage: scripts/screenshot.sh [--open] FILE.avi OUT.png" >&2; exit 2; }
+dpi=96
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --open) open=1; shift ;;
+    --dpi) dpi=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -eq 2 ] || { echo "usage: scripts/screenshot.sh [--open] [--dpi N] FILE.avi OUT.png" >&2; exit 2; }
 file=$(realpath -m -- "$1")
 out=$(realpath -m -- "$2")
 
@@ -20,6 +25,8 @@ cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
 [ -f "$WIN_BUILD/mpeg4switch.exe" ] || { echo "screenshot.sh: build first: scripts/build.sh" >&2; exit 1; }
 wine_prepare "$PWD/$WIN_BUILD/wineprefix-shot"
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+"$WINESERVER_BIN" -w
 # A file inside the prefix's drive C is given as Wine's programs see it
 # there (winepath cuts long Cyrillic paths); any other by winepath.
 drive_c=$(realpath "$WINEPREFIX/drive_c")
