@@ -28,5 +28,5 @@ win_tests=ON
 configure_and_build build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DMPEG4SWITCH_TESTS=$win_tests
 if [ "$WIN_BUILD" = build/win64 ]; then
-  configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=MinSizeRel
+  configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" -DCMAKE_BUILD_TYPE=MinSizeRel
 fi

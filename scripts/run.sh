@@ -15,8 +15,11 @@ if [ $# -ge 1 ] && [ -n "$1" ]; then
 fi
 
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/setup.sh
 . scripts/wine-env.sh
+# Only the program: the tests are scripts/test.sh's.
+cmake -S . -B "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+cmake --build "$WIN_BUILD" -j "$(nproc)" --target mpeg4switch
 # A prefix of its own, apart from the tests', which stop their Wine server.
 wine_prepare "$PWD/$WIN_BUILD/wineprefix-run"
 

@@ -12,5 +12,10 @@ fi
 
 status=0
 ctest --test-dir build/native-asan --output-on-failure || status=1
-ctest --test-dir "$WIN_BUILD" --output-on-failure || status=1
+# build/win: the checks of the programs users get, and (where 32-bit Wine
+# runs) every Windows test.
+ctest --test-dir build/win --output-on-failure || status=1
+if [ "$WIN_BUILD" != build/win ]; then
+  ctest --test-dir "$WIN_BUILD" --output-on-failure || status=1
+fi
 exit $status

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the Windows release archive:   scripts/package.sh
+#   dist/mpeg4switch-VERSION-win32.zip   mpeg4switch.exe, mpeg4switch-cli.exe,
+#                                        README.txt, LICENSE.txt and SHA256SUMS
+#                                        (of those four), in mpeg4switch-VERSION/
+#   dist/mpeg4switch-VERSION-win32.zip.sha256
+# The same sources give the same bytes: the programs are built twice, in two
+# fresh trees, and the script stops if they differ. Times in the archive are
+# SOURCE_DATE_EPOCH (by default the last commit's time).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo -n)
+if ! command -v zip >/dev/null; then
+  echo "package: installing zip"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends zip </dev/null
+fi
+
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
+version=$(sed -n 's/^project(mpeg4switch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=mpeg4switch-$version
+programs=(mpeg4switch.exe mpeg4switch-cli.exe)
+
+for tree in build/package-a build/package-b; do
+  rm -rf "$tree"
+  cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DMPEG4SWITCH_TESTS=OFF >/dev/null
+  cmake --build "$tree" -j "$(nproc)" --target mpeg4switch mpeg4switch-cli >/dev/null
+done
+for program in "${programs[@]}"; do
+  if ! cmp -s "build/package-a/$program" "build/package-b/$program"; then
+    echo "package: two builds of $program differ; the build is not reproducible" >&2
+    exit 1
+  fi
+done
+
+stage=build/package-stage
+rm -rf "$stage" "dist/$name-win32.zip" "dist/$name-win32.zip.sha256"
+mkdir -p "$stage/$name" dist
+for program in "${programs[@]}"; do cp "build/package-a/$program" "$stage/$name/"; done
+# Text files with Windows line ends, so Notepad shows them right everywhere.
+sed 's/$/\r/' README.md >"$stage/$name/README.txt"
+sed 's/$/\r/' LICENSE >"$stage/$name/LICENSE.txt"
+files=("${programs[@]}" README.txt LICENSE.txt)
+(cd "$stage/$name" && sha256sum "${files[@]}" >SHA256SUMS)
+files+=(SHA256SUMS)
+
+chmod 644 "$stage/$name"/*
+touch -d "@$SOURCE_DATE_EPOCH" "$stage/$name" "$stage/$name"/*
+# -X: no extra fields (owners, exact times); names in a fixed order.
+(cd "$stage" && TZ=UTC zip -X -q -D "../../dist/$name-win32.zip" "${files[@]/#/$name/}")
+(cd dist && sha256sum "$name-win32.zip" >"$name-win32.zip.sha256")
+cat "dist/$name-win32.zip.sha256"
