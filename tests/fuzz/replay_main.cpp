@@ -12,6 +12,7 @@
 
 #include "avi_fixture.h"
 #include "codec_table.h"
+#include "test_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -49,16 +50,6 @@ static std::vector<Bytes> Seeds() {
   return inputs;
 }
 
-static Bytes ReadFile(const std::string& path) {
-  Bytes bytes;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  uint8_t chunk[4096];
-  for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-  fclose(f);
-  return bytes;
-}
-
 int main(int argc, char** argv) {
   std::vector<Bytes> inputs = Seeds();
   if (argc == 3 && strcmp(argv[1], "--write-seeds") == 0) {
@@ -81,7 +72,7 @@ int main(int argc, char** argv) {
     }
     while (struct dirent* e = readdir(dir)) {
       if (e->d_name[0] == '.') continue;
-      inputs.push_back(ReadFile(std::string(argv[a]) + "/" + e->d_name));
+      inputs.push_back(ReadAll(std::string(argv[a]) + "/" + e->d_name));
       fromCorpus++;
     }
     closedir(dir);
