@@ -11,15 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo -n)
-for tool in ffmpeg hyperfine; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "bench: installing $tool"
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$tool" </dev/null
-  fi
-done
+scripts/setup.sh ffmpeg hyperfine
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_BENCH=ON -DMPEG4SWITCH_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)" >/dev/null

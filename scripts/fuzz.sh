@@ -7,15 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 
-scripts/setup.sh
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo -n)
-for p in clang libclang-rt-14-dev; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    echo "fuzz: installing $p"
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$p" </dev/null
-  fi
-done
+scripts/setup.sh clang libclang-rt-14-dev
 
 cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMPEG4SWITCH_FUZZ=ON -DMPEG4SWITCH_TESTS=OFF >/dev/null

@@ -10,13 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo -n)
-if ! command -v zip >/dev/null; then
-  echo "package: installing zip"
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends zip </dev/null
-fi
+scripts/setup.sh zip
 
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
 version=$(sed -n 's/^project(mpeg4switch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the builds and tests need on a Debian machine. Safe to run again:
-# it only asks apt for what is missing, and never waits for input.
+# Installs what the builds and tests need on a Debian machine, and any further
+# packages named:   scripts/setup.sh [PACKAGE...]
+# Safe to run again: it only asks apt for what is missing, and never waits
+# for input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,7 +42,8 @@ fi
 install_missing \
   g++ cmake make googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev \
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
-  bc wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales
+  bc wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales \
+  "$@"
 
 # Where the kernel cannot run 32-bit Wine, the Windows tests run as a 64-bit
 # build under 64-bit Wine (see wine-env.sh).
