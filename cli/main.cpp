@@ -12,7 +12,6 @@
 #include "switch_file.h"
 #include "version.h"
 
-
 struct Options {
   bool Json = false;
   bool Recursive = false;

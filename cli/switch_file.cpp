@@ -24,7 +24,6 @@ bool CodecFromName(const std::string& name, CodecId* id) {
 
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind) {
   FileReport r = {path, Shown, {}, request.Target};
-  if (kind == MissingPath) kind = ClassifyPath(path);
   switch (kind) {
     case Folder: r.Action = FolderWithoutWalk; return r;
     case OtherFile: r.Action = NotRegularFile; return r;

@@ -9,9 +9,9 @@
 // request.Target == NoCodec shows what the file declares. Otherwise the
 // file is switched to the target only if its own codec offers it, as the
 // dialog's list would; anything else is reported and the file left alone.
-// `kind` is what the caller knows of the path already (a folder walk
-// does), or MissingPath to look.
-FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind = MissingPath);
+// `kind` is what the path is, as the caller found it (ClassifyPath, or a
+// folder listing).
+FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind);
 
 // A codec from its display name or its handler code, in any letter case;
 // only the nine known codecs.
