@@ -112,10 +112,11 @@ const char* ActionLabel(FileAction a) {
 
 std::string ReportJson(const FileReport& r) {
   std::string path = PathForOutput(r.Path);
-  std::string json = "{\"path\":" + JsonString(LossyUtf8(path));
+  bool valid;
+  std::string json = "{\"path\":" + JsonString(LossyUtf8(path, &valid));
   // A name that is not UTF-8 cannot stand in a JSON string as it is; its
   // bytes come along so the file can still be found.
-  if (!IsValidUtf8(path)) json += ",\"path_bytes\":" + JsonString(Hex(path));
+  if (!valid) json += ",\"path_bytes\":" + JsonString(Hex(path));
   json += ",\"result\":" + JsonString(ActionName(r.Action));
   json += ",\"ok\":" + std::string(Succeeded(r) ? "true" : "false");
   json += ",\"status\":" + (r.Action <= NotWrittenFile ? JsonString(StatusName(r.Found.Status)) : "null");

@@ -27,32 +27,22 @@ static size_t SequenceLength(const unsigned char* p, size_t left) {
   return n;
 }
 
-static std::string Checked(const std::string& bytes, bool* valid) {
+std::string LossyUtf8(const std::string& bytes, bool* valid) {
   std::string out;
-  *valid = true;
+  bool allValid = true;
   const unsigned char* p = (const unsigned char*)bytes.data();
   for (size_t left = bytes.size(), n; left > 0; p += n, left -= n) {
     n = SequenceLength(p, left);
     if (n == 0) {
-      *valid = false;
+      allValid = false;
       out += "\xEF\xBF\xBD";  // U+FFFD
       n = 1;
     } else {
       out.append((const char*)p, n);
     }
   }
+  if (valid) *valid = allValid;
   return out;
-}
-
-bool IsValidUtf8(const std::string& bytes) {
-  bool valid;
-  Checked(bytes, &valid);
-  return valid;
-}
-
-std::string LossyUtf8(const std::string& bytes) {
-  bool valid;
-  return Checked(bytes, &valid);
 }
 
 std::string Hex(const std::string& bytes) {

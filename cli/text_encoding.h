@@ -5,10 +5,9 @@
 
 #include "codec_table.h"
 
-bool IsValidUtf8(const std::string& bytes);
-
-// `bytes` with each byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string LossyUtf8(const std::string& bytes);
+// `bytes` with each byte that is not part of valid UTF-8 replaced by U+FFFD;
+// `valid`, if given, says whether none was.
+std::string LossyUtf8(const std::string& bytes, bool* valid = nullptr);
 
 // Every byte as two lower-case hex digits.
 std::string Hex(const std::string& bytes);
