@@ -2,6 +2,9 @@
 
 #include <string.h>
 
+const FourCC RiffSignature = {{'R', 'I', 'F', 'F'}};
+const FourCC AviForm = {{'A', 'V', 'I', ' '}};
+
 const LayoutMark UsualLayout[LayoutMarkCount] = {
     {100, {{'s', 't', 'r', 'h'}}},
     {104, {{56, 0, 0, 0}}},  // the stream header's size, little-endian

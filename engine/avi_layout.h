@@ -7,6 +7,10 @@
 
 #include "codec_table.h"
 
+// The RIFF signature at 0 and the form type at 8 of every AVI file.
+extern const FourCC RiffSignature;
+extern const FourCC AviForm;
+
 struct LayoutMark {
   uint32_t Offset;
   FourCC Code;

@@ -5,9 +5,6 @@
 
 HeaderResult HeaderOutcome = {NotFound, NoCodec};
 
-static const FourCC RiffSignature = {{'R', 'I', 'F', 'F'}};
-static const FourCC AviForm = {{'A', 'V', 'I', ' '}};
-
 bool CanOpenForReading(const char* fileName) {
   FileHandle file = Files->Open(fileName, ReadOnly);
   if (file == NoFile) return false;

@@ -12,11 +12,11 @@ static bool Inspect(FileHandle file, const SwitchRequest& request, HeaderFinding
   *found = HeaderFindings{CannotRead, NoCodec, false, false, {}, {}};
   if (got < 4) return false;
   found->Status = NotAvi;
-  if (memcmp(header, "RIFF", 4) != 0) return false;
+  if (memcmp(header, RiffSignature.Bytes, 4) != 0) return false;
   found->Status = CannotRead;
   if (got < 12) return false;
   found->Status = NotAvi;
-  if (memcmp(header + 8, "AVI ", 4) != 0) return false;
+  if (memcmp(header + 8, AviForm.Bytes, 4) != 0) return false;
   found->Status = CannotRead;
   if (got < (int32_t)HandlerCodeOffset + 4) return false;
 
