@@ -93,12 +93,8 @@ static ChooserSeen WithChooser(const std::function<void()>& open, const std::fun
   ChooserSeen seen;
   DWORD thread = GetCurrentThreadId();
   std::thread helper([&] {
-    HWND chooser = NULL;
     // The first chooser of a fresh Wine prefix can take many seconds.
-    for (int i = 0; i < 1200 && !chooser; i++) {
-      EnumThreadWindows(thread, FindChooser, (LPARAM)&chooser);
-      if (!chooser) Sleep(50);
-    }
+    HWND chooser = WaitForThreadWindow(thread, FindChooser, 1200);
     if (!chooser) {
       // Ends whatever the Open command put up, so the test fails instead
       // of hanging.

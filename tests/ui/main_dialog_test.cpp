@@ -203,11 +203,7 @@ static MessageBoxSeen WithMessageBox(const std::function<void()>& write) {
   MessageBoxSeen seen;
   DWORD thread = GetCurrentThreadId();
   std::thread helper([&] {
-    HWND box = NULL;
-    for (int i = 0; i < 200 && !box; i++) {
-      EnumThreadWindows(thread, FindMessageBox, (LPARAM)&box);
-      if (!box) Sleep(50);
-    }
+    HWND box = WaitForThreadWindow(thread, FindMessageBox, 200);
     if (!box) return;
     seen.Found = true;
     seen.Owner = GetWindow(box, GW_OWNER);
@@ -285,15 +281,16 @@ static HDROP DropOf(const std::vector<std::string>& paths) {
 }
 
 TEST_F(MainDialogTest, DroppedFileIsOpened) {
-  EXPECT_TRUE(GetWindowLongA(MainDialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << "the window takes dropped files";
+  EXPECT_TRUE(GetWindowLongA(MainDialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
+      << "the window takes dropped files";
   std::string first = MakeFile("dropped first.avi", AviHeader("ap41", "AP41"));
   std::string second = MakeFile("dropped second.avi", AviHeader("mp42", "MP42"));
   Show("");
   // The dialog lets the record go, as a window that takes a drop must.
   SendMessageA(MainDialog, WM_DROPFILES, (WPARAM)DropOf({first, second}), 0);
   EXPECT_STREQ(FileName, first.c_str()) << "of several, the first";
-  EXPECT_EQ(ReadDialog(MainDialog),
-            Ready(Utf16Path(first), u"Angel Potion V1", {u"Microsoft MPEG4 V3", u"DivX V3 Low", u"DivX V3 Fast"}));
+  EXPECT_EQ(ReadDialog(MainDialog), Ready(Utf16Path(first), u"Angel Potion V1",
+                                          {u"Microsoft MPEG4 V3", u"DivX V3 Low", u"DivX V3 Fast"}));
 }
 
 // (Asked in this process: asked from another one, Wine answered with no icon.)

@@ -51,8 +51,10 @@ TEST(Resources, VersionNamesTheProductInBothLanguages) {
             u"Смена кодека MPEG-4, объявленного в заголовке AVI-файла");
   EXPECT_EQ(VersionString(info, "040904B0", "FileDescription"),
             u"Switches the MPEG-4 codec an AVI file's header declares");
-  EXPECT_EQ(VersionString(info, "041904B0", "LegalCopyright"), u"© 2026 разработчики mpeg4switch; лицензия MIT");
-  EXPECT_EQ(VersionString(info, "040904B0", "LegalCopyright"), u"© 2026 the mpeg4switch developers; MIT licence");
+  EXPECT_EQ(VersionString(info, "041904B0", "LegalCopyright"),
+            u"© 2026 разработчики mpeg4switch; лицензия MIT");
+  EXPECT_EQ(VersionString(info, "040904B0", "LegalCopyright"),
+            u"© 2026 the mpeg4switch developers; MIT licence");
 }
 
 class ProgramResources : public testing::Test {
@@ -79,7 +81,8 @@ class ProgramResources : public testing::Test {
 TEST_F(ProgramResources, ManifestAsksToRunAsInvoker) {
   std::string manifest = Resource(MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
   ASSERT_FALSE(manifest.empty()) << "no manifest";
-  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"), std::string::npos);
+  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"),
+            std::string::npos);
   // Windows 10 and 11, and Vista, the oldest that reads the list.
   EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
   EXPECT_NE(manifest.find("{e2011457-1546-43c5-a5fe-008deee3d3f0}"), std::string::npos);

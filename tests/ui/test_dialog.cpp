@@ -10,3 +10,12 @@ void EnsureMainDialog() {
   NameBuffer = (char*)malloc(NameBufferSize);
   CreateDialogParamA(GetModuleHandleA(NULL), "MAIN", NULL, MainDialogProc, 0);
 }
+
+HWND WaitForThreadWindow(DWORD thread, WNDENUMPROC find, int tries) {
+  HWND found = NULL;
+  for (int i = 0; i < tries && !found; i++) {
+    EnumThreadWindows(thread, find, (LPARAM)&found);
+    if (!found) Sleep(50);
+  }
+  return found;
+}
