@@ -48,7 +48,7 @@ install_missing \
 # Where the kernel cannot run 32-bit Wine, the Windows tests run as a 64-bit
 # build under 64-bit Wine (see wine-env.sh).
 . scripts/wine-env.sh
-if [ "$(wine_bits)" = 64 ]; then
+if [ "$WIN_BUILD" = build/win64 ]; then
   install_missing wine64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 fi
 
