@@ -1,5 +1,7 @@
 #include "file_report.h"
 
+#include <string.h>
+
 #include "messages.h"
 #include "outcome_text.h"
 #include "platform.h"
@@ -7,12 +9,20 @@
 
 bool KnownCodec(CodecId id) { return id >= MsMpeg4V1 && id <= AngelPotionV2; }
 
+bool FileWasRead(FileAction a) { return a <= WouldRestore; }
+
+static bool Wrote(const FileReport& r) { return r.Action == Switched || r.Action == Restored; }
+
+static bool NoVideo(const FileReport& r) { return r.Found.Status == Done && r.Found.Video.empty(); }
+
 bool Succeeded(const FileReport& r) {
   switch (r.Action) {
-    case Shown: return r.Found.Status == Done && KnownCodec(r.Found.Codec);
+    case Shown:
     case Switched:
     case WouldSwitch:
-    case AlreadyThere: return true;
+    case AlreadyThere:
+    case Restored:
+    case WouldRestore: return true;
     default: return false;
   }
 }
@@ -20,7 +30,7 @@ bool Succeeded(const FileReport& r) {
 std::string HandlerText(CodecId id) { return std::string((const char*)CodesFor(id).Handler.Bytes, 4); }
 
 // The codec names are ASCII, the same in either character set.
-static std::string Name(CodecId id) { return DisplayName(id); }
+static std::string Name(CodecId id) { return KnownCodec(id) ? DisplayName(id) : Text(TextUnknownCodecName); }
 
 static std::string OfferNames(CodecId id) {
   std::string names;
@@ -29,53 +39,102 @@ static std::string OfferNames(CodecId id) {
   return names;
 }
 
-// The codes the file holds now: the target's after a switch, else those read.
-static bool CodesNow(const FileReport& r, std::string* handler, std::string* compression) {
-  if (r.Action == Switched) {
-    *handler = CodeForOutput(CodesFor(r.Asked).Handler);
-    *compression = CodeForOutput(CodesFor(r.Asked).Compression);
-    return true;
+// Whether the run wrote to this stream.
+static bool StreamWritten(const FileReport& r, const VideoStream& v) {
+  return Wrote(r) && (v.Verdict == StreamToWrite || v.Verdict == StreamRestored);
+}
+
+static CodecId CodecNow(const FileReport& r, const VideoStream& v) {
+  return StreamWritten(r, v) ? v.Becomes : v.Codec;
+}
+
+// The stream's codes as the file holds them now: as read, with whatever
+// the run wrote in their place.
+static StreamCodes CodesNow(const FileReport& r, const VideoStream& v) {
+  StreamCodes now = v.Codes;
+  if (!Wrote(r)) return now;
+  for (const CodeChange& c : r.Found.Changes) {
+    if (now.HasHandler && c.Offset == now.HandlerOffset) now.Handler = c.After;
+    if (now.HasCompression && c.Offset == now.CompressionOffset) now.Compression = c.After;
   }
-  if (r.Action > NotWrittenFile || !r.Found.HasHandler) return false;
-  *handler = CodeForOutput(r.Found.Handler);
-  *compression = r.Found.HasCompression ? CodeForOutput(r.Found.Compression) : "";
-  return true;
+  return now;
 }
 
-static std::string CodesInWords(const FileReport& r) {
-  std::string handler, compression;
-  if (!CodesNow(r, &handler, &compression)) return "";
-  return std::string(" (") + Text(TextCodes) + " " + handler + ", " +
-         (compression.empty() ? Text(TextNoCode) : compression) + ")";
+static std::string CodeOrNone(bool has, const FourCC& code) {
+  return has ? CodeForOutput(code) : Text(TextNoCode);
 }
 
-static std::string StatusInWords(HeaderStatus status) {
+static std::string CodesInWords(const VideoStream& v) {
+  const StreamCodes& s = v.Codes;
+  if (v.ByCompression) {
+    return std::string(" (") + Text(TextByFormatCode) + " " + CodeForOutput(s.Compression) + "; " +
+           Text(TextHandler) + " " + CodeOrNone(s.HasHandler, s.Handler) + ")";
+  }
+  return std::string(" (") + Text(TextCodes) + " " + CodeOrNone(s.HasHandler, s.Handler) + ", " +
+         CodeOrNone(s.HasCompression, s.Compression) + ")";
+}
+
+static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
+  CodecId codec = v.Codec;
+  switch (v.Verdict) {
+    case StreamShown:
+      if (!KnownCodec(codec)) return Text(TextUnknownCodec) + CodesInWords(v);
+      return Name(codec) + CodesInWords(v) + "; " + Text(TextOffers) + ": " + OfferNames(codec);
+    case StreamToWrite:
+    case StreamRestored: return Name(codec) + " -> " + Name(v.Becomes);
+    case StreamAlready: return std::string(Text(TextAlready)) + " " + Name(codec);
+    case StreamRefused:
+      return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(r.Asked) + " (" + Text(TextOffers) +
+             ": " + OfferNames(codec) + "); " + Text(TextLeftUnchanged);
+    case StreamUnknown: return Text(TextUnknownCodec) + CodesInWords(v);
+  }
+  return "";
+}
+
+// The file's first video stream as the file's codec, then each further one
+// by its number. An undo names only the streams it restored.
+static std::string StreamsMessage(const FileReport& r) {
+  std::string text;
+  bool undo = r.Rule == UndoLog;
+  for (const VideoStream& v : r.Found.Video) {
+    if (undo && v.Verdict != StreamRestored) continue;
+    if (!text.empty()) text += "; ";
+    if (&v != &r.Found.Video[0])
+      text += std::string(Text(TextStream)) + " " + std::to_string(v.Codes.Number) + ": ";
+    text += StreamMessage(r, v);
+  }
+  return text;
+}
+
+static std::string StatusInWords(HeaderStatus status, WriteRule rule) {
   switch (status) {
     case Done: return Text(TextUnknownCodec);
     case NotFound: return Text(TextNotFound);
     case CannotRead: return Text(TextCannotRead);
     case CannotWrite: return Text(TextCannotWrite);
     case NotAvi: return Text(TextNotAvi);
-    case NotWritten: return Text(TextNotUsualLayout);
+    case NotWritten:
+      if (rule == FixedOffsets) return Text(TextNotUsualLayout);
+      return Text(rule == UndoLog ? TextNoLongerAsLogged : TextChangedMeanwhile);
+    case BrokenHeader: return Text(TextBrokenHeader);
+    case HeaderTooLong: return Text(TextHeaderTooLong);
   }
   return "";
 }
 
 static std::string Message(const FileReport& r) {
-  CodecId codec = r.Found.Codec;
   switch (r.Action) {
     case Shown:
-      if (!Succeeded(r)) return StatusInWords(r.Found.Status) + CodesInWords(r);
-      return Name(codec) + CodesInWords(r) + "; " + Text(TextOffers) + ": " + OfferNames(codec);
-    case Switched: return Name(codec) + " -> " + Name(r.Asked);
-    case WouldSwitch: return Name(codec) + " -> " + Name(r.Asked) + " (" + Text(TextDryRun) + ")";
-    case AlreadyThere: return std::string(Text(TextAlready)) + " " + Name(codec);
+    case Switched:
+    case AlreadyThere:
     case Refused:
-      return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(r.Asked) + " (" + Text(TextOffers) +
-             ": " + OfferNames(codec) + "); " + Text(TextLeftUnchanged);
-    // Only an unknown codec is worth its codes when a switch failed.
-    case Failed: return StatusInWords(r.Found.Status) + (r.Found.Status == Done ? CodesInWords(r) : "");
-    case NotWrittenFile: return StatusInWords(NotWritten);
+    case Restored: return StreamsMessage(r);
+    case WouldSwitch:
+    case WouldRestore: return StreamsMessage(r) + " (" + Text(TextDryRun) + ")";
+    case Failed:
+      if (r.Found.Status != Done) return StatusInWords(r.Found.Status, r.Rule);
+      return NoVideo(r) ? Text(TextNoVideoStream) : StreamsMessage(r);
+    case NotWrittenFile: return StatusInWords(NotWritten, r.Rule);
     case NotRegularFile: return Text(TextNotRegularFile);
     case FolderWithoutWalk: return Text(TextFolderWithoutWalk);
     case UnreadableFolder: return Text(TextUnreadableFolder);
@@ -95,6 +154,8 @@ const char* ActionName(FileAction a) {
     case Refused: return "refused";
     case Failed: return "failed";
     case NotWrittenFile: return "not-written";
+    case Restored: return "restored";
+    case WouldRestore: return "would-restore";
     case NotRegularFile: return "not-a-file";
     case FolderWithoutWalk: return "folder";
     case UnreadableFolder: return "unreadable-folder";
@@ -104,10 +165,45 @@ const char* ActionName(FileAction a) {
 }
 
 const char* ActionLabel(FileAction a) {
-  static const TextId labels[ActionCount] = {TextShown,   TextSwitched,  TextWouldSwitch, TextUnchanged,
-                                             TextRefused, TextFailed,    TextNotWritten,  TextNotAFile,
-                                             TextFolder,  TextUnreadable};
+  static const TextId labels[ActionCount] = {TextShown,        TextSwitched, TextWouldSwitch, TextUnchanged,
+                                             TextRefused,      TextFailed,   TextNotWritten,  TextRestored,
+                                             TextWouldRestore, TextNotAFile, TextFolder,      TextUnreadable};
   return Text(labels[a]);
+}
+
+static std::string Bytes4Hex(const FourCC& code) { return Hex(std::string((const char*)code.Bytes, 4)); }
+
+static std::string JsonCode(bool has, const FourCC& code) {
+  return has ? JsonString(CodeForOutput(code)) : std::string("null");
+}
+
+static std::string JsonOffset(bool has, uint32_t offset) { return has ? std::to_string(offset) : "null"; }
+
+static const char* StreamResult(const FileReport& r, const VideoStream& v) {
+  switch (v.Verdict) {
+    case StreamShown: return KnownCodec(v.Codec) ? "shown" : "unknown";
+    case StreamToWrite:
+    case StreamRestored: return r.Action == Failed ? "failed" : ActionName(r.Action);
+    case StreamAlready: return "unchanged";
+    case StreamRefused: return "refused";
+    case StreamUnknown: return "unknown";
+  }
+  return "";
+}
+
+static std::string StreamJson(const FileReport& r, const VideoStream& v) {
+  StreamCodes now = CodesNow(r, v);
+  CodecId codec = CodecNow(r, v);
+  std::string json = "{\"stream\":" + std::to_string(v.Codes.Number);
+  json += ",\"codec\":" + (KnownCodec(codec) ? JsonString(Name(codec)) : "null");
+  json += ",\"by\":" + std::string(!KnownCodec(v.Codec) ? "null"
+                                   : v.ByCompression    ? "\"format\""
+                                                        : "\"handler\"");
+  json += ",\"codes\":[" + JsonCode(now.HasHandler, now.Handler) + "," +
+          JsonCode(now.HasCompression, now.Compression) + "]";
+  json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
+          JsonOffset(now.HasCompression, now.CompressionOffset) + "]";
+  return json + ",\"result\":" + JsonString(StreamResult(r, v)) + "}";
 }
 
 std::string ReportJson(const FileReport& r) {
@@ -119,28 +215,50 @@ std::string ReportJson(const FileReport& r) {
   if (!valid) json += ",\"path_bytes\":" + JsonString(Hex(path));
   json += ",\"result\":" + JsonString(ActionName(r.Action));
   json += ",\"ok\":" + std::string(Succeeded(r) ? "true" : "false");
-  json += ",\"status\":" + (r.Action <= NotWrittenFile ? JsonString(StatusName(r.Found.Status)) : "null");
+  bool read = FileWasRead(r.Action);
+  json += ",\"status\":" + (read ? JsonString(StatusName(r.Found.Status)) : "null");
   json += ",\"message\":" + JsonString(LossyUtf8(Message(r)));
-  CodecId now = r.Action == Switched ? r.Asked : r.Found.Codec;
-  bool known = r.Action <= NotWrittenFile && KnownCodec(now);
-  if (known) {
+
+  // The file's codec is its first video stream's.
+  const VideoStream* first = read && !r.Found.Video.empty() ? &r.Found.Video[0] : nullptr;
+  CodecId now = first ? CodecNow(r, *first) : (CodecId)NoCodec;
+  if (KnownCodec(now)) {
     json += ",\"codec\":" + JsonString(Name(now)) + ",\"handler\":" + JsonString(HandlerText(now));
   } else {
     json += ",\"codec\":null,\"handler\":null";
   }
   json += ",\"offers\":[";
-  if (known) {
+  if (KnownCodec(now)) {
     OfferList offers = Offers(now);
     for (int i = 0; i < offers.Count; i++) json += (i ? "," : "") + JsonString(Name(offers.Ids[i]));
   }
   json += "]";
-  std::string handler, compression;
-  if (CodesNow(r, &handler, &compression)) {
-    json += ",\"codes\":[" + JsonString(handler) + "," +
-            (compression.empty() ? "null" : JsonString(compression)) + "]";
+  if (first) {
+    StreamCodes codes = CodesNow(r, *first);
+    json += ",\"codes\":[" + JsonCode(codes.HasHandler, codes.Handler) + "," +
+            JsonCode(codes.HasCompression, codes.Compression) + "]";
   } else {
     json += ",\"codes\":null";
   }
-  if (r.Action == Switched) json += ",\"previous\":" + JsonString(Name(r.Found.Codec));
+  if (first && StreamWritten(r, *first) && KnownCodec(first->Codec)) {
+    json += ",\"previous\":" + JsonString(Name(first->Codec));
+  }
+  json += ",\"streams\":[";
+  if (read) {
+    for (size_t i = 0; i < r.Found.Video.size(); i++)
+      json += (i ? "," : "") + StreamJson(r, r.Found.Video[i]);
+  }
+  json += "]";
+  // What a switch or an undo wrote, exactly: --undo takes it from here.
+  if (Wrote(r)) {
+    json += ",\"changes\":[";
+    for (size_t i = 0; i < r.Found.Changes.size(); i++) {
+      const CodeChange& c = r.Found.Changes[i];
+      json += std::string(i ? "," : "") + "{\"offset\":" + std::to_string(c.Offset) +
+              ",\"before\":" + JsonString(Bytes4Hex(c.Before)) +
+              ",\"after\":" + JsonString(Bytes4Hex(c.After)) + "}";
+    }
+    json += "]";
+  }
   return json + "}";
 }

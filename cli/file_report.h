@@ -4,27 +4,37 @@
 #include <string>
 
 #include "codec_table.h"
-#include "header_switch.h"
+#include "stream_switch.h"
 
 enum FileAction {
-  Shown,              // read; Found tells what it declares
-  Switched,           // Found.Codec became Asked
+  Shown,              // read, with one of the nine codecs
+  Switched,           // at least one video stream became the target
   WouldSwitch,        // a dry run: it would have been switched
   AlreadyThere,       // it declares the asked codec already
   Refused,            // its codec does not offer the asked one; left alone
-  Failed,             // reading or writing failed; Found.Status tells why
-  NotWrittenFile,     // its header is not laid out as usual; left alone
+  Failed,             // reading or writing failed, or no codec of the nine
+  NotWrittenFile,     // left alone for safety; Rule says which safety
+  Restored,           // an undo put the codes back
+  WouldRestore,       // a dry run of an undo
   NotRegularFile,     // a device, a pipe or the like; left alone
   FolderWithoutWalk,  // a folder given without -r
   UnreadableFolder,   // a folder that -r could not list
   ActionCount
 };
 
+// How a file was read and written.
+enum WriteRule {
+  WalkedHeader,  // its header's chunks walked, every video stream
+  FixedOffsets,  // --strict: the dialog's rules, the first stream at 112 and 188
+  UndoLog,       // --undo: codes put back from a log
+};
+
 struct FileReport {
   std::string Path;
   FileAction Action;
-  HeaderFindings Found;  // what the engine found, for the actions up to NotWrittenFile
+  StreamFindings Found;  // what the engine found, for the actions that opened the file
   CodecId Asked;         // the target, or NoCodec
+  WriteRule Rule;
 };
 
 bool KnownCodec(CodecId id);
@@ -32,7 +42,11 @@ bool KnownCodec(CodecId id);
 // The codec's handler code as text, for ids 1 to 9.
 std::string HandlerText(CodecId id);
 
-// Shown with one of the nine codecs, switched (or would be), or already there.
+// Whether the engine looked into the file, so Found tells what it holds.
+bool FileWasRead(FileAction action);
+
+// Shown with one of the nine codecs, switched (or would be), restored, or
+// already there.
 bool Succeeded(const FileReport& report);
 
 // The action's name in JSON ("shown", "switched", ...).

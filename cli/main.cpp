@@ -10,12 +10,15 @@
 #include "messages.h"
 #include "platform.h"
 #include "switch_file.h"
+#include "undo_log.h"
 #include "version.h"
 
 struct Options {
   bool Json = false;
   bool Recursive = false;
   bool Quiet = false;
+  bool Strict = false;
+  std::string UndoLog;  // --undo: the log to undo, "-" for standard input
   SwitchRequest Request = {NoCodec, false, false};
   std::vector<std::string> Paths;
 };
@@ -84,7 +87,8 @@ static bool IsAviName(const std::string& name) {
 static void Walk(const Options& options, const std::string& folder) {
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, &entries)) {
-    Report(options, FileReport{folder, UnreadableFolder, {}, options.Request.Target});
+    Report(options,
+           FileReport{folder, UnreadableFolder, {NotFound, {}, {}}, options.Request.Target, WalkedHeader});
     return;
   }
   std::sort(entries.begin(), entries.end(),
@@ -94,7 +98,7 @@ static void Walk(const Options& options, const std::string& folder) {
     if (e.Kind == FolderItself) {
       Walk(options, path);
     } else if (e.Kind == OtherEntry && IsAviName(e.Name)) {
-      Report(options, ProcessFile(path, options.Request, e.Path));
+      Report(options, ProcessFile(path, options.Request, options.Strict, e.Path));
     }
   }
 }
@@ -134,6 +138,15 @@ static int ParseArguments(int argc, char** argv, Options* options) {
       options->Request.DryRun = true;
     } else if (arg == "--any-case") {
       options->Request.AnyCase = true;
+    } else if (arg == "--strict") {
+      options->Strict = true;
+    } else if (arg == "--undo" || arg.compare(0, 7, "--undo=") == 0) {
+      if (arg == "--undo") {
+        if (++i >= argc) return UsageError(Text(TextUndoAlone));
+        options->UndoLog = argv[i];
+      } else {
+        options->UndoLog = arg.substr(7);
+      }
     } else if (arg == "--lang") {
       std::string lang = ++i < argc ? argv[i] : "";
       if (lang != "ru" && lang != "en") return UsageError(Text(TextBadLanguage));
@@ -153,6 +166,11 @@ static int ParseArguments(int argc, char** argv, Options* options) {
       return UsageError(std::string(Text(TextUnknownOption)) + " '" + PathForOutput(arg) + "'");
     }
   }
+  if (!options->UndoLog.empty()) {
+    bool alone = options->Paths.empty() && options->Request.Target == NoCodec && !options->Recursive &&
+                 !options->Strict;
+    return alone ? -1 : UsageError(Text(TextUndoAlone));
+  }
   if (options->Paths.empty()) return UsageError(Text(TextNoFiles));
   return -1;
 }
@@ -167,18 +185,37 @@ static int Finish(int code) {
   return code;
 }
 
+// Puts back what the log's records say was written, last record first.
+static bool Undo(const Options& options) {
+  bool stdinLog = options.UndoLog == "-";
+  FILE* log = stdinLog ? stdin : fopen(options.UndoLog.c_str(), "rb");
+  std::vector<LoggedWrite> writes;
+  bool read = log && ReadWriteLog(log, &writes);
+  if (log && !stdinLog) fclose(log);
+  if (!read) {
+    Print(stderr,
+          "mpeg4switch-cli: " + PathForOutput(options.UndoLog) + ": " + Text(TextCannotReadLog) + "\n");
+    return false;
+  }
+  for (const LoggedWrite& w : writes) {
+    Report(options, UndoFile(w.Path, w.Changes, options.Request.DryRun, ClassifyPath(w.Path)));
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   RunLanguage = LanguageOf(argc, argv);
   Options options;
   int code = ParseArguments(argc, argv, &options);
   if (code >= 0) return Finish(code);
 
+  if (!options.UndoLog.empty() && !Undo(options)) return Finish(1);
   for (const std::string& path : options.Paths) {
     PathKind kind = ClassifyPath(path);
     if (options.Recursive && kind == Folder) {
       Walk(options, path);
     } else {
-      Report(options, ProcessFile(path, options.Request, kind));
+      Report(options, ProcessFile(path, options.Request, options.Strict, kind));
     }
   }
   int reported = 0;

@@ -8,15 +8,23 @@ enum Language { English, Russian };
 
 enum TextId {
   // What became of a file.
-  TextCodes,   // before the two codes found: "codes"
-  TextNoCode,  // a code the file is too short to hold
-  TextOffers,  // before the codecs a file may become
+  TextCodes,         // before the two codes found: "codes"
+  TextByFormatCode,  // a codec told by its compression code: "by its format code"
+  TextHandler,       // before the handler code, after the format code
+  TextStream,        // before a stream's number
+  TextNoCode,        // a code the file is too short to hold
+  TextOffers,        // before the codecs a file may become
   TextUnknownCodec,
   TextNotFound,
   TextCannotRead,
   TextCannotWrite,
   TextNotAvi,
   TextNotUsualLayout,
+  TextChangedMeanwhile,
+  TextNoLongerAsLogged,
+  TextBrokenHeader,
+  TextHeaderTooLong,
+  TextNoVideoStream,
   TextDryRun,
   TextAlready,
   TextCannotBecome,  // "{codec} cannot become {asked}"
@@ -33,6 +41,8 @@ enum TextId {
   TextRefused,
   TextFailed,
   TextNotWritten,
+  TextRestored,
+  TextWouldRestore,
   TextNotAFile,
   TextFolder,
   TextUnreadable,
@@ -43,6 +53,8 @@ enum TextId {
   TextUnknownOption,
   TextBadLanguage,
   TextNoFiles,
+  TextUndoAlone,
+  TextCannotReadLog,
   TextTryHelp,
   TextCannotWriteOutput,
   TextCount

@@ -34,6 +34,9 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // platform knows its character set (Windows); as its bytes on POSIX.
 std::string PathForOutput(const std::string& path);
 
+// The path that PathForOutput showed as `text`.
+std::string PathFromOutput(const std::string& text);
+
 // Writes UTF-8 text to stdout or stderr so the terminal shows it right.
 // Answers false if it could not be written.
 bool WriteText(FILE* stream, const std::string& utf8);

@@ -52,6 +52,8 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 // File names on Linux are bytes; they are printed as they are.
 std::string PathForOutput(const std::string& path) { return path; }
 
+std::string PathFromOutput(const std::string& text) { return text; }
+
 bool WriteText(FILE* stream, const std::string& utf8) {
   return fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
 }

@@ -60,6 +60,14 @@ std::string PathForOutput(const std::string& path) {
   return utf8;
 }
 
+std::string PathFromOutput(const std::string& text) {
+  std::wstring wide = Wide(text, CP_UTF8);
+  int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), NULL, 0, NULL, NULL);
+  std::string path(n, '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), &path[0], n, NULL, NULL);
+  return path;
+}
+
 // A console gets UTF-16 through WriteConsoleW, which shows every character
 // whatever its code page; a file or a pipe gets the UTF-8 bytes.
 bool WriteText(FILE* stream, const std::string& utf8) {

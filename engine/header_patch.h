@@ -15,6 +15,9 @@ enum HeaderStatus : uint8_t {
   // A patch read a header it will not write to: not in the usual layout, or
   // no longer declaring a codec that offers the target. Nothing was written.
   NotWritten = 5,
+  // Only the command line's walk of the header's chunks gives these two.
+  BrokenHeader = 6,   // a chunk runs past its list or the file; no header list
+  HeaderTooLong = 7,  // the header list ends past what is read of a file
 };
 
 struct HeaderResult {

@@ -10,6 +10,8 @@ const char* StatusText(HeaderStatus status) {
     case NotWritten:
       return "Файл оставлен без изменений: его заголовок устроен не так, как обычно, "
              "или файл изменился после открытия";
+    case BrokenHeader: return "Заголовок файла повреждён";
+    case HeaderTooLong: return "Заголовок файла слишком длинный";
   }
   return "";
 }
@@ -27,6 +29,8 @@ const char* StatusName(HeaderStatus status) {
     case CannotWrite: return "CannotWrite";
     case NotAvi: return "NotAvi";
     case NotWritten: return "NotWritten";
+    case BrokenHeader: return "BrokenHeader";
+    case HeaderTooLong: return "HeaderTooLong";
   }
   return "?";
 }

@@ -52,30 +52,42 @@ TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
   std::string xvid = MakeFile("show-xvid.avi", AviHeader("XVID", "XVID"));
   std::string odd = MakeFile("show-odd.avi", AviHeader("\x01xy\\", "a b\xE9"));
   std::string text = MakeFile("show-text.avi", BytesOf("just text", 300));
-  std::string shortAvi = MakeFile("show-short.avi", Prefix(AviHeader("div3", "DIV3"), 100));
-  std::string noCompression = MakeFile("show-150.avi", Prefix(AviHeader("div3", "DIV3"), 150));
+  std::string tiny = MakeFile("show-tiny.avi", Prefix(AviHeader("div3", "DIV3"), 10));
+  std::string cut = MakeFile("show-cut.avi", Prefix(AviHeader("div3", "DIV3"), 150));
+  std::string audio = MakeFile("show-audio.avi", AviHeaderLaidOut("auds", 56, "\x01\0\0\0", "JUNK"));
   std::string missing = ScratchDir() + "/show-missing.avi";
   std::string folder = MakeFolder("show-folder");
 
-  ProgramRun good = Cli({div3, mpg4, noCompression});
+  ProgramRun good = Cli({div3, mpg4});
   EXPECT_EQ(good.ExitCode, 0);
   EXPECT_EQ(Lines(good.Out), (std::vector<std::string>{
                                  div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
                                  mpg4 + ": Microsoft MPEG4 V1 (codes mpg4, MPG4); offers: DivX V1",
-                                 noCompression + ": DivX V3 Low (codes div3, none); " + V3Offers,
                              }));
 
-  ProgramRun mixed = Cli({div3, xvid, odd, text, shortAvi, missing, folder});
+  ProgramRun mixed = Cli({div3, xvid, odd, text, tiny, cut, audio, missing, folder});
   EXPECT_EQ(mixed.ExitCode, 1);
-  EXPECT_EQ(Lines(mixed.Out), (std::vector<std::string>{
-                                  div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
-                                  xvid + ": unknown codec (codes XVID, XVID)",
-                                  odd + ": unknown codec (codes \\x01xy\\x5c, a\\x20b\\xe9)",
-                                  text + ": not an AVI file",
-                                  shortAvi + ": file cannot be read",
-                                  missing + ": file not found",
-                                  folder + ": is a folder; use -r to take the AVI files in it",
-                              }));
+  EXPECT_EQ(Lines(mixed.Out),
+            (std::vector<std::string>{
+                div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
+                xvid + ": unknown codec (codes XVID, XVID)",
+                odd + ": unknown codec (codes \\x01xy\\x5c, a\\x20b\\xe9)",
+                text + ": not an AVI file",
+                tiny + ": file cannot be read",
+                cut + ": its header is damaged: a chunk runs past its list or the end of the file",
+                audio + ": no video stream",
+                missing + ": file not found",
+                folder + ": is a folder; use -r to take the AVI files in it",
+            }));
+  // Only a file shown with one of the nine codecs counts as shown.
+  EXPECT_EQ(mixed.Err, "files: 9 (shown: 1, failed: 7, folder: 1)\n");
+
+  // The dialog's rules read the fixed offsets, whatever the chunks say.
+  ProgramRun strict = Cli({"--strict", cut, audio});
+  EXPECT_EQ(Lines(strict.Out), (std::vector<std::string>{
+                                   cut + ": DivX V3 Low (codes div3, none); " + V3Offers,
+                                   audio + ": unknown codec (codes \\x01\\x00\\x00\\x00, JUNK)",
+                               }));
 }
 
 TEST(Cli, SwitchesWithinTheFamilyOnly) {
@@ -120,13 +132,14 @@ TEST(Cli, FileThatAlreadyDeclaresTheTargetCountsAsDone) {
   EXPECT_EQ(ReadAll(file), v3);
 }
 
-// Muxers write upper-case handler codes. Only with --any-case are they
-// recognised; a switch writes the table's codes all the same.
-TEST(Cli, AnyCaseRecognisesHandlerCodesInAnyLetterCase) {
+// Muxers write upper-case handler codes; they are recognised in any letter
+// case, but by --strict only with --any-case. A switch writes the table's
+// codes all the same.
+TEST(Cli, RecognisesHandlerCodesInAnyLetterCase) {
   struct Case {
     const char* Handler;
     const char* Compression;
-    const char* Shown;       // with --any-case; without it, every one is unknown
+    const char* Shown;
     const char* SwitchedTo;  // --to mp42 or mp43 by family, then the codes written
     const char* Written[2];
   };
@@ -144,14 +157,18 @@ TEST(Cli, AnyCaseRecognisesHandlerCodesInAnyLetterCase) {
     std::string file = MakeFile("anycase.avi", original);
     std::string codes = std::string(" (codes ") + c.Handler + ", " + c.Compression + ")";
 
-    EXPECT_EQ(Cli({file}).Out, file + ": unknown codec" + codes + "\n");
-    ProgramRun shown = Cli({"--any-case", file});
-    EXPECT_EQ(shown.ExitCode, 0);
-    EXPECT_EQ(shown.Out.rfind(file + ": " + c.Shown + codes + "; offers: ", 0), 0u) << shown.Out;
+    EXPECT_EQ(Cli({"--strict", file}).Out, file + ": unknown codec" + codes + "\n");
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{}, {"--any-case"}, {"--strict", "--any-case"}}) {
+      args.push_back(file);
+      ProgramRun shown = Cli(args);
+      EXPECT_EQ(shown.ExitCode, 0);
+      EXPECT_EQ(shown.Out.rfind(file + ": " + c.Shown + codes + "; offers: ", 0), 0u) << shown.Out;
+    }
 
-    EXPECT_EQ(Cli({"--to", c.SwitchedTo, file}).ExitCode, 1);
+    EXPECT_EQ(Cli({"--strict", "--to", c.SwitchedTo, file}).ExitCode, 1);
     EXPECT_EQ(ReadAll(file), original) << "not recognised, so not switched";
-    ProgramRun switched = Cli({"--any-case", "--to", c.SwitchedTo, file});
+    ProgramRun switched = Cli({"--to", c.SwitchedTo, file});
     EXPECT_EQ(switched.ExitCode, 0) << switched.Out;
     EXPECT_EQ(ReadAll(file), WithCodes(original, c.Written[0], c.Written[1]));
   }
@@ -268,7 +285,7 @@ TEST(Cli, FilesLeftUnswitchedAreReportedWithTheReason) {
   std::string failed = MakeFile("left-text.avi", text);
   std::string unknownCodec = MakeFile("left-xvid.avi", unknown);
 
-  ProgramRun run = Cli({"--json", "--to", "mp43", refused, notWritten, failed, unknownCodec});
+  ProgramRun run = Cli({"--strict", "--json", "--to", "mp43", refused, notWritten, failed, unknownCodec});
   EXPECT_EQ(run.ExitCode, 1);
   std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 4u);
@@ -293,12 +310,12 @@ TEST(Cli, FilesLeftUnswitchedAreReportedWithTheReason) {
     EXPECT_EQ(j.count("previous"), 0u);
   }
 
-  run = Cli({"--to", "mp43", notWritten});
+  run = Cli({"--strict", "--to", "mp43", notWritten});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, notWritten +
                          ": left unchanged: its header is not laid out as usual, so the codes cannot "
                          "be written safely\n");
-  run = CliIn("ru", {"--to", "mp43", notWritten});
+  run = CliIn("ru", {"--strict", "--to", "mp43", notWritten});
   EXPECT_EQ(run.Out,
             notWritten + U8(": Файл оставлен без изменений: его заголовок устроен не так, как обычно\n"));
   EXPECT_EQ(ReadAll(refused), v2);

@@ -1,0 +1,152 @@
+#include "avi_streams.h"
+
+#include <string.h>
+
+#include "avi_layout.h"
+
+// Most files' header lists end within this much; one read takes it all.
+static const uint32_t FirstRead = 8192;
+
+static const uint32_t ChunkHeaderSize = 8;  // the id, then the size of the data
+
+static bool Is(const uint8_t* at, const char* code) { return memcmp(at, code, 4) == 0; }
+
+static uint32_t Le32(const uint8_t* at) {
+  return (uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24;
+}
+
+static FourCC FourCCAt(const uint8_t* at) {
+  FourCC code;
+  memcpy(code.Bytes, at, 4);
+  return code;
+}
+
+bool IsVideo(const StreamCodes& stream) { return memcmp(stream.Type.Bytes, "vids", 4) == 0; }
+
+// One LIST "strl": the stream header gives the type and the handler code,
+// the format (for video, a BITMAPINFOHEADER) the compression code. Only the
+// first of each counts. Chunks of any other kind (JUNK, "indx", "vprp",
+// "strd", "strn") are skipped.
+static bool WalkStreamList(const uint8_t* h, uint64_t at, uint64_t end, StreamCodes* stream) {
+  bool haveHeader = false, haveFormat = false;
+  for (; at + ChunkHeaderSize <= end;) {
+    uint64_t dataEnd = at + ChunkHeaderSize + Le32(h + at + 4);
+    if (dataEnd > end) return false;
+    uint32_t size = (uint32_t)(dataEnd - at - ChunkHeaderSize);
+    const uint8_t* data = h + at + ChunkHeaderSize;
+    if (Is(h + at, "strh") && !haveHeader) {
+      haveHeader = true;
+      if (size >= 4) stream->Type = FourCCAt(data);
+      if (size >= 8) {
+        stream->HasHandler = true;
+        stream->Handler = FourCCAt(data + 4);
+        stream->HandlerOffset = (uint32_t)(at + ChunkHeaderSize + 4);
+      }
+    } else if (Is(h + at, "strf") && !haveFormat) {
+      haveFormat = true;
+      if (size >= 20) {
+        stream->HasCompression = true;
+        stream->Compression = FourCCAt(data + 16);
+        stream->CompressionOffset = (uint32_t)(at + ChunkHeaderSize + 16);
+      }
+    }
+    // An odd-sized chunk is followed by a pad byte.
+    at = dataEnd + (size & 1);
+  }
+  if (!IsVideo(*stream)) stream->HasCompression = false;
+  return true;
+}
+
+// The LIST "hdrl" whose data lies between `at` and `end`: "avih", then one
+// LIST "strl" for each stream, with anything else between them skipped.
+static bool WalkHeaderList(const uint8_t* h, uint64_t at, uint64_t end, AviStreams* streams) {
+  // Fewer bytes than a chunk header at the end of a list hold nothing.
+  for (; at + ChunkHeaderSize <= end;) {
+    uint64_t dataEnd = at + ChunkHeaderSize + Le32(h + at + 4);
+    if (dataEnd > end) return false;
+    uint32_t size = (uint32_t)(dataEnd - at - ChunkHeaderSize);
+    if (Is(h + at, "LIST") && size >= 4 && Is(h + at + ChunkHeaderSize, "strl")) {
+      StreamCodes stream = {};
+      stream.Number = (int)streams->Streams.size();
+      if (!WalkStreamList(h, at + ChunkHeaderSize + 4, dataEnd, &stream)) return false;
+      streams->Streams.push_back(stream);
+    }
+    at = dataEnd + (size & 1);
+  }
+  return true;
+}
+
+uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* streams) {
+  streams->Streams.clear();
+  streams->Status = CannotRead;
+  // Asks for the bytes up to `end`; answers whether they are here already.
+  uint32_t wanted = 0;
+  auto have = [&](uint64_t end) {
+    if (end <= size) return true;
+    if (whole) return false;
+    wanted = end > HeaderReadLimit ? HeaderReadLimit : (uint32_t)end;
+    if (wanted <= size) wanted = 0;  // cannot go further
+    return false;
+  };
+
+  if (!have(4)) return wanted;
+  streams->Status = NotAvi;
+  if (!Is(h, "RIFF")) return 0;
+  streams->Status = CannotRead;
+  if (!have(12)) return wanted;
+  streams->Status = NotAvi;
+  if (!Is(h + 8, "AVI ")) return 0;
+
+  // A file written through a pipe could not go back to fill in its size:
+  // 0 or 0xFFFFFFFF then stands for "up to the end".
+  uint32_t riffSize = Le32(h + 4);
+  uint64_t riffEnd = riffSize == 0 || riffSize == 0xFFFFFFFF ? UINT64_MAX : 8 + (uint64_t)riffSize;
+
+  // The header list comes first in every writer's files; anything before it
+  // is skipped, but the movie data or the index means there is none.
+  streams->Status = BrokenHeader;
+  for (uint64_t at = 12;;) {
+    if (at + ChunkHeaderSize + 4 > riffEnd) return 0;
+    if (at + ChunkHeaderSize + 4 > HeaderReadLimit) {
+      streams->Status = HeaderTooLong;
+      return 0;
+    }
+    if (!have(at + ChunkHeaderSize + 4)) return wanted;
+    const uint8_t* chunk = h + at;
+    uint64_t dataEnd = at + ChunkHeaderSize + Le32(chunk + 4);
+    if (dataEnd > riffEnd) return 0;
+    bool list = Is(chunk, "LIST");
+    if (list && Is(chunk + ChunkHeaderSize, "hdrl")) {
+      if (dataEnd > HeaderReadLimit) {
+        streams->Status = HeaderTooLong;
+        return 0;
+      }
+      if (!have(dataEnd)) return wanted;
+      streams->Status = WalkHeaderList(h, at + ChunkHeaderSize + 4, dataEnd, streams) ? Done : BrokenHeader;
+      if (streams->Status != Done) streams->Streams.clear();
+      return 0;
+    }
+    if ((list && Is(chunk + ChunkHeaderSize, "movi")) || Is(chunk, "idx1")) return 0;
+    at = dataEnd + ((dataEnd - at - ChunkHeaderSize) & 1);
+  }
+}
+
+void ReadStreams(FileHandle file, AviStreams* streams) {
+  std::vector<uint8_t> header(FirstRead);
+  int32_t got = Files->ReadFrom(file, 0, header.data(), FirstRead);
+  for (;;) {
+    if (got < 0) {
+      streams->Streams.clear();
+      streams->Status = CannotRead;
+      return;
+    }
+    bool whole = (uint32_t)got < header.size();
+    uint32_t wanted = WalkStreams(header.data(), (uint32_t)got, whole, streams);
+    if (wanted == 0) return;
+    // The rest of the header list, after what was read.
+    uint32_t from = (uint32_t)got;
+    header.resize(wanted);
+    int32_t more = Files->ReadFrom(file, from, header.data() + from, wanted - from);
+    got = more < 0 ? -1 : (int32_t)(from + more);
+  }
+}

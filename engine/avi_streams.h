@@ -1,0 +1,51 @@
+// Where each stream of an AVI file declares its codes, found by walking the
+// chunks of the header: RIFF "AVI " -> LIST "hdrl" -> each LIST "strl" ->
+// "strh" and "strf". Only the header list is read, never the movie data.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "codec_table.h"
+#include "file_access.h"
+#include "header_patch.h"
+
+// Nothing past this many bytes from the start of a file is read: a header
+// list ending further out is reported, not walked. Real header lists end
+// within a few KiB (ffmpeg's, with OpenDML index space, within 20).
+const uint32_t HeaderReadLimit = 1 << 20;
+
+struct StreamCodes {
+  int Number;   // the stream's place among all the file's streams, from 0
+  FourCC Type;  // fccType: "vids", "auds", ...
+  bool HasHandler;
+  FourCC Handler;  // fccHandler of the stream header
+  uint32_t HandlerOffset;
+  // Only for a video stream whose format is long enough to hold it.
+  bool HasCompression;
+  FourCC Compression;  // biCompression, 16 bytes into the format
+  uint32_t CompressionOffset;
+};
+
+struct AviStreams {
+  // Done: the header list was walked to its end. NotAvi: no RIFF "AVI "
+  // signature. CannotRead: a read failed, or the file ends before its
+  // header list starts. BrokenHeader: a chunk runs past its list or past
+  // the end of the file, or there is no header list before the data.
+  // HeaderTooLong: the header list ends past HeaderReadLimit.
+  HeaderStatus Status;
+  std::vector<StreamCodes> Streams;  // in the file's order
+};
+
+bool IsVideo(const StreamCodes& stream);
+
+// Walks `header`, the first `size` bytes of a file; `whole` says the file
+// ends there. Answers 0 when the walk is over (streams->Status says how),
+// else how many bytes from the start of the file it needs to go on, which
+// is more than `size` and at most HeaderReadLimit.
+uint32_t WalkStreams(const uint8_t* header, uint32_t size, bool whole, AviStreams* streams);
+
+// Reads the header of an open file as far as its header list goes, in one
+// read for nearly every file, and walks it.
+void ReadStreams(FileHandle file, AviStreams* streams);

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Makes the small AVI files of tests/data/real with the real writers that
+# Debian packages, and lists in tests/data/real/SOURCES.txt the command that
+# made each. The tests read the kept files and need none of the writers;
+# run this only to make the files anew:   scripts/make-real-avis.sh
+# Each file holds one or two frames of 160x120 or smaller.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
+  gstreamer1.0-libav mencoder vlc-bin vlc-plugin-base python3-opencv
+out=tests/data/real
+mkdir -p "$out"
+rm -f "$out"/*.avi
+work=$(mktemp -d)
+# VLC, run as nobody below, writes here too.
+chmod 1777 "$work"
+trap 'rm -rf "$work"' EXIT
+sources="$out/SOURCES.txt"
+{
+  echo "How each file here was made (scripts/make-real-avis.sh). SRC is a two-frame"
+  echo "160x120 clip, MS MPEG-4 V3 with 8-bit PCM sound, made by ffmpeg first."
+  echo
+} >"$sources"
+
+# make NAME COMMAND...: runs the command, which writes $work/NAME, keeps the
+# file and notes the command.
+make() {
+  local name=$1
+  shift
+  "$@" >/dev/null 2>&1 </dev/null || { echo "make-real-avis: $name failed: $*" >&2; return 1; }
+  cp "$work/$name" "$out/$name"
+  echo "$name: $*" | sed -e "s|$work/||g" -e 's/^\([^:]*\): vlc_as_nobody/\1: runuser -u nobody -- cvlc -q --no-interact/' \
+    >>"$sources"
+}
+
+ff=(ffmpeg -v error -y)
+video=(-f lavfi -i "testsrc=size=160x120:rate=25")
+sound=(-f lavfi -i "sine=frequency=440:sample_rate=8000")
+two=(-frames:v 2 -t 0.08)
+"${ff[@]}" "${video[@]}" "${sound[@]}" "${two[@]}" -c:v msmpeg4 -c:a pcm_u8 "$work/SRC.avi"
+
+# ffmpeg: its own upper-case tags, lower-case ones asked for, audio first,
+# two video streams of two families, a header written through a pipe.
+make ffmpeg-mp43.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v msmpeg4 "$work/ffmpeg-mp43.avi"
+make ffmpeg-mp42.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v msmpeg4v2 "$work/ffmpeg-mp42.avi"
+make ffmpeg-div3-lower.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v msmpeg4 -vtag div3 "$work/ffmpeg-div3-lower.avi"
+make ffmpeg-div4.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v msmpeg4 -vtag DIV4 "$work/ffmpeg-div4.avi"
+make ffmpeg-audio-first.avi "${ff[@]}" "${video[@]}" "${sound[@]}" "${two[@]}" -map 1:a -map 0:v \
+  -c:v msmpeg4 -vtag DIV3 -c:a pcm_u8 "$work/ffmpeg-audio-first.avi"
+make ffmpeg-two-video.avi "${ff[@]}" "${video[@]}" "${two[@]}" -map 0:v -map 0:v -c:v:0 msmpeg4 \
+  -c:v:1 msmpeg4v2 "$work/ffmpeg-two-video.avi"
+make ffmpeg-two-video-same.avi "${ff[@]}" "${video[@]}" "${two[@]}" -map 0:v -map 0:v -c:v msmpeg4 \
+  -vtag div3 "$work/ffmpeg-two-video-same.avi"
+make ffmpeg-pipe.avi sh -c "${ff[*]} -f lavfi -i testsrc=size=160x120:rate=25 ${two[*]} -c:v msmpeg4v2 -f avi pipe:1 | cat >$work/ffmpeg-pipe.avi"
+
+# GStreamer's avimux, with the libav encoders; it writes "vprp" chunks, and
+# puts the video stream first whatever the order of its pads.
+gst=(gst-launch-1.0 -q)
+make gst-mp43.avi "${gst[@]}" videotestsrc num-buffers=2 ! video/x-raw,width=160,height=120 ! avenc_msmpeg4 \
+  ! avimux ! filesink location="$work/gst-mp43.avi"
+make gst-mp42-sound.avi "${gst[@]}" avimux name=mux ! filesink location="$work/gst-mp42-sound.avi" \
+  audiotestsrc num-buffers=2 samplesperbuffer=320 ! audio/x-raw,format=U8,rate=8000,channels=1 ! mux. \
+  videotestsrc num-buffers=2 ! video/x-raw,width=160,height=120 ! avenc_msmpeg4v2 ! mux.
+
+# MEncoder, from the source clip.
+make mencoder-mp42.avi mencoder "$work/SRC.avi" -really-quiet -nosound -ovc lavc -lavcopts vcodec=msmpeg4v2 \
+  -o "$work/mencoder-mp42.avi"
+make mencoder-div3.avi mencoder "$work/SRC.avi" -really-quiet -oac pcm -ovc lavc -lavcopts vcodec=msmpeg4 \
+  -ffourcc div3 -o "$work/mencoder-div3.avi"
+
+# VLC refuses to run as root; it runs as nobody. It writes the audio stream
+# first and the handler code byte-reversed.
+vlc_as_nobody() {
+  runuser -u nobody -- env HOME="$work" cvlc -q --no-interact "$@" vlc://quit
+}
+make vlc-div3.avi vlc_as_nobody "$work/SRC.avi" \
+  --sout "#transcode{vcodec=DIV3,acodec=s16l}:std{access=file,mux=avi,dst=$work/vlc-div3.avi}"
+make vlc-mp42.avi vlc_as_nobody "$work/SRC.avi" \
+  --sout "#transcode{vcodec=mp42,acodec=none}:std{access=file,mux=avi,dst=$work/vlc-mp42.avi}"
+
+# OpenCV's VideoWriter.
+make opencv-div3.avi /usr/bin/python3 -c "
+import cv2, numpy
+w = cv2.VideoWriter('$work/opencv-div3.avi', cv2.VideoWriter_fourcc(*'DIV3'), 25, (160, 120))
+for i in range(2): w.write(numpy.full((120, 160, 3), 40 * i, numpy.uint8))
+w.release()"
+
+# An OpenDML file: over 1 GiB, so a second RIFF "AVIX" follows and the header
+# list holds an "odml" list and super indexes ("indx"). Only its first
+# 16 KiB are kept; the header list ends well within them.
+# Ten seconds of noise, which msmpeg4 cannot squeeze, copied over and over.
+"${ff[@]}" -f lavfi -i "testsrc=size=640x480:rate=25,noise=alls=100:allf=t" -frames:v 250 -c:v msmpeg4 \
+  -q:v 1 "$work/noise.avi"
+"${ff[@]}" -stream_loop 16 -i "$work/noise.avi" -c copy -vtag DIV3 "$work/big.avi"
+head -c 16384 "$work/big.avi" >"$out/ffmpeg-opendml-head.avi"
+echo "ffmpeg-opendml-head.avi: the first 16 KiB of a $(stat -c %s "$work/big.avi")-byte file made by:" \
+  "ffmpeg -f lavfi -i testsrc=size=640x480:rate=25,noise=alls=100:allf=t -frames:v 250 -c:v msmpeg4" \
+  "-q:v 1 noise.avi; ffmpeg -stream_loop 16 -i noise.avi -c copy -vtag DIV3 big.avi" >>"$sources"
+rm -f "$work/big.avi" "$work/noise.avi"
+
+ls -l "$out"

@@ -1,0 +1,121 @@
+// Files with more than one video stream, and --undo, which puts back the
+// exact bytes a switch replaced, from the JSON lines of its run.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "test_files.h"
+
+using nlohmann::json;
+
+static ProgramRun Cli(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--lang", "en"});
+  return RunProgram(BesideThisProgram("mpeg4switch-cli"), args);
+}
+
+static std::string Log(const std::string& name, const std::string& lines) {
+  return MakeFile(name, Bytes(lines.begin(), lines.end()));
+}
+
+static Bytes RealFile(const char* name) { return ReadAll(std::string(REAL_AVI_FOLDER) + "/" + name); }
+
+// ffmpeg's file with a Microsoft MPEG-4 V3 stream, then a V2 one at 4440.
+TEST(Streams, EveryVideoStreamOfTheTargetsFamilyIsSwitchedAndTheOthersReported) {
+  Bytes original = RealFile("ffmpeg-two-video.avi");
+  std::string file = MakeFile("two-video.avi", original);
+
+  ProgramRun run = Cli({"--to", "div3", file});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, file +
+                         ": Microsoft MPEG4 V3 -> DivX V3 Low; stream 1: Microsoft MPEG4 V2 cannot become "
+                         "DivX V3 Low (offers: DivX V2, Angel Potion V2); left unchanged\n");
+  EXPECT_EQ(ReadAll(file), With(With(original, 112, "div3"), 188, "DIV3"));
+
+  run = Cli({"--json", "--to", "ap42", file});
+  EXPECT_EQ(run.ExitCode, 0) << "the second stream was switched";
+  json j = json::parse(run.Out);
+  EXPECT_EQ(j["result"], "switched");
+  EXPECT_EQ(j["codec"], "DivX V3 Low") << "the file's codec is its first video stream's";
+  EXPECT_EQ(j.count("previous"), 0u) << "the first stream was not switched";
+  EXPECT_EQ(j["streams"][0]["result"], "refused");
+  EXPECT_EQ(j["streams"][1]["result"], "switched");
+  EXPECT_EQ(j["streams"][1]["codec"], "Angel Potion V2");
+  EXPECT_EQ(j["streams"][1]["codes"], json::array({"ap42", "AP42"}));
+  EXPECT_EQ(j["changes"], json::parse(R"([{"offset":4440,"before":"4d503432","after":"61703432"},
+                                          {"offset":4516,"before":"4d503432","after":"41503432"}])"));
+}
+
+// Switching back picks the same decoder, but writes the table's codes; the
+// log of the runs gives back the very bytes, here ffmpeg's lower-case
+// compression code, run after run, last run first.
+TEST(Undo, PutsBackTheExactBytesOfEveryRunInTheLog) {
+  Bytes original = RealFile("ffmpeg-div3-lower.avi");  // "div3", "div3"
+  std::string file = MakeFile("undo-runs.avi", original);
+  std::string log;
+  for (const char* target : {"mp43", "ap41", "div4"}) log += Cli({"--json", "--to", target, file}).Out;
+  EXPECT_EQ(CodeAt(ReadAll(file), 188), "DIV3");
+  std::string logFile = Log("undo-runs.log", "not JSON at all\n" + log + "{\"result\":\"shown\"}\n{\n");
+
+  // A dry run writes nothing, so of several runs over one file it can
+  // foresee only the last one's undo.
+  ProgramRun dry = Cli({"-n", "--undo", logFile});
+  EXPECT_EQ(dry.ExitCode, 1);
+  std::string notNow = file + ": left unchanged: it no longer holds the codes the log says were written";
+  EXPECT_EQ(Lines(dry.Out),
+            (std::vector<std::string>{file + ": DivX V3 Fast -> Angel Potion V1 (dry run, nothing written)",
+                                      notNow, notNow}));
+  EXPECT_EQ(CodeAt(ReadAll(file), 112), "div4");
+
+  ProgramRun run = Cli({"--json", "--undo", logFile});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(json::parse(lines[0])["result"], "restored");
+  EXPECT_EQ(json::parse(lines[2])["codec"], "DivX V3 Low");
+  EXPECT_EQ(ReadAll(file), original);
+
+  // An undo's own log undoes the undo.
+  std::string undoLog = Log("undo-of-undo.log", run.Out);
+  EXPECT_EQ(Cli({"--undo", undoLog}).ExitCode, 0);
+  EXPECT_EQ(CodeAt(ReadAll(file), 112), "div4");
+}
+
+TEST(Undo, LeavesAFileThatNoLongerHoldsWhatTheLogSays) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("undo-changed.avi", v3);
+  std::string log = Log("undo-changed.log", Cli({"--json", "--to", "mp43", file}).Out);
+  Bytes changed = With(ReadAll(file), 188, "XVID");
+  MakeFile("undo-changed.avi", changed);
+  std::string missing = ScratchDir() + "/undo-gone.avi";
+  std::string gone =
+      Log("undo-gone.log", "{\"path\":\"" + missing +
+                               "\",\"result\":\"switched\",\"changes\":"
+                               "[{\"offset\":112,\"before\":\"64697633\",\"after\":\"6d703433\"}]}\n");
+
+  ProgramRun run = Cli({"--undo", log});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, file + ": left unchanged: it no longer holds the codes the log says were written\n");
+  EXPECT_EQ(ReadAll(file), changed);
+  run = Cli({"--json", "--undo", gone});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(json::parse(run.Out)["status"], "NotFound");
+}
+
+TEST(Undo, TakesALogAlone) {
+  std::string file = MakeFile("undo-alone.avi", AviHeader("div3", "DIV3"));
+  for (std::vector<std::string> args : {std::vector<std::string>{"--undo", file, file},
+                                        {"--undo", file, "--to", "mp43"},
+                                        {"--strict", "--undo", file},
+                                        {"--undo"}}) {
+    ProgramRun run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 2) << args.size();
+    EXPECT_NE(run.Err.find("--undo takes a log alone"), std::string::npos) << run.Err;
+  }
+  ProgramRun run = Cli({"--undo", ScratchDir() + "/no-such.log"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("cannot read the log"), std::string::npos) << run.Err;
+}
