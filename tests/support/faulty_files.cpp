@@ -42,6 +42,12 @@ static bool Write4At(FileHandle file, uint32_t offset, const uint8_t bytes[4]) {
   return PlatformFiles.Write4At(file, offset, bytes);
 }
 
+static int32_t ReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
+  int32_t got = PlatformFiles.ReadFrom(file, offset, bytes, size);
+  if (++Active->Reads == 1 && Active->AfterFirstRead) Active->AfterFirstRead();
+  return got;
+}
+
 static FileHandle CountedOpen(const char* path, FileMode mode) {
   Active->Opens++;
   return Open(path, mode);
@@ -49,7 +55,7 @@ static FileHandle CountedOpen(const char* path, FileMode mode) {
 
 static const FileApi Faulty = {
     CountedOpen,   Seek,          PlatformFiles.Read4,    Write4,  PlatformFiles.Close,
-    GetAttributes, SetAttributes, PlatformFiles.ReadFrom, Write4At};
+    GetAttributes, SetAttributes, ReadFrom, Write4At};
 
 InjectFileFaults::InjectFileFaults(FileFaults* faults) {
   Active = faults;

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include <functional>
+
 struct FileFaults {
   int FailWriteNumber = 0;  // the n-th write of a call fails (1-based); 0: none
   int FailSeekNumber = 0;   // the n-th seek of a call fails (1-based); 0: none
@@ -13,10 +15,14 @@ struct FileFaults {
   // lets through.
   bool RefuseWritingReadOnly = true;
   bool FailGetAttributes = false;
+  // Runs once, right after the first positioned read returns: to change
+  // the file between a look at it and a write.
+  std::function<void()> AfterFirstRead;
   // Counted while installed.
   int Opens = 0;
   int Writes = 0;
   int Seeks = 0;
+  int Reads = 0;  // positioned reads
   int SetAttributesCalls = 0;
   int GetAttributesCalls = 0;
 };

@@ -1,0 +1,197 @@
+#include "avi_streams.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "faulty_files.h"
+#include "file_access.h"
+#include "outcome_text.h"
+#include "stream_switch.h"
+#include "test_files.h"
+
+void PrintTo(HeaderStatus s, std::ostream* os);
+
+static Bytes Le32(uint32_t v) { return {(uint8_t)v, (uint8_t)(v >> 8), (uint8_t)(v >> 16), (uint8_t)(v >> 24)}; }
+
+// Four bytes of a code, zeros included.
+static Bytes Code(const char* code) { return Bytes(code, code + 4); }
+
+static Bytes Cat(std::vector<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// A chunk: its id, the size of its data (`declared` if given), the data and,
+// after an odd size, a pad byte.
+static Bytes Chunk(const char* id, const Bytes& data, int64_t declared = -1) {
+  Bytes chunk = Cat({BytesOf(id), Le32(declared < 0 ? (uint32_t)data.size() : (uint32_t)declared), data});
+  if (data.size() % 2) chunk.push_back(0);
+  return chunk;
+}
+
+static Bytes List(const char* type, std::vector<Bytes> chunks) {
+  chunks.insert(chunks.begin(), BytesOf(type));
+  return Chunk("LIST", Cat(chunks));
+}
+
+static Bytes Riff(std::vector<Bytes> chunks, int64_t declared = -1) {
+  chunks.insert(chunks.begin(), BytesOf("AVI "));
+  return Chunk("RIFF", Cat(chunks), declared);
+}
+
+static const Bytes MainHeader = Chunk("avih", Bytes(56, 0));
+
+// A stream header of `size` bytes: fccType, fccHandler, then zeros.
+static Bytes StreamHeader(const char* type, const char* handler, size_t size = 56) {
+  return Chunk("strh", Prefix(Cat({Code(type), Code(handler), Bytes(48, 0)}), size));
+}
+
+// A BITMAPINFOHEADER of `size` bytes whose biCompression is `compression`.
+static Bytes VideoFormat(const char* compression, size_t size = 40) {
+  return Chunk("strf", Prefix(Cat({Le32(40), Le32(160), Le32(120), {1, 0, 24, 0}, Code(compression), Bytes(20, 0)}), size));
+}
+
+static Bytes VideoList(const char* handler, const char* compression, std::vector<Bytes> more = {}) {
+  more.insert(more.begin(), {StreamHeader("vids", handler), VideoFormat(compression)});
+  return List("strl", more);
+}
+
+static Bytes AudioList() { return List("strl", {StreamHeader("auds", "\x01\0\0\0"), Chunk("strf", Bytes(18, 1))}); }
+
+static Bytes Movie() { return List("movi", {Chunk("00dc", Bytes(30, 7))}); }
+
+// Where the unique four bytes `code` stand in `file`.
+static uint32_t Find(const Bytes& file, const char* code) {
+  for (size_t i = 0; i + 4 <= file.size(); i++) {
+    if (memcmp(&file[i], code, 4) == 0) return (uint32_t)i;
+  }
+  return 0;
+}
+
+static AviStreams Read(const Bytes& file) {
+  std::string path = MakeFile("walk.avi", file);
+  FileHandle handle = Files->Open(path.c_str(), ReadOnly);
+  AviStreams streams;
+  ReadStreams(handle, &streams);
+  Files->Close(handle);
+  return streams;
+}
+
+struct StreamExpected {
+  int Number;
+  const char* Type;
+  const char* Handler;      // "" for none
+  const char* Compression;  // "" for none
+};
+
+TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
+  struct Case {
+    const char* What;
+    Bytes File;
+    HeaderStatus Status;
+    std::vector<StreamExpected> Streams;
+  };
+  const Bytes junk20k = Chunk("JUNK", Bytes(20000, 0));
+  const Case cases[] = {
+      {"usual", Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}), Done,
+       {{0, "vids", "div3", "DIV3"}}},
+      {"JUNK, odd-sized strn and its pad byte, indx and vprp skipped",
+       Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(7, 0)),
+                           VideoList("mp42", "MP42", {Chunk("strn", BytesOf("clip")), Chunk("indx", Bytes(24, 0)),
+                                                      Chunk("vprp", Bytes(68, 0))}),
+                           AudioList()}),
+             Movie()}),
+       Done,
+       {{0, "vids", "mp42", "MP42"}, {1, "auds", "\x01\0\0\0", ""}}},
+      {"audio first", Riff({List("hdrl", {MainHeader, AudioList(), VideoList("Mp43", "MP43")}), Movie()}), Done,
+       {{0, "auds", "\x01\0\0\0", ""}, {1, "vids", "Mp43", "MP43"}}},
+      {"two video streams",
+       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3"), VideoList("mp42", "MP42")}), Movie()}), Done,
+       {{0, "vids", "div3", "DIV3"}, {1, "vids", "mp42", "MP42"}}},
+      {"RIFF size 0, written through a pipe",
+       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 0), Done, {{0, "vids", "div3", "DIV3"}}},
+      {"RIFF size 0xFFFFFFFF", Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 0xFFFFFFFF),
+       Done, {{0, "vids", "div3", "DIV3"}}},
+      {"JUNK before the header list", Riff({Chunk("JUNK", Bytes(9, 0)), List("hdrl", {VideoList("div3", "DIV3")})}),
+       Done, {{0, "vids", "div3", "DIV3"}}},
+      {"header list beyond the first read",
+       Riff({List("hdrl", {MainHeader, junk20k, VideoList("div3", "DIV3")}), Movie()}), Done,
+       {{0, "vids", "div3", "DIV3"}}},
+      {"stream header of 8 bytes, format of 19",
+       Riff({List("hdrl", {List("strl", {StreamHeader("vids", "div3", 8), VideoFormat("DIV3", 19)})})}), Done,
+       {{0, "vids", "div3", ""}}},
+      {"stream header of 4 bytes",
+       Riff({List("hdrl", {List("strl", {StreamHeader("vids", "div3", 4), VideoFormat("DIV3")})})}), Done,
+       {{0, "vids", "", "DIV3"}}},
+      {"header list runs past the file",
+       Prefix(Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}), 150), BrokenHeader, {}},
+      {"stream header runs past its list",
+       Riff({List("hdrl", {List("strl", {Chunk("strh", Cat({BytesOf("vidsdiv3"), Bytes(48, 0)}), 200)}),
+                           VideoList("mp42", "MP42")}),
+             Movie()}),
+       BrokenHeader, {}},
+      {"header list runs past the RIFF size",
+       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 100), BrokenHeader, {}},
+      {"movie data before any header list", Riff({Movie(), List("hdrl", {VideoList("div3", "DIV3")})}),
+       BrokenHeader, {}},
+      {"header list past 1 MiB",
+       Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(1 << 20, 0)), VideoList("div3", "DIV3")})}),
+       HeaderTooLong, {}},
+      {"RIFF WAVE", With(Riff({List("hdrl", {VideoList("div3", "DIV3")})}), 8, "WAVE"), NotAvi, {}},
+      {"no RIFF", BytesOf("just text", 300), NotAvi, {}},
+      {"10 bytes", Prefix(Riff({List("hdrl", {VideoList("div3", "DIV3")})}), 10), CannotRead, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    AviStreams found = Read(c.File);
+    EXPECT_EQ(found.Status, c.Status);
+    ASSERT_EQ(found.Streams.size(), c.Streams.size());
+    for (size_t i = 0; i < c.Streams.size(); i++) {
+      const StreamExpected& e = c.Streams[i];
+      const StreamCodes& s = found.Streams[i];
+      EXPECT_EQ(s.Number, e.Number);
+      EXPECT_EQ(CodeText(s.Type), e.Type);
+      EXPECT_EQ(s.HasHandler, *e.Handler != 0);
+      if (s.HasHandler) EXPECT_EQ(CodeText(s.Handler), std::string(e.Handler, 4));
+      if (*e.Handler && strcmp(e.Type, "vids") == 0) EXPECT_EQ(s.HandlerOffset, Find(c.File, e.Handler));
+      EXPECT_EQ(s.HasCompression, *e.Compression != 0);
+      if (s.HasCompression) {
+        EXPECT_EQ(CodeText(s.Compression), e.Compression);
+        EXPECT_EQ(s.CompressionOffset, Find(c.File, e.Compression));
+      }
+    }
+  }
+}
+
+static uint32_t BytesAsked;
+
+static int32_t CountingReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
+  BytesAsked += size;
+  return PlatformFiles.ReadFrom(file, offset, bytes, size);
+}
+
+// What is read grows with the header list, never with the file.
+TEST(ReadStreams, ReadsTheHeaderListOnly) {
+  Bytes small = Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Chunk("JUNK", Bytes(300000, 0))});
+  Bytes large = Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(50000, 0)), VideoList("div3", "DIV3")}),
+                      Chunk("JUNK", Bytes(300000, 0))});
+  FileApi counting = PlatformFiles;
+  counting.ReadFrom = CountingReadFrom;
+  for (const Bytes& file : {small, large}) {
+    std::string path = MakeFile("walk-bounded.avi", file);
+    BytesAsked = 0;
+    Files = &counting;
+    FileHandle handle = Files->Open(path.c_str(), ReadOnly);
+    AviStreams found;
+    ReadStreams(handle, &found);
+    Files->Close(handle);
+    Files = &PlatformFiles;
+    EXPECT_EQ(found.Status, Done);
+    uint32_t headerListEnd = Find(file, "DIV3") + 24;
+    EXPECT_LE(BytesAsked, headerListEnd < 8192 ? 8192 : headerListEnd);
+  }
+}
