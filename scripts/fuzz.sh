@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the header probe and patch with libFuzzer:   scripts/fuzz.sh [SECONDS]
+# Fuzzes the header probe, the patch and the walk of the chunks with libFuzzer:   scripts/fuzz.sh [SECONDS]
 # (default 300). The corpus is kept in tests/fuzz/corpus: new finds are
 # merged into it, and the tests replay it on every run. A failing input is
 # left in build/fuzz/ as crash-*.
@@ -22,7 +22,7 @@ fi
 
 cd build/fuzz
 set +e
-./header_fuzz -max_total_time="$seconds" -max_len=600 -print_final_stats=1 "found" "../../$corpus" \
+./header_fuzz -max_total_time="$seconds" -max_len=10000 -print_final_stats=1 "found" "../../$corpus" \
   2>&1 | tee fuzz.log | grep -E '^(INFO: Running with|#[0-9]+ *DONE|stat::|==|SUMMARY|invariant)'
 status=${PIPESTATUS[0]}
 set -e

@@ -14,7 +14,9 @@
 
 void PrintTo(HeaderStatus s, std::ostream* os);
 
-static Bytes Le32(uint32_t v) { return {(uint8_t)v, (uint8_t)(v >> 8), (uint8_t)(v >> 16), (uint8_t)(v >> 24)}; }
+static Bytes Le32(uint32_t v) {
+  return {(uint8_t)v, (uint8_t)(v >> 8), (uint8_t)(v >> 16), (uint8_t)(v >> 24)};
+}
 
 // Four bytes of a code, zeros included.
 static Bytes Code(const char* code) { return Bytes(code, code + 4); }
@@ -52,7 +54,9 @@ static Bytes StreamHeader(const char* type, const char* handler, size_t size = 5
 
 // A BITMAPINFOHEADER of `size` bytes whose biCompression is `compression`.
 static Bytes VideoFormat(const char* compression, size_t size = 40) {
-  return Chunk("strf", Prefix(Cat({Le32(40), Le32(160), Le32(120), {1, 0, 24, 0}, Code(compression), Bytes(20, 0)}), size));
+  return Chunk(
+      "strf",
+      Prefix(Cat({Le32(40), Le32(160), Le32(120), {1, 0, 24, 0}, Code(compression), Bytes(20, 0)}), size));
 }
 
 static Bytes VideoList(const char* handler, const char* compression, std::vector<Bytes> more = {}) {
@@ -60,7 +64,9 @@ static Bytes VideoList(const char* handler, const char* compression, std::vector
   return List("strl", more);
 }
 
-static Bytes AudioList() { return List("strl", {StreamHeader("auds", "\x01\0\0\0"), Chunk("strf", Bytes(18, 1))}); }
+static Bytes AudioList() {
+  return List("strl", {StreamHeader("auds", "\x01\0\0\0"), Chunk("strf", Bytes(18, 1))});
+}
 
 static Bytes Movie() { return List("movi", {Chunk("00dc", Bytes(30, 7))}); }
 
@@ -97,50 +103,73 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
   };
   const Bytes junk20k = Chunk("JUNK", Bytes(20000, 0));
   const Case cases[] = {
-      {"usual", Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}), Done,
+      {"usual",
+       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}),
+       Done,
        {{0, "vids", "div3", "DIV3"}}},
       {"JUNK, odd-sized strn and its pad byte, indx and vprp skipped",
        Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(7, 0)),
-                           VideoList("mp42", "MP42", {Chunk("strn", BytesOf("clip")), Chunk("indx", Bytes(24, 0)),
-                                                      Chunk("vprp", Bytes(68, 0))}),
+                           VideoList("mp42", "MP42",
+                                     {Chunk("strn", BytesOf("clip")), Chunk("indx", Bytes(24, 0)),
+                                      Chunk("vprp", Bytes(68, 0))}),
                            AudioList()}),
              Movie()}),
        Done,
        {{0, "vids", "mp42", "MP42"}, {1, "auds", "\x01\0\0\0", ""}}},
-      {"audio first", Riff({List("hdrl", {MainHeader, AudioList(), VideoList("Mp43", "MP43")}), Movie()}), Done,
+      {"audio first",
+       Riff({List("hdrl", {MainHeader, AudioList(), VideoList("Mp43", "MP43")}), Movie()}),
+       Done,
        {{0, "auds", "\x01\0\0\0", ""}, {1, "vids", "Mp43", "MP43"}}},
       {"two video streams",
-       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3"), VideoList("mp42", "MP42")}), Movie()}), Done,
+       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3"), VideoList("mp42", "MP42")}), Movie()}),
+       Done,
        {{0, "vids", "div3", "DIV3"}, {1, "vids", "mp42", "MP42"}}},
       {"RIFF size 0, written through a pipe",
-       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 0), Done, {{0, "vids", "div3", "DIV3"}}},
-      {"RIFF size 0xFFFFFFFF", Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 0xFFFFFFFF),
-       Done, {{0, "vids", "div3", "DIV3"}}},
-      {"JUNK before the header list", Riff({Chunk("JUNK", Bytes(9, 0)), List("hdrl", {VideoList("div3", "DIV3")})}),
-       Done, {{0, "vids", "div3", "DIV3"}}},
+       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 0),
+       Done,
+       {{0, "vids", "div3", "DIV3"}}},
+      {"RIFF size 0xFFFFFFFF",
+       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 0xFFFFFFFF),
+       Done,
+       {{0, "vids", "div3", "DIV3"}}},
+      {"JUNK before the header list",
+       Riff({Chunk("JUNK", Bytes(9, 0)), List("hdrl", {VideoList("div3", "DIV3")})}),
+       Done,
+       {{0, "vids", "div3", "DIV3"}}},
       {"header list beyond the first read",
-       Riff({List("hdrl", {MainHeader, junk20k, VideoList("div3", "DIV3")}), Movie()}), Done,
+       Riff({List("hdrl", {MainHeader, junk20k, VideoList("div3", "DIV3")}), Movie()}),
+       Done,
        {{0, "vids", "div3", "DIV3"}}},
       {"stream header of 8 bytes, format of 19",
-       Riff({List("hdrl", {List("strl", {StreamHeader("vids", "div3", 8), VideoFormat("DIV3", 19)})})}), Done,
+       Riff({List("hdrl", {List("strl", {StreamHeader("vids", "div3", 8), VideoFormat("DIV3", 19)})})}),
+       Done,
        {{0, "vids", "div3", ""}}},
       {"stream header of 4 bytes",
-       Riff({List("hdrl", {List("strl", {StreamHeader("vids", "div3", 4), VideoFormat("DIV3")})})}), Done,
+       Riff({List("hdrl", {List("strl", {StreamHeader("vids", "div3", 4), VideoFormat("DIV3")})})}),
+       Done,
        {{0, "vids", "", "DIV3"}}},
       {"header list runs past the file",
-       Prefix(Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}), 150), BrokenHeader, {}},
+       Prefix(Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}), 150),
+       BrokenHeader,
+       {}},
       {"stream header runs past its list",
        Riff({List("hdrl", {List("strl", {Chunk("strh", Cat({BytesOf("vidsdiv3"), Bytes(48, 0)}), 200)}),
                            VideoList("mp42", "MP42")}),
              Movie()}),
-       BrokenHeader, {}},
+       BrokenHeader,
+       {}},
       {"header list runs past the RIFF size",
-       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 100), BrokenHeader, {}},
-      {"movie data before any header list", Riff({Movie(), List("hdrl", {VideoList("div3", "DIV3")})}),
-       BrokenHeader, {}},
+       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 100),
+       BrokenHeader,
+       {}},
+      {"movie data before any header list",
+       Riff({Movie(), List("hdrl", {VideoList("div3", "DIV3")})}),
+       BrokenHeader,
+       {}},
       {"header list past 1 MiB",
        Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(1 << 20, 0)), VideoList("div3", "DIV3")})}),
-       HeaderTooLong, {}},
+       HeaderTooLong,
+       {}},
       {"RIFF WAVE", With(Riff({List("hdrl", {VideoList("div3", "DIV3")})}), 8, "WAVE"), NotAvi, {}},
       {"no RIFF", BytesOf("just text", 300), NotAvi, {}},
       {"10 bytes", Prefix(Riff({List("hdrl", {VideoList("div3", "DIV3")})}), 10), CannotRead, {}},
@@ -176,7 +205,8 @@ static int32_t CountingReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes
 
 // What is read grows with the header list, never with the file.
 TEST(ReadStreams, ReadsTheHeaderListOnly) {
-  Bytes small = Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Chunk("JUNK", Bytes(300000, 0))});
+  Bytes small =
+      Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Chunk("JUNK", Bytes(300000, 0))});
   Bytes large = Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(50000, 0)), VideoList("div3", "DIV3")}),
                       Chunk("JUNK", Bytes(300000, 0))});
   FileApi counting = PlatformFiles;

@@ -7,23 +7,32 @@
 //    target's codes;
 //  - a probe answers what the header says, by the rules worked out here
 //    again without the engine's code.
-// Both entries are fuzzed: the dialog's ProcessHeader and the command
-// line's SwitchHeader, the latter with and without recognising codes in any
-// letter case, and as a dry run, which never writes.
+// Three entries are fuzzed: the dialog's ProcessHeader; the command line's
+// SwitchHeader (its --strict), with and without recognising codes in any
+// letter case, and as a dry run, which never writes; and the command line's
+// walk of the chunks, SwitchStreams, checked against a walk of its own here:
+//  - no byte changes outside the code offsets of the video streams that may
+//    become the target, and those get the target's codes;
+//  - what it reports changed is what changed;
+//  - RestoreCodes with those changes gives back the input exactly.
 // Input: the first byte picks the target (0 probes); the second's bits say
-// read-only (1), SwitchHeader (2), any case (4) and dry run (8); the rest
-// is the file.
+// read-only (1), SwitchHeader (2), any case (4), dry run (8) and
+// SwitchStreams (16); the rest is the file.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "avi_fixture.h"
 #include "faulty_files.h"
 #include "header_patch.h"
 #include "header_switch.h"
+#include "stream_switch.h"
 #include "test_files.h"
 
 static bool CodeIs(const Bytes& file, size_t offset, const char* code) {
@@ -88,8 +97,123 @@ static void CheckSwitch(const Bytes& before, const Bytes& after, const SwitchReq
   }
 }
 
+static uint32_t Le32At(const Bytes& file, uint64_t at) {
+  return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | (uint32_t)file[at + 3] << 24;
+}
+
+// A video stream as this walk finds it: where its codes stand.
+struct OracleStream {
+  bool HasHandler = false, HasCompression = false;
+  uint32_t Handler = 0, Compression = 0;
+};
+
+// The chunks of a list between `from` and `to`, as (id offset, data
+// offset, data end); false if one runs past `to`.
+static bool Chunks(const Bytes& f, uint64_t from, uint64_t to, std::vector<std::array<uint64_t, 3>>* chunks) {
+  uint64_t at = from;
+  while (at < to && to - at >= 8) {
+    uint64_t size = Le32At(f, at + 4), end = at + 8 + size;
+    if (end > to) return false;
+    chunks->push_back({at, at + 8, end});
+    at = end + size % 2;
+  }
+  return true;
+}
+
+// Whether the header could be walked, and its video streams if so.
+static bool OracleWalk(const Bytes& f, std::vector<OracleStream>* video) {
+  if (f.size() < 12 || !CodeIs(f, 0, "RIFF") || !CodeIs(f, 8, "AVI ")) return false;
+  uint32_t riffSize = Le32At(f, 4);
+  uint64_t end = riffSize == 0 || riffSize == 0xFFFFFFFF
+                     ? f.size()
+                     : std::min<uint64_t>(8 + (uint64_t)riffSize, f.size());
+  // The top level: chunks up to the header list, which must lie whole
+  // within the file and the RIFF size.
+  uint64_t at = 12;
+  for (;;) {
+    if (at + 12 > end) return false;
+    uint64_t listEnd = at + 8 + Le32At(f, at + 4);
+    if (listEnd > end) return false;
+    if (CodeIs(f, at, "LIST") && CodeIs(f, at + 8, "hdrl")) break;
+    if ((CodeIs(f, at, "LIST") && CodeIs(f, at + 8, "movi")) || CodeIs(f, at, "idx1")) return false;
+    at = listEnd + (listEnd - at) % 2;
+  }
+  std::vector<std::array<uint64_t, 3>> lists;
+  if (!Chunks(f, at + 12, at + 8 + Le32At(f, at + 4), &lists)) return false;
+  for (const auto& list : lists) {
+    if (!CodeIs(f, list[0], "LIST") || list[2] - list[1] < 4 || !CodeIs(f, list[1], "strl")) continue;
+    std::vector<std::array<uint64_t, 3>> parts;
+    if (!Chunks(f, list[1] + 4, list[2], &parts)) return false;
+    OracleStream stream;
+    bool isVideo = false, header = false, format = false;
+    for (const auto& part : parts) {
+      uint64_t size = part[2] - part[1];
+      if (CodeIs(f, part[0], "strh") && !header) {
+        header = true;
+        isVideo = size >= 4 && CodeIs(f, part[1], "vids");
+        stream.HasHandler = size >= 8;
+        stream.Handler = (uint32_t)part[1] + 4;
+      } else if (CodeIs(f, part[0], "strf") && !format) {
+        format = true;
+        stream.HasCompression = size >= 20;
+        stream.Compression = (uint32_t)part[1] + 16;
+      }
+    }
+    if (isVideo) video->push_back(stream);
+  }
+  return true;
+}
+
+static CodecId OracleCodec(const Bytes& f, const OracleStream& s) {
+  CodecId codec = s.HasHandler ? CodecFromHandlerAnyCase(FourCCAt(f, s.Handler)) : (CodecId)UnknownCodec;
+  if (codec == UnknownCodec && s.HasCompression) codec = CodecFromHandlerAnyCase(FourCCAt(f, s.Compression));
+  return codec;
+}
+
+static void CheckStreams(const std::string& path, const Bytes& before, const SwitchRequest& request) {
+  StreamFindings found;
+  SwitchStreams(path.c_str(), request, &found);
+  Bytes after = ReadAll(path);
+  if (after.size() != before.size()) Fail("the size changed");
+
+  std::vector<OracleStream> video;
+  bool walked = OracleWalk(before, &video);
+  if (walked != (found.Status == Done)) Fail("the walk and the oracle disagree on the header");
+  if (!walked) {
+    if (after != before) Fail("a header that could not be walked was written");
+    return;
+  }
+  if (found.Video.size() != video.size()) Fail("the walk found other video streams");
+  Bytes expected = before;
+  for (size_t i = 0; i < video.size(); i++) {
+    const OracleStream& s = video[i];
+    const StreamCodes& codes = found.Video[i].Codes;
+    if (s.HasHandler != codes.HasHandler || (s.HasHandler && s.Handler != codes.HandlerOffset) ||
+        s.HasCompression != codes.HasCompression ||
+        (s.HasCompression && s.Compression != codes.CompressionOffset)) {
+      Fail("the walk put a stream's codes elsewhere");
+    }
+    CodecId codec = OracleCodec(before, s);
+    if (found.Video[i].Codec != codec) Fail("the walk recognised another codec");
+    if (request.Target == NoCodec || request.DryRun || !IsOffered(codec, request.Target)) continue;
+    CodecCodes to = CodesFor(request.Target);
+    if (s.HasHandler) memcpy(&expected[s.Handler], to.Handler.Bytes, 4);
+    if (s.HasCompression) memcpy(&expected[s.Compression], to.Compression.Bytes, 4);
+  }
+  if (after != expected) Fail("the switch wrote other bytes than the codes of the streams it may switch");
+  if (request.DryRun) return;
+  for (const CodeChange& c : found.Changes) {
+    if (memcmp(&after[c.Offset], c.After.Bytes, 4) != 0 || memcmp(&before[c.Offset], c.Before.Bytes, 4) != 0)
+      Fail("the changes reported are not the ones made");
+  }
+  if (found.Changes.empty()) return;
+  StreamFindings undone;
+  RestoreCodes(path.c_str(), found.Changes, false, &undone);
+  if (undone.Status != Done || ReadAll(path) != before) Fail("the undo did not give back the input");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2 || size > 4096) return 0;
+  if (size < 2 || size > 16384) return 0;
   CodecId target = (CodecId)(data[0] % 10);
   bool readOnly = data[1] & 1;
   bool oneOpen = data[1] & 2;
@@ -105,6 +229,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InjectFileFaults inject(&faults);
   const CodecId earlier = AngelPotionV2;
   HeaderOutcome = {Done, earlier};
+  if (data[1] & 16) {
+    CheckStreams(path, before, request);
+    if (RawAttributes(path) != attributes) Fail("the attributes changed");
+    return 0;
+  }
   HeaderFindings found;
   if (oneOpen) {
     SwitchHeader(path.c_str(), request, &found);

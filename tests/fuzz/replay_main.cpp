@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,17 @@ static std::vector<Bytes> Seeds() {
   files.push_back(AviHeader("Mp42", "MP42", 240));
   for (size_t n : {0, 3, 4, 11, 12, 115, 116, 150, 191, 192}) files.push_back(Prefix(usual, n));
   files.push_back(With(usual, 8, "WAVE"));
+  // Real writers' headers, cut where their header lists end or soon after.
+  for (const char* name : {"ffmpeg-audio-first.avi", "ffmpeg-two-video.avi", "ffmpeg-pipe.avi",
+                           "gst-mp42-sound.avi", "vlc-div3.avi", "mencoder-div3.avi"}) {
+    Bytes real = ReadAll(std::string(REAL_AVI_FOLDER) + "/" + name);
+    files.push_back(Prefix(real, std::min<size_t>(real.size(), 9000)));
+  }
 
   std::vector<Bytes> inputs;
   for (const Bytes& file : files) {
     for (uint8_t target = 0; target <= 9; target++) {
-      for (uint8_t flags = 0; flags < 16; flags++) {
+      for (uint8_t flags = 0; flags < 32; flags++) {
         Bytes input = {target, flags};
         input.insert(input.end(), file.begin(), file.end());
         inputs.push_back(input);

@@ -54,8 +54,8 @@ static FileHandle CountedOpen(const char* path, FileMode mode) {
 }
 
 static const FileApi Faulty = {
-    CountedOpen,   Seek,          PlatformFiles.Read4,    Write4,  PlatformFiles.Close,
-    GetAttributes, SetAttributes, ReadFrom, Write4At};
+    CountedOpen, Seek,    PlatformFiles.Read4, Write4, PlatformFiles.Close, GetAttributes, SetAttributes,
+    ReadFrom,    Write4At};
 
 InjectFileFaults::InjectFileFaults(FileFaults* faults) {
   Active = faults;
