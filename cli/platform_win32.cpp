@@ -51,22 +51,17 @@ static std::wstring Wide(const std::string& text, UINT codePage) {
   return wide;
 }
 
-// Paths come in the ANSI code page, as the A functions take them.
-std::string PathForOutput(const std::string& path) {
-  std::wstring wide = Wide(path, CP_ACP);
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), NULL, 0, NULL, NULL);
-  std::string utf8(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &utf8[0], n, NULL, NULL);
-  return utf8;
+static std::string Narrow(const std::wstring& wide, UINT codePage) {
+  int n = WideCharToMultiByte(codePage, 0, wide.data(), (int)wide.size(), NULL, 0, NULL, NULL);
+  std::string text(n, '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), (int)wide.size(), &text[0], n, NULL, NULL);
+  return text;
 }
 
-std::string PathFromOutput(const std::string& text) {
-  std::wstring wide = Wide(text, CP_UTF8);
-  int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), NULL, 0, NULL, NULL);
-  std::string path(n, '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), &path[0], n, NULL, NULL);
-  return path;
-}
+// Paths come in the ANSI code page, as the A functions take them.
+std::string PathForOutput(const std::string& path) { return Narrow(Wide(path, CP_ACP), CP_UTF8); }
+
+std::string PathFromOutput(const std::string& text) { return Narrow(Wide(text, CP_UTF8), CP_ACP); }
 
 // A console gets UTF-16 through WriteConsoleW, which shows every character
 // whatever its code page; a file or a pipe gets the UTF-8 bytes.

@@ -37,16 +37,8 @@ static StreamFindings FromFixedOffsets(const HeaderFindings& header, CodecId tar
                        CompressionCodeOffset};
   VideoStream video = {codes, header.Codec, false, StreamShown, NoCodec};
   if (target != NoCodec) {
-    if (!KnownCodec(header.Codec)) {
-      video.Verdict = StreamUnknown;
-    } else if (header.Codec == target) {
-      video.Verdict = StreamAlready;
-    } else if (!IsOffered(header.Codec, target)) {
-      video.Verdict = StreamRefused;
-    } else {
-      video.Verdict = StreamToWrite;
-      video.Becomes = target;
-    }
+    video.Verdict = VerdictFor(header.Codec, target);
+    if (video.Verdict == StreamToWrite) video.Becomes = target;
   }
   // The engine folds a codec of another family into NotWritten with an
   // unusual layout; only the layout is a reason of its own.

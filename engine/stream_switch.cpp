@@ -121,20 +121,20 @@ static void Run(const char* path, bool onlyRead, bool dryRun, const Planner& pla
   Files->SetAttributes(path, attributes);
 }
 
+StreamVerdict VerdictFor(CodecId codec, CodecId target) {
+  if (codec == UnknownCodec) return StreamUnknown;
+  if (codec == target) return StreamAlready;
+  return IsOffered(codec, target) ? StreamToWrite : StreamRefused;
+}
+
 void SwitchStreams(const char* path, const SwitchRequest& request, StreamFindings* found) {
   CodecId target = request.Target;
   Planner plan = [target](StreamFindings* f) {
     if (target == NoCodec) return true;
     CodecCodes codes = CodesFor(target);
     for (VideoStream& v : f->Video) {
-      if (v.Codec == UnknownCodec) {
-        v.Verdict = StreamUnknown;
-      } else if (v.Codec == target) {
-        v.Verdict = StreamAlready;
-      } else if (!IsOffered(v.Codec, target)) {
-        v.Verdict = StreamRefused;
-      } else {
-        v.Verdict = StreamToWrite;
+      v.Verdict = VerdictFor(v.Codec, target);
+      if (v.Verdict == StreamToWrite) {
         v.Becomes = target;
         const StreamCodes& s = v.Codes;
         if (s.HasHandler) f->Changes.push_back({s.HandlerOffset, s.Handler, codes.Handler});

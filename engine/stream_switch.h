@@ -55,6 +55,10 @@ struct StreamFindings {
 // one, and only a handler "div4" tells them apart.
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression);
 
+// What a switch to `target` (1 to 9) does to a stream of codec `codec`:
+// StreamToWrite, StreamAlready, StreamRefused or StreamUnknown.
+StreamVerdict VerdictFor(CodecId codec, CodecId target);
+
 // request.Target == NoCodec only reads. Otherwise every video stream whose
 // codec offers the target gets the target's two codes; any other is left.
 void SwitchStreams(const char* path, const SwitchRequest& request, StreamFindings* found);

@@ -91,10 +91,10 @@ TEST(Undo, LeavesAFileThatNoLongerHoldsWhatTheLogSays) {
   Bytes changed = With(ReadAll(file), 188, "XVID");
   MakeFile("undo-changed.avi", changed);
   std::string missing = ScratchDir() + "/undo-gone.avi";
-  std::string gone =
-      Log("undo-gone.log", "{\"path\":\"" + missing +
-                               "\",\"result\":\"switched\",\"changes\":"
-                               "[{\"offset\":112,\"before\":\"64697633\",\"after\":\"6d703433\"}]}\n");
+  json record = {{"path", missing},
+                 {"result", "switched"},
+                 {"changes", {{{"offset", 112}, {"before", "64697633"}, {"after", "6d703433"}}}}};
+  std::string gone = Log("undo-gone.log", record.dump() + "\n");
 
   ProgramRun run = Cli({"--undo", log});
   EXPECT_EQ(run.ExitCode, 1);

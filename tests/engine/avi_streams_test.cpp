@@ -185,8 +185,12 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
       EXPECT_EQ(s.Number, e.Number);
       EXPECT_EQ(CodeText(s.Type), e.Type);
       EXPECT_EQ(s.HasHandler, *e.Handler != 0);
-      if (s.HasHandler) EXPECT_EQ(CodeText(s.Handler), std::string(e.Handler, 4));
-      if (*e.Handler && strcmp(e.Type, "vids") == 0) EXPECT_EQ(s.HandlerOffset, Find(c.File, e.Handler));
+      if (s.HasHandler) {
+        EXPECT_EQ(CodeText(s.Handler), std::string(e.Handler, 4));
+      }
+      if (*e.Handler && strcmp(e.Type, "vids") == 0) {
+        EXPECT_EQ(s.HandlerOffset, Find(c.File, e.Handler));
+      }
       EXPECT_EQ(s.HasCompression, *e.Compression != 0);
       if (s.HasCompression) {
         EXPECT_EQ(CodeText(s.Compression), e.Compression);
