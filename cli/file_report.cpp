@@ -3,13 +3,20 @@
 #include <string.h>
 
 #include "messages.h"
-#include "outcome_text.h"
 #include "platform.h"
 #include "text_encoding.h"
 
 bool KnownCodec(CodecId id) { return id >= MsMpeg4V1 && id <= AngelPotionV2; }
 
-bool FileWasRead(FileAction a) { return a <= WouldRestore; }
+bool FileWasRead(FileAction a) {
+  switch (a) {
+    case NotRegularFile:
+    case FolderWithoutWalk:
+    case UnreadableFolder:
+    case ActionCount: return false;
+    default: return true;
+  }
+}
 
 static bool Wrote(const FileReport& r) { return r.Action == Switched || r.Action == Restored; }
 
@@ -87,6 +94,7 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
       return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(r.Asked) + " (" + Text(TextOffers) +
              ": " + OfferNames(codec) + "); " + Text(TextLeftUnchanged);
     case StreamUnknown: return Text(TextUnknownCodec) + CodesInWords(v);
+    case StreamUnusualLayout: return Text(TextNotUsualLayout);
   }
   return "";
 }
@@ -171,6 +179,21 @@ const char* ActionLabel(FileAction a) {
   return Text(labels[a]);
 }
 
+// The status's name as the code spells it, for JSON.
+static const char* StatusName(HeaderStatus status) {
+  switch (status) {
+    case Done: return "Done";
+    case NotFound: return "NotFound";
+    case CannotRead: return "CannotRead";
+    case CannotWrite: return "CannotWrite";
+    case NotAvi: return "NotAvi";
+    case NotWritten: return "NotWritten";
+    case BrokenHeader: return "BrokenHeader";
+    case HeaderTooLong: return "HeaderTooLong";
+  }
+  return "?";
+}
+
 static std::string Bytes4Hex(const FourCC& code) { return Hex(std::string((const char*)code.Bytes, 4)); }
 
 static std::string JsonCode(bool has, const FourCC& code) {
@@ -187,6 +210,7 @@ static const char* StreamResult(const FileReport& r, const VideoStream& v) {
     case StreamAlready: return "unchanged";
     case StreamRefused: return "refused";
     case StreamUnknown: return "unknown";
+    case StreamUnusualLayout: return "not-written";
   }
   return "";
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "codec_table.h"
-#include "stream_switch.h"
+#include "header_switch.h"
 
 enum FileAction {
   Shown,              // read, with one of the nine codecs
@@ -32,7 +32,7 @@ enum WriteRule {
 struct FileReport {
   std::string Path;
   FileAction Action;
-  StreamFindings Found;  // what the engine found, for the actions that opened the file
+  HeaderFindings Found;  // what the engine found, for the actions that opened the file
   CodecId Asked;         // the target, or NoCodec
   WriteRule Rule;
 };

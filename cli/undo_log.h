@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stream_switch.h"
+#include "header_switch.h"
 
 struct LoggedWrite {
   std::string Path;  // as the platform takes it

@@ -2,8 +2,6 @@
 
 #include <string.h>
 
-#include "avi_layout.h"
-
 // Most files' header lists end within this much; one read takes it all.
 static const uint32_t FirstRead = 8192;
 
@@ -133,7 +131,7 @@ uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* st
 
 void ReadStreams(FileHandle file, AviStreams* streams) {
   std::vector<uint8_t> header(FirstRead);
-  int32_t got = Files->ReadFrom(file, 0, header.data(), FirstRead);
+  int32_t got = Files->ReadAt(file, 0, header.data(), FirstRead);
   for (;;) {
     if (got < 0) {
       streams->Streams.clear();
@@ -146,7 +144,7 @@ void ReadStreams(FileHandle file, AviStreams* streams) {
     // The rest of the header list, after what was read.
     uint32_t from = (uint32_t)got;
     header.resize(wanted);
-    int32_t more = Files->ReadFrom(file, from, header.data() + from, wanted - from);
+    int32_t more = Files->ReadAt(file, from, header.data() + from, wanted - from);
     got = more < 0 ? -1 : (int32_t)(from + more);
   }
 }

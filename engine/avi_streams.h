@@ -7,26 +7,13 @@
 
 #include <vector>
 
-#include "codec_table.h"
+#include "avi_header.h"
 #include "file_access.h"
-#include "header_patch.h"
 
 // Nothing past this many bytes from the start of a file is read: a header
 // list ending further out is reported, not walked. Real header lists end
 // within a few KiB (ffmpeg's, with OpenDML index space, within 20).
 const uint32_t HeaderReadLimit = 1 << 20;
-
-struct StreamCodes {
-  int Number;   // the stream's place among all the file's streams, from 0
-  FourCC Type;  // fccType: "vids", "auds", ...
-  bool HasHandler;
-  FourCC Handler;  // fccHandler of the stream header
-  uint32_t HandlerOffset;
-  // Only for a video stream whose format is long enough to hold it.
-  bool HasCompression;
-  FourCC Compression;  // biCompression, 16 bytes into the format
-  uint32_t CompressionOffset;
-};
 
 struct AviStreams {
   // Done: the header list was walked to its end. NotAvi: no RIFF "AVI "

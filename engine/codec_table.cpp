@@ -32,12 +32,12 @@ CodecId CodecFromHandler(const FourCC& code) {
   return UnknownCodec;
 }
 
-static uint8_t LowerAscii(uint8_t c) { return c >= 'A' && c <= 'Z' ? (uint8_t)(c - 'A' + 'a') : c; }
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
 CodecId CodecFromHandlerAnyCase(const FourCC& code) {
   // The table's handler codes are all lower case.
   FourCC lower;
-  for (int i = 0; i < 4; i++) lower.Bytes[i] = LowerAscii(code.Bytes[i]);
+  for (int i = 0; i < 4; i++) lower.Bytes[i] = (uint8_t)LowerAscii((char)code.Bytes[i]);
   return CodecFromHandler(lower);
 }
 

@@ -49,6 +49,9 @@ extern const CodecEntry CodecTable[CodecCount];
 
 bool SameFourCC(const FourCC& a, const FourCC& b);
 
+// An ASCII letter in lower case; any other byte as it is.
+char LowerAscii(char c);
+
 // The known codec whose handler code equals `code`, else UnknownCodec.
 CodecId CodecFromHandler(const FourCC& code);
 

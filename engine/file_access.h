@@ -1,5 +1,5 @@
-// The few file operations the header probe and patch need. One source
-// implements them over Win32, another over POSIX.
+// The few file operations the engine needs. One source implements them over
+// Win32, another over POSIX.
 #pragma once
 
 #include <stdint.h>
@@ -13,23 +13,20 @@ enum FileMode { ReadOnly, ReadWrite };
 // at; on POSIX it stands for a missing owner-write permission.
 const uint32_t ReadOnlyAttribute = 1;
 
+// Every transfer names its offset from the start of the file, which may lie
+// beyond the end.
 struct FileApi {
   // Opens an existing file, never creating one, and lets others read and
   // write it meanwhile. Answers NoFile on failure.
   FileHandle (*Open)(const char* path, FileMode mode);
-  // Absolute position from the start of the file; it may lie beyond the end.
-  bool (*Seek)(FileHandle file, uint32_t offset);
-  // Exactly four bytes; a short transfer counts as failed.
-  bool (*Read4)(FileHandle file, uint8_t bytes[4]);
-  bool (*Write4)(FileHandle file, const uint8_t bytes[4]);
+  // Answers how many bytes came before the end of the file (fewer than
+  // `size` only there), or -1 on an error.
+  int32_t (*ReadAt)(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size);
+  // Exactly `size` bytes; a short transfer counts as failed.
+  bool (*WriteAt)(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size);
   void (*Close)(FileHandle file);
   bool (*GetAttributes)(const char* path, uint32_t* attributes);
   bool (*SetAttributes)(const char* path, uint32_t attributes);
-  // Positioned transfers in one call each, for the command line's one-open
-  // switch. ReadFrom answers how many bytes came before the end of the file
-  // (fewer than `size` only there), or -1 on an error.
-  int32_t (*ReadFrom)(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size);
-  bool (*Write4At)(FileHandle file, uint32_t offset, const uint8_t bytes[4]);
 };
 
 extern const FileApi PlatformFiles;

@@ -26,26 +26,6 @@ static FileHandle PosixOpen(const char* path, FileMode mode) {
   return fd;
 }
 
-static bool PosixSeek(FileHandle file, uint32_t offset) {
-  return lseek((int)file, (off_t)offset, SEEK_SET) == (off_t)offset;
-}
-
-static bool PosixRead4(FileHandle file, uint8_t bytes[4]) {
-  ssize_t got;
-  do {
-    got = read((int)file, bytes, 4);
-  } while (got < 0 && errno == EINTR);
-  return got == 4;
-}
-
-static bool PosixWrite4(FileHandle file, const uint8_t bytes[4]) {
-  ssize_t put;
-  do {
-    put = write((int)file, bytes, 4);
-  } while (put < 0 && errno == EINTR);
-  return put == 4;
-}
-
 static void PosixClose(FileHandle file) { close((int)file); }
 
 static bool PosixGetAttributes(const char* path, uint32_t* attributes) {
@@ -62,7 +42,7 @@ static bool PosixSetAttributes(const char* path, uint32_t attributes) {
   return chmod(path, mode) == 0;
 }
 
-static int32_t PosixReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
+static int32_t PosixReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
   uint32_t got = 0;
   while (got < size) {
     ssize_t n = pread((int)file, bytes + got, size - got, (off_t)offset + got);
@@ -74,15 +54,14 @@ static int32_t PosixReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, u
   return (int32_t)got;
 }
 
-static bool PosixWrite4At(FileHandle file, uint32_t offset, const uint8_t bytes[4]) {
+static bool PosixWriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size) {
   ssize_t put;
   do {
-    put = pwrite((int)file, bytes, 4, (off_t)offset);
+    put = pwrite((int)file, bytes, size, (off_t)offset);
   } while (put < 0 && errno == EINTR);
-  return put == 4;
+  return put == (ssize_t)size;
 }
 
-const FileApi PlatformFiles = {PosixOpen,          PosixSeek,     PosixRead4,
-                               PosixWrite4,        PosixClose,    PosixGetAttributes,
-                               PosixSetAttributes, PosixReadFrom, PosixWrite4At};
+const FileApi PlatformFiles = {PosixOpen,  PosixReadAt,        PosixWriteAt,
+                               PosixClose, PosixGetAttributes, PosixSetAttributes};
 const FileApi* Files = &PlatformFiles;

@@ -13,22 +13,6 @@ static FileHandle Win32Open(const char* path, FileMode mode) {
   return h == INVALID_HANDLE_VALUE ? NoFile : (FileHandle)h;
 }
 
-static bool Win32Seek(FileHandle file, uint32_t offset) {
-  LONG high = 0;
-  DWORD low = SetFilePointer(AsHandle(file), (LONG)offset, &high, FILE_BEGIN);
-  return !(low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
-}
-
-static bool Win32Read4(FileHandle file, uint8_t bytes[4]) {
-  DWORD got = 0;
-  return ReadFile(AsHandle(file), bytes, 4, &got, NULL) && got == 4;
-}
-
-static bool Win32Write4(FileHandle file, const uint8_t bytes[4]) {
-  DWORD put = 0;
-  return WriteFile(AsHandle(file), bytes, 4, &put, NULL) && put == 4;
-}
-
 static void Win32Close(FileHandle file) { CloseHandle(AsHandle(file)); }
 
 static bool Win32GetAttributes(const char* path, uint32_t* attributes) {
@@ -50,7 +34,7 @@ static OVERLAPPED At(uint32_t offset) {
   return at;
 }
 
-static int32_t Win32ReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
+static int32_t Win32ReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
   uint32_t got = 0;
   while (got < size) {
     OVERLAPPED at = At(offset + got);
@@ -64,13 +48,12 @@ static int32_t Win32ReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, u
   return (int32_t)got;
 }
 
-static bool Win32Write4At(FileHandle file, uint32_t offset, const uint8_t bytes[4]) {
+static bool Win32WriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size) {
   OVERLAPPED at = At(offset);
   DWORD put = 0;
-  return WriteFile(AsHandle(file), bytes, 4, &put, &at) && put == 4;
+  return WriteFile(AsHandle(file), bytes, size, &put, &at) && put == size;
 }
 
-const FileApi PlatformFiles = {Win32Open,          Win32Seek,     Win32Read4,
-                               Win32Write4,        Win32Close,    Win32GetAttributes,
-                               Win32SetAttributes, Win32ReadFrom, Win32Write4At};
+const FileApi PlatformFiles = {Win32Open,  Win32ReadAt,        Win32WriteAt,
+                               Win32Close, Win32GetAttributes, Win32SetAttributes};
 const FileApi* Files = &PlatformFiles;

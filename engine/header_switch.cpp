@@ -1,89 +1,154 @@
 #include "header_switch.h"
 
-#include <string.h>
+#include <functional>
 
-#include "avi_layout.h"
+#include "avi_streams.h"
 #include "file_access.h"
 
-// What one read of the header found, and whether it may be written.
-static bool Inspect(FileHandle file, const SwitchRequest& request, HeaderFindings* found) {
-  uint8_t header[UsualHeaderSize];
-  int32_t got = Files->ReadFrom(file, 0, header, sizeof header);
-  *found = HeaderFindings{CannotRead, NoCodec, false, false, {}, {}};
-  if (got < 4) return false;
-  found->Status = NotAvi;
-  if (memcmp(header, RiffSignature.Bytes, 4) != 0) return false;
-  found->Status = CannotRead;
-  if (got < 12) return false;
-  found->Status = NotAvi;
-  if (memcmp(header + 8, AviForm.Bytes, 4) != 0) return false;
-  found->Status = CannotRead;
-  if (got < (int32_t)HandlerCodeOffset + 4) return false;
+// Reads the open file and plans what to write: fills in the findings, the
+// verdicts and the changes.
+typedef std::function<void(FileHandle file, HeaderFindings* found)> Inspector;
 
-  found->HasHandler = true;
-  memcpy(found->Handler.Bytes, header + HandlerCodeOffset, 4);
-  if (got >= (int32_t)CompressionCodeOffset + 4) {
-    found->HasCompression = true;
-    memcpy(found->Compression.Bytes, header + CompressionCodeOffset, 4);
-  }
-  found->Codec = request.AnyCase ? CodecFromHandlerAnyCase(found->Handler) : CodecFromHandler(found->Handler);
-  found->Status = Done;
-
-  if (request.Target == NoCodec || found->Codec == request.Target) return false;
-  if (!IsOffered(found->Codec, request.Target) || !IsUsualLayout(header, (uint32_t)got)) {
-    found->Status = NotWritten;
-    return false;
-  }
-  return true;
+// The fixed offsets as one video stream: the handler code at 112 and, in a
+// file long enough, the compression code at 188.
+static void ReadFixedHeader(FileHandle file, bool anyCase, HeaderFindings* found) {
+  StreamCodes codes = {0,  {{'v', 'i', 'd', 's'}}, true, {}, HandlerCodeOffset, false,
+                       {}, CompressionCodeOffset};
+  found->Status = ReadFixedHandler(file, &codes.Handler);
+  if (found->Status != Done) return;
+  codes.HasCompression = ReadCode(file, CompressionCodeOffset, &codes.Compression);
+  CodecId codec = anyCase ? CodecFromHandlerAnyCase(codes.Handler) : CodecFromHandler(codes.Handler);
+  found->Video.push_back({codes, codec, false, StreamShown, NoCodec});
 }
 
-// Writes both codes of the target; puts back what was there if either
-// write fails, so the file is never half-switched.
-static void WriteTarget(FileHandle file, CodecId target, HeaderFindings* found) {
+static void ReadWalkedHeader(FileHandle file, HeaderFindings* found) {
+  AviStreams walk;
+  ReadStreams(file, &walk);
+  found->Status = walk.Status;
+  for (const StreamCodes& codes : walk.Streams) {
+    if (!IsVideo(codes)) continue;
+    VideoStream video = {codes, UnknownCodec, false, StreamShown, NoCodec};
+    video.Codec = CodecOfStream(codes, &video.ByCompression);
+    found->Video.push_back(video);
+  }
+}
+
+static void PlanSwitch(CodecId target, HeaderFindings* found) {
   CodecCodes codes = CodesFor(target);
-  if (Files->Write4At(file, HandlerCodeOffset, codes.Handler.Bytes) &&
-      Files->Write4At(file, CompressionCodeOffset, codes.Compression.Bytes)) {
-    return;
+  for (VideoStream& v : found->Video) {
+    v.Verdict = VerdictFor(v.Codec, target);
+    if (v.Verdict != StreamToWrite) continue;
+    v.Becomes = target;
+    const StreamCodes& s = v.Codes;
+    if (s.HasHandler) found->Changes.push_back({s.HandlerOffset, s.Handler, codes.Handler});
+    if (s.HasCompression) found->Changes.push_back({s.CompressionOffset, s.Compression, codes.Compression});
   }
-  if (Files->Write4At(file, HandlerCodeOffset, found->Handler.Bytes)) {
-    Files->Write4At(file, CompressionCodeOffset, found->Compression.Bytes);
-  }
-  found->Status = CannotWrite;
 }
 
-// Opens, inspects, writes if due and closes. Answers false if the file
-// cannot be opened in `mode`.
-static bool SwitchOnce(const char* path, FileMode mode, const SwitchRequest& request, HeaderFindings* found,
-                       bool* writeDue) {
+// Inspects and writes if `write`. Answers whether changes are due that this
+// pass did not write.
+static bool Pass(FileHandle file, bool write, const Inspector& inspect, HeaderFindings* found) {
+  *found = HeaderFindings{Done, {}, {}};
+  inspect(file, found);
+  if (found->Status != Done) found->Changes.clear();
+  if (found->Changes.empty()) return false;
+  if (!write) return true;
+  if (!StillHolds(file, found->Changes.data(), found->Changes.size())) {
+    found->Status = NotWritten;
+  } else if (!WriteChanges(file, found->Changes.data(), found->Changes.size())) {
+    found->Status = CannotWrite;
+  }
+  return false;
+}
+
+// Opens, passes through and closes. Answers false if the file cannot be
+// opened in `mode`.
+static bool Once(const char* path, FileMode mode, bool write, const Inspector& inspect, HeaderFindings* found,
+                 bool* due) {
   FileHandle file = Files->Open(path, mode);
   if (file == NoFile) return false;
-  *writeDue = Inspect(file, request, found);
-  if (*writeDue && mode == ReadWrite && !request.DryRun) WriteTarget(file, request.Target, found);
+  *due = Pass(file, write && mode == ReadWrite, inspect, found);
   Files->Close(file);
   return true;
 }
 
-void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found) {
-  *found = HeaderFindings{NotFound, NoCodec, false, false, {}, {}};
-  bool writeDue = false;
-  // A writable file is read and written through one open, with no look at
-  // its attributes.
-  if (request.Target != NoCodec && SwitchOnce(path, ReadWrite, request, found, &writeDue)) return;
-  if (!SwitchOnce(path, ReadOnly, request, found, &writeDue) || !writeDue) return;
+// A writable file is read and written through one open, with no look at its
+// attributes; a read-only one is written with the attribute lifted, and the
+// attribute put back.
+static void Run(const char* path, bool onlyRead, bool dryRun, const Inspector& inspect,
+                HeaderFindings* found) {
+  *found = HeaderFindings{NotFound, {}, {}};
+  bool due = false;
+  if (!onlyRead && Once(path, ReadWrite, !dryRun, inspect, found, &due)) return;
+  if (!Once(path, ReadOnly, false, inspect, found, &due) || !due) return;
 
-  // It must be written but would not open for writing. A set read-only
-  // attribute is lifted for the write and put back; any other reason stands.
   uint32_t attributes;
   if (!Files->GetAttributes(path, &attributes) || !(attributes & ReadOnlyAttribute)) {
     found->Status = CannotWrite;
     return;
   }
-  if (request.DryRun) return;
+  if (dryRun) return;
   if (!Files->SetAttributes(path, attributes & ~ReadOnlyAttribute)) {
     found->Status = CannotWrite;
     return;
   }
   // Read again: the file may have changed since the look above.
-  if (!SwitchOnce(path, ReadWrite, request, found, &writeDue)) found->Status = CannotWrite;
+  if (!Once(path, ReadWrite, true, inspect, found, &due)) found->Status = CannotWrite;
   Files->SetAttributes(path, attributes);
+}
+
+void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found) {
+  SwitchRequest r = request;
+  Inspector inspect = [r](FileHandle file, HeaderFindings* f) {
+    if (r.Strict) {
+      ReadFixedHeader(file, r.AnyCase, f);
+    } else {
+      ReadWalkedHeader(file, f);
+    }
+    if (f->Status != Done || r.Target == NoCodec) return;
+    PlanSwitch(r.Target, f);
+    // At the fixed offsets, only a header of the usual layout holds the
+    // codes; reading the compression code shows that its bytes exist, so a
+    // write never lengthens the file.
+    if (r.Strict && !f->Changes.empty() && (!f->Video[0].Codes.HasCompression || !HasUsualLayout(file))) {
+      f->Video[0].Verdict = StreamUnusualLayout;
+      f->Status = NotWritten;
+    }
+  };
+  Run(path, request.Target == NoCodec, request.DryRun, inspect, found);
+}
+
+// The code a video stream holds at `offset`, if it is one of its two.
+static FourCC* CodeAtOffset(StreamCodes* s, uint32_t offset) {
+  if (s->HasHandler && s->HandlerOffset == offset) return &s->Handler;
+  if (s->HasCompression && s->CompressionOffset == offset) return &s->Compression;
+  return nullptr;
+}
+
+void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
+                  HeaderFindings* found) {
+  Inspector inspect = [&changes](FileHandle file, HeaderFindings* f) {
+    ReadWalkedHeader(file, f);
+    if (f->Status != Done) return;
+    std::vector<StreamCodes> restored;
+    for (const VideoStream& v : f->Video) restored.push_back(v.Codes);
+    for (const CodeChange& c : changes) {
+      FourCC* now = nullptr;
+      size_t stream = 0;
+      for (; stream < restored.size() && !now; stream++) now = CodeAtOffset(&restored[stream], c.Offset);
+      if (!now || !SameFourCC(*now, c.After)) {
+        f->Status = NotWritten;
+        return;
+      }
+      *now = c.Before;
+      f->Video[stream - 1].Verdict = StreamRestored;
+      f->Changes.push_back({c.Offset, c.After, c.Before});
+    }
+    for (size_t i = 0; i < f->Video.size(); i++) {
+      bool byCompression;
+      if (f->Video[i].Verdict == StreamRestored)
+        f->Video[i].Becomes = CodecOfStream(restored[i], &byCompression);
+    }
+  };
+  Run(path, changes.empty(), dryRun, inspect, found);
 }

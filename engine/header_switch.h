@@ -1,29 +1,36 @@
-// The command line's work on one file: reads what its header declares, or
-// switches it within its family, through one open where it can. The same
-// rules as the dialog's patch, without its fixed order of calls: one read
-// of the header instead of 4-byte pieces, and the attributes touched only
-// when a read-only file must be written.
+// The command line's work on one file: which codec each video stream
+// declares, switching every stream that may become the target, and putting
+// back the exact bytes an earlier switch replaced. Only the codes of video
+// streams are ever written, through the one open that read them, after
+// reading them again; the attributes are touched only when a read-only file
+// must be written.
 #pragma once
 
+#include <vector>
+
+#include "avi_header.h"
 #include "codec_table.h"
-#include "header_patch.h"
 
 struct SwitchRequest {
   CodecId Target;  // NoCodec: only read
-  bool AnyCase;    // recognise handler codes in any letter case
-  bool DryRun;     // decide as for a switch, but write nothing
+  // The dialog's rules: the first stream's codes at the fixed offsets,
+  // written only in a header of the usual layout, recognised in the table's
+  // letter case unless AnyCase. Otherwise the header's chunks are walked and
+  // every code recognised in any case.
+  bool Strict;
+  bool AnyCase;
+  bool DryRun;  // decide as for a switch, but write nothing
 };
 
-struct HeaderFindings {
-  // Done: the header was read through to the handler code and, for a
-  // switch, the file now declares the target (or, in a dry run, would) or
-  // declared it already. NotWritten: a switch found a codec that does not
-  // offer the target, or a header not in the usual layout. Otherwise why the
-  // file could not be read, or (CannotWrite) written.
-  HeaderStatus Status;
-  CodecId Codec;  // what the header declared before; NoCodec if not read
-  bool HasHandler, HasCompression;
-  FourCC Handler, Compression;  // the codes found at 112 and 188
-};
-
+// Done: the header was read and the changes, if any, written (or, in a dry
+// run, found due); each video stream's verdict tells what became of it.
+// NotWritten: the codes changed between the look and the write, or (with
+// Strict) the header is not laid out as usual. Otherwise why the file could
+// not be read or written.
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found);
+
+// Puts each change's Before back where the file still holds its After, at
+// the code offsets of its video streams; if any of them differs, nothing is
+// written (NotWritten).
+void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
+                  HeaderFindings* found);

@@ -8,8 +8,6 @@
 
 #include "faulty_files.h"
 #include "file_access.h"
-#include "outcome_text.h"
-#include "stream_switch.h"
 #include "test_files.h"
 
 void PrintTo(HeaderStatus s, std::ostream* os);
@@ -202,9 +200,9 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
 
 static uint32_t BytesAsked;
 
-static int32_t CountingReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
+static int32_t CountingReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
   BytesAsked += size;
-  return PlatformFiles.ReadFrom(file, offset, bytes, size);
+  return PlatformFiles.ReadAt(file, offset, bytes, size);
 }
 
 // What is read grows with the header list, never with the file.
@@ -214,7 +212,7 @@ TEST(ReadStreams, ReadsTheHeaderListOnly) {
   Bytes large = Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(50000, 0)), VideoList("div3", "DIV3")}),
                       Chunk("JUNK", Bytes(300000, 0))});
   FileApi counting = PlatformFiles;
-  counting.ReadFrom = CountingReadFrom;
+  counting.ReadAt = CountingReadAt;
   for (const Bytes& file : {small, large}) {
     std::string path = MakeFile("walk-bounded.avi", file);
     BytesAsked = 0;

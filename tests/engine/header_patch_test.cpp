@@ -8,14 +8,13 @@
 
 #include "faulty_files.h"
 #include "file_access.h"
-#include "outcome_text.h"
 #include "test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
-void PrintTo(HeaderStatus s, std::ostream* os) { *os << StatusName(s); }
+void PrintTo(HeaderStatus s, std::ostream* os) { *os << "HeaderStatus " << (int)s; }
 
 // Codec is written only by a probe that reads through to the handler code;
 // this value shows when it was left alone.
@@ -193,17 +192,15 @@ TEST(PatchHeader, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
 struct WriteFault {
   const char* What;
   int FailWriteNumber;
-  // A patch seeks to 112 to read the handler code, to 100, 104, 108, 164
-  // and 188 to check the layout, then to 112 and 188 to write.
-  int FailSeekNumber;
+  int PartialWriteNumber;  // the write puts its first byte, then fails
 };
 
 TEST(PatchHeader, FailedWriteIsCannotWriteAndLeavesTheFileAsItWas) {
   const WriteFault faults[] = {
       {"handler code write fails", 1, 0},
       {"compression code write fails", 2, 0},
-      {"seek to write the handler code fails", 0, 7},
-      {"seek to write the compression code fails", 0, 8},
+      {"handler code written in part", 0, 1},
+      {"compression code written in part", 0, 2},
   };
   for (const WriteFault& f : faults) {
     SCOPED_TRACE(f.What);
@@ -213,7 +210,7 @@ TEST(PatchHeader, FailedWriteIsCannotWriteAndLeavesTheFileAsItWas) {
     uint32_t attributes = RawAttributes(path);
     FileFaults injected;
     injected.FailWriteNumber = f.FailWriteNumber;
-    injected.FailSeekNumber = f.FailSeekNumber;
+    injected.PartialWriteNumber = f.PartialWriteNumber;
     {
       InjectFileFaults inject(&injected);
       EXPECT_EQ(Process(path, MsMpeg4V3).Status, CannotWrite);

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <string>
 
 #include "faulty_files.h"
 #include "file_access.h"
-#include "outcome_text.h"
 #include "test_files.h"
 
+void PrintTo(HeaderStatus s, std::ostream* os);
+
+// By the dialog's rules (--strict): the fixed offsets, exact case.
 static HeaderFindings Switch(const std::string& path, CodecId target, bool dryRun = false) {
   HeaderFindings found;
-  SwitchHeader(path.c_str(), SwitchRequest{target, false, dryRun}, &found);
+  SwitchHeader(path.c_str(), SwitchRequest{target, true, false, dryRun}, &found);
   return found;
 }
 
@@ -25,9 +29,12 @@ TEST(SwitchHeader, WritableFileIsSwitchedThroughOneOpen) {
 
   HeaderFindings found = Switch(path, MsMpeg4V3);
   EXPECT_EQ(found.Status, Done);
-  EXPECT_EQ(found.Codec, DivxV3Low);
-  EXPECT_EQ(CodeText(found.Handler), "div3");
-  EXPECT_EQ(CodeText(found.Compression), "DIV3");
+  ASSERT_EQ(found.Video.size(), 1u);
+  EXPECT_EQ(found.Video[0].Codec, DivxV3Low);
+  EXPECT_EQ(found.Video[0].Verdict, StreamToWrite);
+  EXPECT_EQ(CodeText(found.Video[0].Codes.Handler), "div3");
+  EXPECT_EQ(CodeText(found.Video[0].Codes.Compression), "DIV3");
+  EXPECT_EQ(found.Changes.size(), 2u);
   EXPECT_EQ(ReadAll(path), With(With(original, 112, "mp43"), 188, "MP43"));
   EXPECT_EQ(faults.Opens, 1);
   EXPECT_EQ(faults.GetAttributesCalls + faults.SetAttributesCalls, 0);
@@ -43,7 +50,7 @@ TEST(SwitchHeader, ShowingTouchesNoAttributes) {
   InjectFileFaults inject(&faults);
   HeaderFindings found = Switch(path, NoCodec);
   EXPECT_EQ(found.Status, Done);
-  EXPECT_EQ(found.Codec, DivxV3Low);
+  EXPECT_EQ(found.Video[0].Codec, DivxV3Low);
   EXPECT_EQ(faults.GetAttributesCalls + faults.SetAttributesCalls, 0);
 }
 
@@ -73,18 +80,39 @@ TEST(SwitchHeader, FileThatWillNotOpenForWritingIsCannotWrite) {
   InjectFileFaults inject(&faults);
   EXPECT_EQ(Switch(path, MsMpeg4V3).Status, CannotWrite);
   EXPECT_EQ(Switch(path, DivxV3Low).Status, Done) << "already the target: nothing to write";
-  EXPECT_EQ(Switch(path, MsMpeg4V2).Status, NotWritten) << "another family: nothing to write";
+  HeaderFindings other = Switch(path, MsMpeg4V2);
+  EXPECT_EQ(other.Status, Done) << "another family: nothing to write";
+  EXPECT_EQ(other.Video[0].Verdict, StreamRefused);
   EXPECT_EQ(faults.SetAttributesCalls, 0);
   EXPECT_EQ(ReadAll(path), original);
 }
 
+// A read-only file whose attribute cannot be lifted, or that will not open
+// for writing even then, is not written, and keeps its attributes.
+TEST(SwitchHeader, ReadOnlyFileThatCannotBeMadeWritableIsCannotWrite) {
+  for (bool failLift : {true, false}) {
+    SCOPED_TRACE(failLift ? "the attribute cannot be lifted" : "no open for writing");
+    Bytes original = AviHeader("div3", "DIV3");
+    std::string path = MakeFile("ro-stuck.avi", original);
+    SetReadOnly(path, true);
+    uint32_t attributes = RawAttributes(path);
+    FileFaults faults;
+    faults.FailSetAttributes = failLift;
+    faults.FailOpenReadWrite = !failLift;
+    InjectFileFaults inject(&faults);
+    EXPECT_EQ(Switch(path, MsMpeg4V3).Status, CannotWrite);
+    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(RawAttributes(path), attributes);
+  }
+}
+
 TEST(SwitchHeader, FailedWriteLeavesTheFileAsItWas) {
-  for (int failing : {1, 2}) {
-    SCOPED_TRACE(failing);
+  for (int failing : {1, 2, -1, -2}) {
+    SCOPED_TRACE(failing);  // negative: written in part
     Bytes original = AviHeader("div3", "DIV3");
     std::string path = MakeFile("write-fault.avi", original);
     FileFaults faults;
-    faults.FailWriteNumber = failing;
+    (failing > 0 ? faults.FailWriteNumber : faults.PartialWriteNumber) = failing > 0 ? failing : -failing;
     InjectFileFaults inject(&faults);
     EXPECT_EQ(Switch(path, MsMpeg4V3).Status, CannotWrite);
     EXPECT_EQ(ReadAll(path), original);
@@ -96,29 +124,172 @@ TEST(SwitchHeader, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
     const char* What;
     Bytes File;
     HeaderStatus Status;
+    StreamVerdict Verdict;  // of the first stream, when one was read
   };
   Bytes usual = AviHeader("div3", "DIV3");
   const Case cases[] = {
-      {"usual", usual, Done},
-      {"192 bytes", Prefix(usual, 192), Done},
-      {"191 bytes", Prefix(usual, 191), NotWritten},
-      {"stream header of 64 bytes", AviHeaderLaidOut("vids", 64, "div3", "DIV3"), NotWritten},
-      {"audio first stream", AviHeaderLaidOut("auds", 56, "div3", "DIV3"), NotWritten},
-      {"no stream format chunk", With(usual, 164, "JUNK"), NotWritten},
-      {"another family", AviHeader("mp42", "MP42"), NotWritten},
-      {"unknown codec", AviHeader("XVID", "XVID"), NotWritten},
-      {"not RIFF", With(usual, 0, "riff"), NotAvi},
-      {"100 bytes", Prefix(usual, 100), CannotRead},
+      {"usual", usual, Done, StreamToWrite},
+      {"192 bytes", Prefix(usual, 192), Done, StreamToWrite},
+      {"191 bytes", Prefix(usual, 191), NotWritten, StreamUnusualLayout},
+      {"stream header of 64 bytes", AviHeaderLaidOut("vids", 64, "div3", "DIV3"), NotWritten,
+       StreamUnusualLayout},
+      {"audio first stream", AviHeaderLaidOut("auds", 56, "div3", "DIV3"), NotWritten, StreamUnusualLayout},
+      {"no stream format chunk", With(usual, 164, "JUNK"), NotWritten, StreamUnusualLayout},
+      {"\"strd\" where the format stands", With(usual, 164, "strd"), NotWritten, StreamUnusualLayout},
+      {"another family", AviHeader("mp42", "MP42"), Done, StreamRefused},
+      {"unknown codec", AviHeader("XVID", "XVID"), Done, StreamUnknown},
+      {"the target already", AviHeader("mp43", "MP43"), Done, StreamAlready},
+      {"not RIFF", With(usual, 0, "riff"), NotAvi, StreamShown},
+      {"100 bytes", Prefix(usual, 100), CannotRead, StreamShown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     std::string path = MakeFile("switch-layout.avi", c.File);
-    EXPECT_EQ(Switch(path, MsMpeg4V3).Status, c.Status);
+    HeaderFindings found = Switch(path, MsMpeg4V3);
+    EXPECT_EQ(found.Status, c.Status);
+    if (!found.Video.empty()) {
+      EXPECT_EQ(found.Video[0].Verdict, c.Verdict);
+    }
     Bytes after = ReadAll(path);
-    if (c.Status == Done) {
+    if (c.Verdict == StreamToWrite) {
       EXPECT_EQ(after, With(With(c.File, 112, "mp43"), 188, "MP43"));
     } else {
       EXPECT_EQ(after, c.File);
     }
+  }
+}
+
+// Two DivX V3 Low streams: the usual header with a second stream list
+// appended to the header list, its codes at SecondHandler and
+// SecondCompression.
+static const uint32_t SecondHandler = 244 + 24, SecondCompression = 244 + 100;
+
+static Bytes TwoVideoStreams() {
+  Bytes first = AviHeader("div3", "DIV3", 256);
+  // The first stream list ends at 212, the header list with it; a second
+  // list of the same shape follows at 244, after a JUNK chunk of 24 bytes.
+  Bytes file(first.begin(), first.begin() + 212);
+  Bytes junk = {'J', 'U', 'N', 'K', 24, 0, 0, 0};
+  junk.resize(32, 0);
+  file.insert(file.end(), junk.begin(), junk.end());
+  Bytes second(first.begin() + 88, first.begin() + 212);  // LIST strl, as in the first
+  file.insert(file.end(), second.begin(), second.end());
+  uint32_t headerList = (uint32_t)file.size() - 20;
+  for (int i = 0; i < 4; i++) file[16 + i] = (uint8_t)(headerList >> (8 * i));
+  Bytes movie = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'm', 'o', 'v', 'i'};
+  file.insert(file.end(), movie.begin(), movie.end());
+  uint32_t riff = (uint32_t)file.size() - 8;
+  for (int i = 0; i < 4; i++) file[4 + i] = (uint8_t)(riff >> (8 * i));
+  return file;
+}
+
+static Bytes Switched(Bytes file) {
+  for (uint32_t offset : {112u, SecondHandler}) file = With(file, offset, "mp43");
+  for (uint32_t offset : {188u, SecondCompression}) file = With(file, offset, "MP43");
+  return file;
+}
+
+// By the walk of the chunks.
+static HeaderFindings SwitchWalked(const std::string& path, CodecId target, bool dryRun = false) {
+  HeaderFindings found;
+  SwitchHeader(path.c_str(), SwitchRequest{target, false, false, dryRun}, &found);
+  return found;
+}
+
+TEST(SwitchWalked, WritesBothStreamsThroughOneOpenAndSaysWhatItChanged) {
+  Bytes original = TwoVideoStreams();
+  ASSERT_EQ(CodeAt(original, SecondHandler), "div3");
+  ASSERT_EQ(CodeAt(original, SecondCompression), "DIV3");
+  std::string path = MakeFile("two-streams.avi", original);
+  FileFaults faults;
+  InjectFileFaults inject(&faults);
+
+  HeaderFindings found = SwitchWalked(path, MsMpeg4V3);
+  EXPECT_EQ(found.Status, Done);
+  EXPECT_EQ(ReadAll(path), Switched(original));
+  EXPECT_EQ(faults.Opens, 1);
+  EXPECT_EQ(faults.GetAttributesCalls + faults.SetAttributesCalls, 0);
+  ASSERT_EQ(found.Changes.size(), 4u);
+  EXPECT_EQ(found.Changes[2].Offset, SecondHandler);
+  EXPECT_EQ(CodeText(found.Changes[2].Before), "div3");
+  EXPECT_EQ(CodeText(found.Changes[2].After), "mp43");
+
+  HeaderFindings undone;
+  RestoreCodes(path.c_str(), found.Changes, false, &undone);
+  EXPECT_EQ(undone.Status, Done);
+  EXPECT_EQ(ReadAll(path), original);
+}
+
+// Whichever of the four writes fails, every code goes back.
+TEST(SwitchWalked, FailedWriteLeavesEveryCodeAsItWas) {
+  for (int failing = 1; failing <= 4; failing++) {
+    SCOPED_TRACE(failing);
+    Bytes original = TwoVideoStreams();
+    std::string path = MakeFile("two-streams-fail.avi", original);
+    FileFaults faults;
+    faults.FailWriteNumber = failing;
+    InjectFileFaults inject(&faults);
+    EXPECT_EQ(SwitchWalked(path, MsMpeg4V3).Status, CannotWrite);
+    EXPECT_EQ(ReadAll(path), original);
+  }
+}
+
+// The codes are read again through the same handle before the write; if
+// they changed since the walk, nothing is written.
+TEST(SwitchWalked, CodesChangedAfterTheWalkAreNotOverwritten) {
+  Bytes original = TwoVideoStreams();
+  std::string path = MakeFile("two-streams-changed.avi", original);
+  Bytes changed = With(original, SecondCompression, "XVID");
+  FileFaults faults;
+  // Another program writes the file in place meanwhile.
+  faults.AfterFirstRead = [&] {
+    FILE* f = fopen(path.c_str(), "r+b");
+    ASSERT_TRUE(f);
+    fseek(f, SecondCompression, SEEK_SET);
+    fwrite("XVID", 1, 4, f);
+    fclose(f);
+  };
+  InjectFileFaults inject(&faults);
+  EXPECT_EQ(SwitchWalked(path, MsMpeg4V3).Status, NotWritten);
+  EXPECT_EQ(ReadAll(path), changed);
+}
+
+TEST(SwitchWalked, ReadOnlyFileIsSwitchedAndStaysReadOnly) {
+  Bytes original = TwoVideoStreams();
+  std::string path = MakeFile("two-streams-ro.avi", original);
+  SetReadOnly(path, true);
+  uint32_t attributes = RawAttributes(path);
+  FileFaults faults;
+  InjectFileFaults inject(&faults);
+
+  EXPECT_EQ(SwitchWalked(path, MsMpeg4V3, true).Status, Done) << "a dry run sees it could";
+  EXPECT_EQ(ReadAll(path), original);
+  EXPECT_EQ(faults.SetAttributesCalls, 0);
+  EXPECT_EQ(SwitchWalked(path, MsMpeg4V3).Status, Done);
+  EXPECT_EQ(ReadAll(path), Switched(original));
+  EXPECT_EQ(RawAttributes(path), attributes);
+}
+
+// An undo writes only where a video stream's codes stand, even where the
+// bytes elsewhere match what the log says.
+TEST(RestoreCodes, WritesOnlyAtTheCodesOfVideoStreams) {
+  Bytes original = With(TwoVideoStreams(), 228, "mp43");  // inside the JUNK chunk
+  std::string path = MakeFile("restore-elsewhere.avi", original);
+  FourCC div3 = {{'d', 'i', 'v', '3'}}, mp43 = {{'m', 'p', '4', '3'}};
+  struct Case {
+    const char* What;
+    std::vector<CodeChange> Changes;
+  };
+  const Case cases[] = {
+      {"a JUNK chunk", {{228, div3, mp43}}},
+      {"a code that no longer holds the log's bytes", {{112, div3, mp43}}},
+      {"one good change and one bad", {{228, div3, mp43}, {112, mp43, div3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    HeaderFindings found;
+    RestoreCodes(path.c_str(), c.Changes, false, &found);
+    EXPECT_EQ(found.Status, NotWritten);
+    EXPECT_EQ(ReadAll(path), original);
   }
 }

@@ -10,14 +10,15 @@
 // Three entries are fuzzed: the dialog's ProcessHeader; the command line's
 // SwitchHeader (its --strict), with and without recognising codes in any
 // letter case, and as a dry run, which never writes; and the command line's
-// walk of the chunks, SwitchStreams, checked against a walk of its own here:
+// walk of the chunks, SwitchHeader without Strict, checked against a walk of
+// its own here:
 //  - no byte changes outside the code offsets of the video streams that may
 //    become the target, and those get the target's codes;
 //  - what it reports changed is what changed;
 //  - RestoreCodes with those changes gives back the input exactly.
 // Input: the first byte picks the target (0 probes); the second's bits say
 // read-only (1), SwitchHeader (2), any case (4), dry run (8) and
-// SwitchStreams (16); the rest is the file.
+// the walk (16); the rest is the file.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -32,7 +33,6 @@
 #include "faulty_files.h"
 #include "header_patch.h"
 #include "header_switch.h"
-#include "stream_switch.h"
 #include "test_files.h"
 
 static bool CodeIs(const Bytes& file, size_t offset, const char* code) {
@@ -72,14 +72,15 @@ static bool Writable(const Bytes& file, CodecId target, bool anyCase = false) {
 static void CheckSwitch(const Bytes& before, const Bytes& after, const SwitchRequest& request,
                         const HeaderFindings& found) {
   HeaderResult probe = ExpectedProbe(before, NoCodec, request.AnyCase);
-  if (found.Codec != (probe.Status == Done ? probe.Codec : (CodecId)NoCodec))
+  CodecId codec = found.Video.empty() ? (CodecId)NoCodec : found.Video[0].Codec;
+  if (codec != (probe.Status == Done ? probe.Codec : (CodecId)NoCodec))
     Fail("the switch read the codec wrong");
   if (probe.Status != Done) {
     if (found.Status != probe.Status || after != before) Fail("the switch read the header wrong");
     return;
   }
-  if (request.Target == NoCodec || probe.Codec == request.Target) {
-    if (found.Status != Done || after != before) Fail("showing or an unneeded switch wrote");
+  if (request.Target == NoCodec || !IsOffered(probe.Codec, request.Target)) {
+    if (found.Status != Done || after != before) Fail("showing, or a switch with nothing to write, wrote");
     return;
   }
   if (!Writable(before, request.Target, request.AnyCase)) {
@@ -171,8 +172,8 @@ static CodecId OracleCodec(const Bytes& f, const OracleStream& s) {
 }
 
 static void CheckStreams(const std::string& path, const Bytes& before, const SwitchRequest& request) {
-  StreamFindings found;
-  SwitchStreams(path.c_str(), request, &found);
+  HeaderFindings found;
+  SwitchHeader(path.c_str(), request, &found);
   Bytes after = ReadAll(path);
   if (after.size() != before.size()) Fail("the size changed");
 
@@ -207,7 +208,7 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
       Fail("the changes reported are not the ones made");
   }
   if (found.Changes.empty()) return;
-  StreamFindings undone;
+  HeaderFindings undone;
   RestoreCodes(path.c_str(), found.Changes, false, &undone);
   if (undone.Status != Done || ReadAll(path) != before) Fail("the undo did not give back the input");
 }
@@ -217,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CodecId target = (CodecId)(data[0] % 10);
   bool readOnly = data[1] & 1;
   bool oneOpen = data[1] & 2;
-  SwitchRequest request = {target, (data[1] & 4) != 0, (data[1] & 8) != 0};
+  SwitchRequest request = {target, (data[1] & 16) == 0, (data[1] & 4) != 0, (data[1] & 8) != 0};
   Bytes before(data + 2, data + size);
   std::string path = MakeFile("fuzz.avi", before);
   if (readOnly) SetReadOnly(path, true);

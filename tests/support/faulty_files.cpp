@@ -5,6 +5,7 @@
 static FileFaults* Active;
 
 static FileHandle Open(const char* path, FileMode mode) {
+  Active->Opens++;
   if (mode == ReadWrite) {
     if (Active->FailOpenReadWrite) return NoFile;
     uint32_t attributes;
@@ -16,14 +17,22 @@ static FileHandle Open(const char* path, FileMode mode) {
   return PlatformFiles.Open(path, mode);
 }
 
-static bool Seek(FileHandle file, uint32_t offset) {
-  if (++Active->Seeks == Active->FailSeekNumber) return false;
-  return PlatformFiles.Seek(file, offset);
+static int32_t ReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
+  int n = ++Active->Reads;
+  if (n == Active->FailReadNumber) return -1;
+  int32_t got = PlatformFiles.ReadAt(file, offset, bytes, size);
+  if (n == 1 && Active->AfterFirstRead) Active->AfterFirstRead();
+  return got;
 }
 
-static bool Write4(FileHandle file, const uint8_t bytes[4]) {
-  if (++Active->Writes == Active->FailWriteNumber) return false;
-  return PlatformFiles.Write4(file, bytes);
+static bool WriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size) {
+  int n = ++Active->Writes;
+  if (n == Active->FailWriteNumber) return false;
+  if (n == Active->PartialWriteNumber) {
+    PlatformFiles.WriteAt(file, offset, bytes, 1);
+    return false;
+  }
+  return PlatformFiles.WriteAt(file, offset, bytes, size);
 }
 
 static bool GetAttributes(const char* path, uint32_t* attributes) {
@@ -34,28 +43,11 @@ static bool GetAttributes(const char* path, uint32_t* attributes) {
 
 static bool SetAttributes(const char* path, uint32_t attributes) {
   Active->SetAttributesCalls++;
+  if (Active->FailSetAttributes) return false;
   return PlatformFiles.SetAttributes(path, attributes);
 }
 
-static bool Write4At(FileHandle file, uint32_t offset, const uint8_t bytes[4]) {
-  if (++Active->Writes == Active->FailWriteNumber) return false;
-  return PlatformFiles.Write4At(file, offset, bytes);
-}
-
-static int32_t ReadFrom(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
-  int32_t got = PlatformFiles.ReadFrom(file, offset, bytes, size);
-  if (++Active->Reads == 1 && Active->AfterFirstRead) Active->AfterFirstRead();
-  return got;
-}
-
-static FileHandle CountedOpen(const char* path, FileMode mode) {
-  Active->Opens++;
-  return Open(path, mode);
-}
-
-static const FileApi Faulty = {
-    CountedOpen, Seek,    PlatformFiles.Read4, Write4, PlatformFiles.Close, GetAttributes, SetAttributes,
-    ReadFrom,    Write4At};
+static const FileApi Faulty = {Open, ReadAt, WriteAt, PlatformFiles.Close, GetAttributes, SetAttributes};
 
 InjectFileFaults::InjectFileFaults(FileFaults* faults) {
   Active = faults;

@@ -8,21 +8,24 @@
 
 struct FileFaults {
   int FailWriteNumber = 0;  // the n-th write of a call fails (1-based); 0: none
-  int FailSeekNumber = 0;   // the n-th seek of a call fails (1-based); 0: none
+  // The n-th write puts only its first byte in place, then fails, as a full
+  // disk or a lost network share may leave it; 0: none.
+  int PartialWriteNumber = 0;
+  int FailReadNumber = 0;  // the n-th read fails (1-based); 0: none
   bool FailOpenReadWrite = false;
   // Refuses a read-write open of a file whose read-only attribute is set, as
   // Windows does for every user; the tests run as root, whom the platform
   // lets through.
   bool RefuseWritingReadOnly = true;
   bool FailGetAttributes = false;
-  // Runs once, right after the first positioned read returns: to change
-  // the file between a look at it and a write.
+  bool FailSetAttributes = false;
+  // Runs once, right after the first read returns: to change the file
+  // between a look at it and a write.
   std::function<void()> AfterFirstRead;
   // Counted while installed.
   int Opens = 0;
   int Writes = 0;
-  int Seeks = 0;
-  int Reads = 0;  // positioned reads
+  int Reads = 0;
   int SetAttributesCalls = 0;
   int GetAttributesCalls = 0;
 };

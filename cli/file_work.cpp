@@ -1,0 +1,91 @@
+#include "file_work.h"
+
+#include <vector>
+
+std::string CodecList() {
+  std::string text;
+  bool listed[CodecCount] = {};
+  for (CodecId id = MsMpeg4V1; id <= AngelPotionV2; id++) {
+    if (listed[id]) continue;
+    // A codec and its offers make up its family.
+    std::vector<CodecId> family = {id};
+    OfferList offers = Offers(id);
+    family.insert(family.end(), offers.Ids, offers.Ids + offers.Count);
+    text += " ";
+    for (size_t i = 0; i < family.size(); i++) {
+      listed[family[i]] = true;
+      text += std::string(i ? ", " : " ") + DisplayName(family[i]) + " (" + HandlerText(family[i]) + ")";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// ASCII letters only: the names and codes are ASCII, and whatever else a
+// user types must match exactly.
+static bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool CodecFromName(const std::string& name, CodecId* id) {
+  for (CodecId c = MsMpeg4V1; c <= AngelPotionV2; c++) {
+    if (SameIgnoringCase(name, DisplayName(c)) || SameIgnoringCase(name, HandlerText(c))) {
+      *id = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+static bool AnyStream(const HeaderFindings& found, StreamVerdict verdict) {
+  for (const VideoStream& v : found.Video) {
+    if (v.Verdict == verdict) return true;
+  }
+  return false;
+}
+
+// The file's result from its streams' verdicts: written if any stream was.
+static FileAction ActionOf(const HeaderFindings& found, CodecId target, bool dryRun, WriteRule rule) {
+  if (found.Status == NotWritten) return NotWrittenFile;
+  if (found.Status != Done || found.Video.empty()) return Failed;
+  if (rule == UndoLog) return dryRun ? WouldRestore : Restored;
+  bool firstKnown = KnownCodec(found.Video[0].Codec);
+  if (target == NoCodec) return firstKnown ? Shown : Failed;
+  if (AnyStream(found, StreamToWrite)) return dryRun ? WouldSwitch : Switched;
+  if (AnyStream(found, StreamAlready)) return AlreadyThere;
+  return firstKnown ? Refused : Failed;
+}
+
+// A path that is no file is reported without opening it; a missing file is
+// the engine's to report.
+static bool IsNoFile(PathKind kind, FileReport* r) {
+  switch (kind) {
+    case Folder: r->Action = FolderWithoutWalk; return true;
+    case OtherFile: r->Action = NotRegularFile; return true;
+    case RegularFile:
+    case MissingPath: break;
+  }
+  return false;
+}
+
+FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind) {
+  WriteRule rule = request.Strict ? FixedOffsets : WalkedHeader;
+  FileReport r = {path, Shown, {NotFound, {}, {}}, request.Target, rule};
+  if (IsNoFile(kind, &r)) return r;
+  SwitchHeader(path.c_str(), request, &r.Found);
+  r.Action = ActionOf(r.Found, request.Target, request.DryRun, rule);
+  return r;
+}
+
+FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
+                    PathKind kind) {
+  FileReport r = {path, Restored, {NotFound, {}, {}}, NoCodec, UndoLog};
+  if (IsNoFile(kind, &r)) return r;
+  RestoreCodes(path.c_str(), changes, dryRun, &r.Found);
+  r.Action = ActionOf(r.Found, NoCodec, dryRun, UndoLog);
+  return r;
+}

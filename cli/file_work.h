@@ -1,0 +1,28 @@
+// The command line's work on one file: a switch, a look or an undo, and
+// what became of it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "file_report.h"
+#include "platform.h"
+
+// request.Target == NoCodec shows what the file declares. Otherwise every
+// video stream whose codec offers the target is switched to it (with
+// request.Strict, only the first, by the dialog's rules); anything else is
+// reported and left alone. `kind` is what the path is, as the caller found
+// it (ClassifyPath, or a folder listing).
+FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind);
+
+// Puts back the bytes an earlier switch replaced, as its log records them.
+FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
+                    PathKind kind);
+
+// A codec from its display name or its handler code, in any letter case;
+// only the nine known codecs.
+bool CodecFromName(const std::string& name, CodecId* id);
+
+// The codecs by family, a line each, with their handler codes: for --help
+// and for an unknown name.
+std::string CodecList();

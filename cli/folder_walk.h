@@ -1,0 +1,8 @@
+// -r: the *.avi files of a folder and its subfolders, in name order.
+#pragma once
+
+#include <string>
+
+#include "run.h"
+
+void Walk(Run* run, const std::string& folder);

@@ -1,0 +1,35 @@
+// The command line's options, read with getopt_long: short options may be
+// bundled (-rn), "--" ends them, and they may stand anywhere among the
+// files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "header_switch.h"
+#include "messages.h"
+
+struct RunSettings {
+  bool Json = false;
+  bool Recursive = false;
+  bool Quiet = false;
+  std::string UndoLog;  // --undo: the log to undo, "-" for standard input
+  SwitchRequest Request = {NoCodec, false, false, false};
+  std::vector<std::string> Paths;
+};
+
+// What ParseOptions found to do.
+enum ParseResult {
+  RunFiles,      // go on with the settings
+  ShowHelp,      // --help: print the usage, touch nothing
+  ShowVersion,   // --version
+  UsageProblem,  // Problem says what is wrong
+};
+
+// Reads the arguments. The language of the run must be set before, so
+// that a problem is said in it (LanguageOfArguments).
+ParseResult ParseOptions(int argc, char** argv, RunSettings* settings, std::string* problem);
+
+// The language --lang asks for, looked at before anything else; else the
+// user's.
+Language LanguageOfArguments(int argc, char** argv);
