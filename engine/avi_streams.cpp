@@ -130,21 +130,28 @@ uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* st
 }
 
 void ReadStreams(FileHandle file, AviStreams* streams) {
-  std::vector<uint8_t> header(FirstRead);
-  int32_t got = Files->ReadAt(file, 0, header.data(), FirstRead);
+  // The first read goes to the stack, uncleared; only a longer header list
+  // needs more.
+  uint8_t first[FirstRead];
+  std::vector<uint8_t> longer;
+  uint8_t* header = first;
+  uint32_t asked = FirstRead;
+  int32_t got = Files->ReadAt(file, 0, first, FirstRead);
   for (;;) {
     if (got < 0) {
       streams->Streams.clear();
       streams->Status = CannotRead;
       return;
     }
-    bool whole = (uint32_t)got < header.size();
-    uint32_t wanted = WalkStreams(header.data(), (uint32_t)got, whole, streams);
+    uint32_t wanted = WalkStreams(header, (uint32_t)got, (uint32_t)got < asked, streams);
     if (wanted == 0) return;
     // The rest of the header list, after what was read.
     uint32_t from = (uint32_t)got;
-    header.resize(wanted);
-    int32_t more = Files->ReadAt(file, from, header.data() + from, wanted - from);
+    if (header == first) longer.assign(first, first + from);
+    longer.resize(wanted);
+    header = longer.data();
+    asked = wanted;
+    int32_t more = Files->ReadAt(file, from, header + from, wanted - from);
     got = more < 0 ? -1 : (int32_t)(from + more);
   }
 }

@@ -19,8 +19,9 @@ struct FileApi {
   // Opens an existing file, never creating one, and lets others read and
   // write it meanwhile. Answers NoFile on failure.
   FileHandle (*Open)(const char* path, FileMode mode);
-  // Answers how many bytes came before the end of the file (fewer than
-  // `size` only there), or -1 on an error.
+  // Answers how many bytes came, or -1 on an error. A regular file gives
+  // fewer than `size` only at its end; one call is made, so a short count
+  // is the end.
   int32_t (*ReadAt)(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size);
   // Exactly `size` bytes; a short transfer counts as failed.
   bool (*WriteAt)(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size);

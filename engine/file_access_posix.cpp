@@ -42,16 +42,14 @@ static bool PosixSetAttributes(const char* path, uint32_t attributes) {
   return chmod(path, mode) == 0;
 }
 
+// A regular file comes short only at its end, so one read says so; asking
+// again to see the end would cost a call for every small file.
 static int32_t PosixReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
-  uint32_t got = 0;
-  while (got < size) {
-    ssize_t n = pread((int)file, bytes + got, size - got, (off_t)offset + got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += (uint32_t)n;
-  }
-  return (int32_t)got;
+  ssize_t n;
+  do {
+    n = pread((int)file, bytes, size, (off_t)offset);
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? -1 : (int32_t)n;
 }
 
 static bool PosixWriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size) {

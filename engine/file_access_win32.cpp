@@ -34,18 +34,12 @@ static OVERLAPPED At(uint32_t offset) {
   return at;
 }
 
+// A disk file comes short only at its end, so one read says so.
 static int32_t Win32ReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
-  uint32_t got = 0;
-  while (got < size) {
-    OVERLAPPED at = At(offset + got);
-    DWORD n = 0;
-    if (!ReadFile(AsHandle(file), bytes + got, size - got, &n, &at)) {
-      return GetLastError() == ERROR_HANDLE_EOF ? (int32_t)got : -1;
-    }
-    if (n == 0) break;
-    got += n;
-  }
-  return (int32_t)got;
+  OVERLAPPED at = At(offset);
+  DWORD n = 0;
+  if (!ReadFile(AsHandle(file), bytes, size, &n, &at)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  return (int32_t)n;
 }
 
 static bool Win32WriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size) {

@@ -25,8 +25,10 @@ configure_and_build build/native-asan -DMPEG4SWITCH_SANITIZE=ON
 
 win_tests=ON
 [ "$WIN_BUILD" = build/win ] || win_tests=OFF
-configure_and_build build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+configure_and_build build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DMINGW_TRIPLET=i686-w64-mingw32 \
+  -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DMPEG4SWITCH_TESTS=$win_tests
 if [ "$WIN_BUILD" = build/win64 ]; then
-  configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" -DCMAKE_BUILD_TYPE=MinSizeRel
+  configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DMINGW_TRIPLET="$WIN_TRIPLET" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel
 fi

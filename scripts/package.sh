@@ -19,8 +19,8 @@ programs=(mpeg4switch.exe mpeg4switch-cli.exe)
 
 for tree in build/package-a build/package-b; do
   rm -rf "$tree"
-  cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DMPEG4SWITCH_TESTS=OFF >/dev/null
+  cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DMINGW_TRIPLET=i686-w64-mingw32 \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DMPEG4SWITCH_TESTS=OFF >/dev/null
   cmake --build "$tree" -j "$(nproc)" --target mpeg4switch mpeg4switch-cli >/dev/null
 done
 for program in "${programs[@]}"; do

@@ -15,16 +15,16 @@ wine_bits() {
   if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo 32; else echo 64; fi
 }
 
-# WIN_BUILD is the build tree whose programs run here, WIN_TOOLCHAIN its
-# toolchain file.
+# WIN_BUILD is the build tree whose programs run here, WIN_TRIPLET the
+# mingw-w64 target it is built for (cmake/mingw.cmake).
 if [ "$(wine_bits)" = 32 ]; then
   WINE=wine
   WINESERVER_BIN=wineserver
   WIN_BUILD=build/win
-  WIN_TOOLCHAIN=cmake/mingw-i686.cmake
+  WIN_TRIPLET=i686-w64-mingw32
 else
   WIN_BUILD=build/win64
-  WIN_TOOLCHAIN=cmake/mingw-x86_64.cmake
+  WIN_TRIPLET=x86_64-w64-mingw32
   WINE=/usr/lib/wine/wine64
   WINESERVER_BIN=/usr/lib/wine/wineserver64
   export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64

@@ -11,12 +11,18 @@
 #include "version.h"
 
 #ifdef _WIN32
+#include <direct.h>
 #include <windows.h>
+#define chdir _chdir
+#define getcwd _getcwd
+static const std::string Separator = "\\";
 #else
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+static const std::string Separator = "/";
 #endif
 
 using nlohmann::json;
@@ -241,6 +247,7 @@ TEST(Cli, DryRunWritesNothing) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(json::parse(lines[0])["result"], "would-switch");
   EXPECT_EQ(json::parse(lines[0])["codec"], "DivX V3 Low");
+  EXPECT_EQ(json::parse(lines[0]).count("previous"), 0u);
   EXPECT_EQ(json::parse(lines[1])["result"], "refused");
   EXPECT_EQ(ReadAll(b), v1);
   EXPECT_EQ(ModifiedTime(a), before);
@@ -309,6 +316,8 @@ TEST(Cli, FilesLeftUnswitchedAreReportedWithTheReason) {
     EXPECT_EQ(j["codec"], expected[i].Codec);
     EXPECT_EQ(j.count("previous"), 0u);
   }
+  EXPECT_EQ(json::parse(lines[1])["codes"], json::array({"div3", "\\xf0\\x00\\x00\\x00"}))
+      << "what the fixed offsets hold: 188 is the picture height here";
 
   run = Cli({"--strict", "--to", "mp43", notWritten});
   EXPECT_EQ(run.ExitCode, 1);
@@ -351,6 +360,7 @@ TEST(Cli, JsonGivesOneObjectPerFile) {
   EXPECT_EQ(first["handler"], "mp42");
   EXPECT_EQ(first["offers"], json::array({"DivX V2", "Angel Potion V2"}));
   EXPECT_EQ(first["codes"], json::array({"mp42", "MP42"}));
+  EXPECT_EQ(first.count("previous"), 0u);
   json second = json::parse(lines[1]);
   EXPECT_EQ(second["status"], "NotAvi");
   EXPECT_EQ(second["ok"], false);
@@ -373,6 +383,25 @@ TEST(Cli, JsonGivesOneObjectPerFile) {
     EXPECT_EQ(j["offers"], json::array({"Microsoft MPEG4 V2", "DivX V2"}));
   }
   EXPECT_EQ(json::parse(lines[1])["previous"], "DivX V2");
+}
+
+// Russian texts and names come through JSON whole, to their last character.
+TEST(Cli, JsonCarriesRussianTextsAndNames) {
+#ifdef _WIN32
+  std::string folder = "Видео";  // the ANSI code page's bytes, as Windows names it
+#else
+  std::string folder = U8("Видео");
+#endif
+  MakeFolder(folder);
+  std::string file = MakeFile(folder + "/clip.avi", AviHeader("mp42", "MP42"));
+  std::string missing = ScratchDir() + Separator + "missing.avi";
+  ProgramRun run = CliIn("ru", {"--json", file, missing});
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 2u) << run.Out;
+  json shown = json::parse(lines[0]);
+  EXPECT_EQ(shown["path"], ScratchDir() + Separator + U8("Видео") + Separator + "clip.avi");
+  EXPECT_EQ(shown.count("path_bytes"), 0u);
+  EXPECT_EQ(json::parse(lines[1])["message"], U8("Файл не найден"));
 }
 
 TEST(Cli, WalksFoldersForAviFilesOfAnyLetterCase) {
@@ -428,6 +457,9 @@ TEST(Cli, PathsThatAreNotFilesAreReportedAndLeftAlone) {
   ProgramRun run = Cli({"--to", "mp43", folder});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, folder + ": is a folder; use -r to take the AVI files in it\n");
+  json j = json::parse(Cli({"--json", folder}).Out);
+  EXPECT_EQ(j["result"], "folder");
+  EXPECT_TRUE(j["status"].is_null());
 #ifdef _WIN32
   const char* device = "NUL";
 #else
@@ -447,6 +479,35 @@ TEST(Cli, HelpAndVersion) {
   ProgramRun version = Cli({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out, "mpeg4switch-cli " MPEG4SWITCH_VERSION "\n");
+
+  // Asking for help does only that, wherever it stands.
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("help-only.avi", v3);
+  help = Cli({"--to", "mp43", file, "--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: mpeg4switch-cli", 0), 0u);
+  EXPECT_EQ(ReadAll(file), v3);
+}
+
+// Short options bundle, and "--" ends the options: what follows is a file
+// even if it starts with "-".
+TEST(Cli, OptionsBundleAndDoubleDashEndsThem) {
+  MakeFolder("bundle");
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string a = MakeFile("bundle/a.avi", v3);
+  ProgramRun run = Cli({"-rnq", "--to", "mp43", ScratchDir() + Separator + "bundle"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, "") << "quiet";
+  EXPECT_EQ(ReadAll(a), v3) << "a dry run";
+
+  std::string dashed = MakeFile("-film.avi", v3);
+  char here[4096];
+  ASSERT_TRUE(getcwd(here, sizeof here));
+  ASSERT_EQ(chdir(ScratchDir().c_str()), 0);
+  run = Cli({"--to", "mp43", "--", "-film.avi"});
+  ASSERT_EQ(chdir(here), 0);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(CodeAt(ReadAll(dashed), 112), "mp43");
 }
 
 #ifdef _WIN32
@@ -456,9 +517,11 @@ TEST(Cli, FileHeldWithoutWriteSharingIsReportedAsNotWritable) {
   HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ProgramRun run = Cli({"--to", "mp43", file});
+  ProgramRun json = Cli({"--json", "--to", "mp43", file});
   CloseHandle(held);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, file + ": file cannot be written\n");
+  EXPECT_EQ(json::parse(json.Out)["status"], "CannotWrite");
   EXPECT_EQ(ReadAll(file), v3);
 }
 
@@ -519,14 +582,16 @@ TEST(Cli, LanguageFollowsTheLocaleUnlessGiven) {
     bool Russian;
   };
   const Case cases[] = {
-      {{"LC_ALL=", "LC_MESSAGES=", "LANG="}, {}, false},
+      {{"-LC_ALL", "-LC_MESSAGES", "-LANG"}, {}, false},
+      {{"-LC_ALL", "-LC_MESSAGES", "LANG=ru_RU.UTF-8"}, {}, true},
+      // Set but empty counts as not set.
       {{"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"}, {}, true},
-      {{"LC_ALL=", "LC_MESSAGES=ru_RU.UTF-8", "LANG=en_US.UTF-8"}, {}, true},
+      {{"-LC_ALL", "LC_MESSAGES=ru_RU.UTF-8", "LANG=en_US.UTF-8"}, {}, true},
       {{"LC_ALL=C", "LC_MESSAGES=ru_RU.UTF-8", "LANG=ru_RU.UTF-8"}, {}, false},
-      {{"LC_ALL=ru_UA.UTF-8", "LC_MESSAGES=", "LANG="}, {}, true},
-      {{"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"}, {}, false},
-      {{"LC_ALL=ru_RU.UTF-8", "LC_MESSAGES=", "LANG="}, {"--lang", "en"}, false},
-      {{"LC_ALL=C", "LC_MESSAGES=", "LANG="}, {"--lang", "ru"}, true},
+      {{"LC_ALL=ru_UA.UTF-8", "-LC_MESSAGES", "-LANG"}, {}, true},
+      {{"-LC_ALL", "-LC_MESSAGES", "LANG=de_DE.UTF-8"}, {}, false},
+      {{"LC_ALL=ru_RU.UTF-8", "-LC_MESSAGES", "-LANG"}, {"--lang", "en"}, false},
+      {{"LC_ALL=C", "-LC_MESSAGES", "-LANG"}, {"--lang", "ru"}, true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.Args;
@@ -565,17 +630,53 @@ TEST(Cli, WalkSkipsLinksToFolders) {
 }
 
 // A name that is not UTF-8 comes through JSON as text that shows it, and
-// its bytes, from which it can be opened again.
+// its bytes, from which it can be opened again; a control character is
+// escaped. Every line parses.
 TEST(Cli, JsonKeepsNamesThatAreNotUtf8) {
-  std::string file = MakeFile("bad \xff\xfe name.avi", AviHeader("mp42", "MP42"));
-  ProgramRun run = Cli({"--json", file});
-  json j = json::parse(run.Out);
-  std::string dir = ScratchDir();
-  EXPECT_EQ(j["path"], dir + "/bad \xEF\xBF\xBD\xEF\xBF\xBD name.avi");
-  std::string hex = j["path_bytes"];
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += (char)std::stoi(hex.substr(i, 2), nullptr, 16);
-  EXPECT_EQ(bytes, file);
+  struct Case {
+    const char* Name;
+    const char* Shown;  // the name in `path`
+    bool Bytes;         // path_bytes given
+  };
+  const Case cases[] = {
+      {"bad \xff\xfe name.avi", "bad \xEF\xBF\xBD\xEF\xBF\xBD name.avi", true},
+      {"overlong \xC0\xAF.avi", "overlong \xEF\xBF\xBD\xEF\xBF\xBD.avi", true},
+      {"surrogate \xED\xA0\x80.avi", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.avi", true},
+      {"control \x1F.avi", "control \x1F.avi", false},
+      {"ends in \xD0\xAF", "ends in \xD0\xAF", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string file = MakeFile(c.Name, AviHeader("mp42", "MP42"));
+    ProgramRun run = Cli({"--json", file});
+    json j = json::parse(run.Out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << run.Out;
+    EXPECT_EQ(j["path"], ScratchDir() + "/" + c.Shown);
+    EXPECT_EQ(j.count("path_bytes"), c.Bytes ? 1u : 0u);
+    if (!c.Bytes) continue;
+    std::string hex = j["path_bytes"];
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += (char)std::stoi(hex.substr(i, 2), nullptr, 16);
+    EXPECT_EQ(bytes, file);
+  }
+}
+
+// A pipe or a device found by -r is reported without being opened, and a
+// folder given with a trailing slash does not double it.
+TEST(Cli, WalkReportsPipesAndDevicesAndKeepsPathsTidy) {
+  std::string walk = MakeFolder("walk-odd");
+  std::string a = MakeFile("walk-odd/a.avi", AviHeader("mp42", "MP42"));
+  ASSERT_EQ(mkfifo((walk + "/pipe.avi").c_str(), 0644), 0);
+  ASSERT_EQ(mknod((walk + "/device.avi").c_str(), S_IFCHR | 0644, makedev(1, 3)), 0);
+
+  ProgramRun run = Cli({"-r", walk + "/"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{
+                a + ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2",
+                walk + "/device.avi: not a regular file; left alone",
+                walk + "/pipe.avi: not a regular file; left alone",
+            }));
 }
 
 // Output that cannot be written is a failure, even if every file was fine.

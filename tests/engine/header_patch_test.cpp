@@ -163,6 +163,7 @@ TEST(PatchHeader, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
       {"stream header of 48 bytes", AviHeaderLaidOut("vids", 48, "div3", "DIV3"), NotWritten, DivxV3Low},
       {"no stream header chunk", With(usual, 100, "JUNK"), NotWritten, DivxV3Low},
       {"no stream format chunk", With(usual, 164, "JUNK"), NotWritten, DivxV3Low},
+      {"\"strd\" where the format stands", With(usual, 164, "strd"), NotWritten, DivxV3Low},
       {"audio first stream", AviHeaderLaidOut("auds", 56, "div3", "DIV3"), NotWritten, DivxV3Low},
       {"file of 150 bytes", Prefix(usual, 150), NotWritten, DivxV3Low},
       {"file of 191 bytes", Prefix(usual, 191), NotWritten, DivxV3Low},

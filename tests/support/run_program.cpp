@@ -121,7 +121,11 @@ static std::string ReadAllFrom(int fd) {
   return text;
 }
 
-static std::string NameOf(const std::string& variable) { return variable.substr(0, variable.find('=')); }
+// "NAME=value" or "-NAME".
+static std::string NameOf(const std::string& change) {
+  std::string variable = change[0] == '-' ? change.substr(1) : change;
+  return variable.substr(0, variable.find('='));
+}
 
 static std::vector<std::string> Environment(const std::vector<std::string>& changes) {
   std::vector<std::string> env;
@@ -131,7 +135,7 @@ static std::vector<std::string> Environment(const std::vector<std::string>& chan
     if (!changed) env.push_back(*e);
   }
   for (const std::string& c : changes) {
-    if (c.back() != '=') env.push_back(c);
+    if (c[0] != '-') env.push_back(c);
   }
   return env;
 }

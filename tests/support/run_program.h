@@ -14,7 +14,8 @@ struct ProgramRun {
 std::string BesideThisProgram(const std::string& name);
 
 // `env` changes the environment the program gets (POSIX only): each
-// "NAME=value" sets a variable, each "NAME=" removes it.
+// "NAME=value" sets a variable ("NAME=" to the empty text), each "-NAME"
+// removes it.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& env = {});
 
