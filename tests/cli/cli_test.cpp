@@ -510,6 +510,26 @@ TEST(Cli, OptionsBundleAndDoubleDashEndsThem) {
   EXPECT_EQ(CodeAt(ReadAll(dashed), 112), "mp43");
 }
 
+// Links to folders are not followed: not a link back up, which would list
+// files twice or loop, nor one whose name ends in .avi. (Under Wine the
+// links are the Unix file system's, which Wine shows as links.)
+TEST(Cli, WalkSkipsLinksToFolders) {
+  std::string walk = MakeFolder("links");
+  MakeFolder("links/sub");
+  Bytes v2 = AviHeader("mp42", "MP42");
+  std::string a = MakeFile("links/a.avi", v2);
+  std::string b = MakeFile("links/sub/b.avi", v2);
+  ASSERT_TRUE(MakeLink("..", walk + Separator + "sub" + Separator + "back"));
+  ASSERT_TRUE(MakeLink("sub", walk + Separator + "folder.avi"));
+  ASSERT_TRUE(MakeLink("a.avi", walk + Separator + "link to a.avi"));
+
+  ProgramRun run = Cli({"-r", walk});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2";
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{a + shown, walk + Separator + "link to a.avi" + shown, b + shown}));
+}
+
 #ifdef _WIN32
 TEST(Cli, FileHeldWithoutWriteSharingIsReportedAsNotWritable) {
   Bytes v3 = AviHeader("div3", "DIV3");
@@ -608,25 +628,6 @@ TEST(Cli, LanguageFollowsTheLocaleUnlessGiven) {
     run = RunProgram(CliPath(), args, c.Env);
     EXPECT_EQ(run.Out, missing + (c.Russian ? U8(": Файл не найден\n") : ": file not found\n"));
   }
-}
-
-// Links to folders are not followed: not a link back up, which would list
-// files twice or loop, nor one whose name ends in .avi.
-TEST(Cli, WalkSkipsLinksToFolders) {
-  std::string walk = MakeFolder("links");
-  MakeFolder("links/sub");
-  Bytes v2 = AviHeader("mp42", "MP42");
-  std::string a = MakeFile("links/a.avi", v2);
-  std::string b = MakeFile("links/sub/b.avi", v2);
-  ASSERT_EQ(symlink("..", (walk + "/sub/back").c_str()), 0);
-  ASSERT_EQ(symlink("sub", (walk + "/folder.avi").c_str()), 0);
-  ASSERT_EQ(symlink("a.avi", (walk + "/link to a.avi").c_str()), 0);
-
-  ProgramRun run = Cli({"-r", walk});
-  EXPECT_EQ(run.ExitCode, 0) << run.Out;
-  std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2";
-  EXPECT_EQ(Lines(run.Out),
-            (std::vector<std::string>{a + shown, walk + "/link to a.avi" + shown, b + shown}));
 }
 
 // A name that is not UTF-8 comes through JSON as text that shows it, and

@@ -20,8 +20,13 @@ static std::string Dir;
 static void RemoveDir() {
   namespace fs = std::filesystem;
   std::error_code ignored;
-  for (auto& e : fs::recursive_directory_iterator(fs::path(Dir), ignored)) {
-    fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  // Step by step, so that an error (a link a test made) ends the walk
+  // instead of throwing; never deeper than any test goes, whatever a link
+  // leads back to.
+  fs::recursive_directory_iterator it(fs::path(Dir), ignored), end;
+  for (; !ignored && it != end; it.increment(ignored)) {
+    if (it.depth() > 8) it.disable_recursion_pending();
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
   fs::remove_all(fs::path(Dir), ignored);
 }
@@ -167,4 +172,45 @@ void SetModifiedTime(const std::string& path, long long seconds) {
   utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
+#endif
+
+#ifdef _WIN32
+// Wine keeps its files on a Unix file system, whose symbolic links it shows
+// as links (reparse points): the link is made there, by the system's ln,
+// which Wine starts like any program. On Windows itself, a symbolic link.
+bool MakeLink(const std::string& target, const std::string& link) {
+  typedef char*(CDECL * UnixName)(const wchar_t*);
+  UnixName unixName =
+      (UnixName)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
+  if (!unixName) {
+    // Vista's call, looked up: the build targets XP.
+    typedef BOOLEAN(WINAPI * CreateLink)(const char*, const char*, DWORD);
+    CreateLink createLink =
+        (CreateLink)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "CreateSymbolicLinkA");
+    std::string folder = link.substr(0, link.find_last_of('\\') + 1);
+    bool isFolder = GetFileAttributesA((folder + target).c_str()) & FILE_ATTRIBUTE_DIRECTORY;
+    return createLink && createLink(link.c_str(), target.c_str(), isFolder ? 1 : 0);  // 1: a folder's link
+  }
+  std::wstring wide(link.begin(), link.end());
+  char* unixLink = unixName(wide.c_str());
+  if (!unixLink) return false;
+  std::string command = "/bin/ln -s \"" + target + "\" \"" + unixLink + "\"";
+  HeapFree(GetProcessHeap(), 0, unixLink);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi;
+  if (!CreateProcessA("Z:\\bin\\ln", &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return false;
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  // Wine cannot wait for a Unix process; the link shows when ln is done.
+  for (int i = 0; i < 200; i++) {
+    if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    Sleep(50);
+  }
+  return false;
+}
+#else
+bool MakeLink(const std::string& target, const std::string& link) {
+  return symlink(target.c_str(), link.c_str()) == 0;
+}
 #endif

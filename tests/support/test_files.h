@@ -20,6 +20,10 @@ std::string MakeFolder(const std::string& name);
 Bytes ReadAll(const std::string& path);
 bool Exists(const std::string& path);
 
+// A symbolic link at the full path `link` to `target`, given as the link
+// will hold it (relative to the link's folder, with '/').
+bool MakeLink(const std::string& target, const std::string& link);
+
 void SetReadOnly(const std::string& path, bool readOnly);
 bool IsReadOnly(const std::string& path);
 

@@ -287,7 +287,9 @@ TEST_F(MainDialogTest, DroppedFileIsOpened) {
   std::string second = MakeFile("dropped second.avi", AviHeader("mp42", "MP42"));
   Show("");
   // The dialog lets the record go, as a window that takes a drop must.
-  SendMessageA(MainDialog, WM_DROPFILES, (WPARAM)DropOf({first, second}), 0);
+  HDROP drop = DropOf({first, second});
+  SendMessageA(MainDialog, WM_DROPFILES, (WPARAM)drop, 0);
+  EXPECT_EQ(GlobalSize(drop), 0u) << "DragFinish freed the record";
   EXPECT_STREQ(FileName, first.c_str()) << "of several, the first";
   EXPECT_EQ(ReadDialog(MainDialog), Ready(Utf16Path(first), u"Angel Potion V1",
                                           {u"Microsoft MPEG4 V3", u"DivX V3 Low", u"DivX V3 Fast"}));

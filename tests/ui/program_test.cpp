@@ -201,24 +201,51 @@ TEST(Program, EnterInTheListDoesNothingAndEscEnds) {
 
 // Write greys and re-enables its own button; the keyboard must still work
 // afterwards.
+// Write by a click: the focus stays on Write while the file is there to
+// write again; when the refresh greys Write (the file has vanished), it goes
+// on to Exit, and the keys keep working.
 TEST(Program, KeyboardWorksAfterWriteByButton) {
-  std::string path = MakeFile("after-write.avi", AviHeader("div3", "DIV3"));
-  Program program(path);
-  ASSERT_TRUE(program.Dialog());
-  program.Activate();
-  ASSERT_EQ(GetForegroundWindow(), program.Dialog());
-  Click(program.Control(IDC_WRITE));
-  // The click comes through the display server; wait until it has been handled.
-  for (int i = 0; i < 100 && CodeAt(ReadAll(path), 112) != "mp43"; i++) Sleep(50);
-  program.Settle();
-  ASSERT_EQ(CodeAt(ReadAll(path), 112), "mp43") << "the click wrote";
-  EXPECT_EQ(program.Focus(), program.Control(IDC_WRITE));
+  struct Case {
+    const char* What;
+    bool Vanishes;
+    int FocusAfter;
+  };
+  const Case cases[] = {{"file kept", false, IDC_WRITE}, {"file gone", true, IDCANCEL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("after-write.avi", AviHeader("div3", "DIV3"));
+    Program program(path);
+    ASSERT_TRUE(program.Dialog());
+    program.Activate();
+    ASSERT_EQ(GetForegroundWindow(), program.Dialog());
+    if (c.Vanishes) {
+      ASSERT_TRUE(DeleteFileA(path.c_str()));
+    }
+    Click(program.Control(IDC_WRITE));
+    // The click comes through the display server; wait until it has been handled.
+    for (int i = 0; i < 100; i++) {
+      bool handled =
+          c.Vanishes ? !IsWindowEnabled(program.Control(IDC_WRITE)) : CodeAt(ReadAll(path), 112) == "mp43";
+      if (handled) break;
+      Sleep(50);
+    }
+    program.Settle();
+    if (c.Vanishes) {
+      ASSERT_FALSE(IsWindowEnabled(program.Control(IDC_WRITE))) << "the refresh greyed Write";
+      EXPECT_FALSE(Exists(path)) << "nothing was created";
+    } else {
+      ASSERT_EQ(CodeAt(ReadAll(path), 112), "mp43") << "the click wrote";
+    }
+    EXPECT_EQ(program.Focus(), program.Control(c.FocusAfter));
 
-  PressKey(VK_TAB);
-  for (int i = 0; i < 100 && program.Focus() != program.Control(IDCANCEL); i++) Sleep(50);
-  EXPECT_EQ(program.Focus(), program.Control(IDCANCEL)) << "Tab goes on from Write to Exit";
-  PressKey(VK_ESCAPE);
-  EXPECT_EQ(program.ExitCode(), 0);
+    if (!c.Vanishes) {
+      PressKey(VK_TAB);
+      for (int i = 0; i < 100 && program.Focus() != program.Control(IDCANCEL); i++) Sleep(50);
+      EXPECT_EQ(program.Focus(), program.Control(IDCANCEL)) << "Tab goes on from Write to Exit";
+    }
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(program.ExitCode(), 0);
+  }
 }
 
 // Started with a relative name, then the chooser browses elsewhere and is

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <string>
 #include <vector>
 
@@ -38,15 +40,35 @@ TEST(Resources, VersionNamesTheProductInBothLanguages) {
   EXPECT_EQ(fixed->dwFileVersionLS, (DWORD)MAKELONG(numbers[3], numbers[2]));
   EXPECT_EQ(fixed->dwFileType, (DWORD)VFT_APP);
 
+  // The blocks are named by the languages and code pages the resource's
+  // translation table lists: Russian and English, both in Unicode.
+  struct Translation {
+    WORD Language, CodePage;
+  };
+  Translation* table = nullptr;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", (void**)&table, &length));
+  ASSERT_EQ(length, 2 * sizeof(Translation));
+  EXPECT_EQ(table[0].Language, 0x0419);
+  EXPECT_EQ(table[1].Language, 0x0409);
+  std::vector<std::string> blocks;
+  for (UINT i = 0; i < length / sizeof(Translation); i++) {
+    EXPECT_EQ(table[i].CodePage, 1200) << "Unicode";
+    char block[9];
+    snprintf(block, sizeof block, "%04X%04X", table[i].Language, table[i].CodePage);
+    blocks.push_back(block);
+  }
+
   std::string version = MPEG4SWITCH_VERSION;
   std::u16string version16(version.begin(), version.end());
-  for (const char* block : {"041904B0", "040904B0"}) {
+  for (const std::string& name : blocks) {
+    const char* block = name.c_str();
     SCOPED_TRACE(block);
     EXPECT_EQ(VersionString(info, block, "ProductName"), u"mpeg4switch");
     EXPECT_EQ(VersionString(info, block, "ProductVersion"), version16);
     EXPECT_EQ(VersionString(info, block, "FileVersion"), version16);
     EXPECT_EQ(VersionString(info, block, "OriginalFilename"), u"mpeg4switch.exe");
   }
+  ASSERT_EQ(blocks, (std::vector<std::string>{"041904B0", "040904B0"}));
   EXPECT_EQ(VersionString(info, "041904B0", "FileDescription"),
             u"Смена кодека MPEG-4, объявленного в заголовке AVI-файла");
   EXPECT_EQ(VersionString(info, "040904B0", "FileDescription"),
@@ -86,6 +108,10 @@ TEST_F(ProgramResources, ManifestAsksToRunAsInvoker) {
   // Windows 10 and 11, and Vista, the oldest that reads the list.
   EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
   EXPECT_NE(manifest.find("{e2011457-1546-43c5-a5fe-008deee3d3f0}"), std::string::npos);
+  // Drawn sharp at any display scale: the dialog is laid out in dialog units.
+  EXPECT_NE(manifest.find(
+                "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"),
+            std::string::npos);
 }
 
 #pragma pack(push, 2)
