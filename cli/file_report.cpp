@@ -151,7 +151,7 @@ static std::string Message(const FileReport& r) {
   return "";
 }
 
-std::string ReportLine(const FileReport& r) { return PathForOutput(r.Path) + ": " + Message(r); }
+std::string ReportLine(const FileReport& r) { return r.Path + ": " + Message(r); }
 
 const char* ActionName(FileAction a) {
   switch (a) {
@@ -231,7 +231,7 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
 }
 
 std::string ReportJson(const FileReport& r) {
-  std::string path = PathForOutput(r.Path);
+  const std::string& path = r.Path;
   bool valid;
   std::string json = "{\"path\":" + JsonString(LossyUtf8(path, &valid));
   // A name that is not UTF-8 cannot stand in a JSON string as it is; its

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file_access.h"
 #include "file_work.h"
 #include "folder_walk.h"
 #include "messages.h"
@@ -18,13 +19,12 @@
 static bool Undo(Run* run) {
   const RunSettings& s = run->Settings;
   bool fromStdin = s.UndoLog == "-";
-  FILE* log = fromStdin ? stdin : fopen(s.UndoLog.c_str(), "rb");
+  FILE* log = fromStdin ? stdin : OpenFile(s.UndoLog, "rb");
   std::vector<LoggedWrite> writes;
   bool read = log && ReadWriteLog(log, &writes);
   if (log && !fromStdin) fclose(log);
   if (!read) {
-    Print(run, stderr,
-          "mpeg4switch-cli: " + PathForOutput(s.UndoLog) + ": " + Text(TextCannotReadLog) + "\n");
+    Print(run, stderr, "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + "\n");
     return false;
   }
   for (const LoggedWrite& w : writes) {
@@ -33,7 +33,8 @@ static bool Undo(Run* run) {
   return true;
 }
 
-int main(int argc, char** argv) {
+int CommandLineMain(int argc, char** argv) {
+  UseUtf8Paths();
   RunLanguage = LanguageOfArguments(argc, argv);
   Run run;
   std::string problem;

@@ -33,8 +33,8 @@ Language LanguageOfArguments(int argc, char** argv) {
 }
 
 static std::string CodecProblem(const std::string& name) {
-  return std::string(Text(TextUnknownCodecName)) + " '" + PathForOutput(name) + "'; " +
-         Text(TextTheCodecsAre) + "\n" + CodecList();
+  return std::string(Text(TextUnknownCodecName)) + " '" + name + "'; " + Text(TextTheCodecsAre) + "\n" +
+         CodecList();
 }
 
 ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* problem) {
@@ -71,7 +71,7 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
         return UsageProblem;
       default: {
         std::string option = optopt ? std::string("-") + (char)optopt : std::string(argv[optind - 1]);
-        *problem = std::string(Text(TextUnknownOption)) + " '" + PathForOutput(option) + "'";
+        *problem = std::string(Text(TextUnknownOption)) + " '" + option + "'";
         return UsageProblem;
       }
     }

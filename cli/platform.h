@@ -30,12 +30,16 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries);
 
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// A path as given on the command line, in UTF-8 for output where the
-// platform knows its character set (Windows); as its bytes on POSIX.
-std::string PathForOutput(const std::string& path);
+// Paths are UTF-8 inside the program on Windows, converted at its edge
+// (the arguments, the W calls); on POSIX they are the bytes the system
+// gives, printed as they are.
 
-// The path that PathForOutput showed as `text`.
-std::string PathFromOutput(const std::string& text);
+// fopen, for a path as the program keeps it.
+FILE* OpenFile(const std::string& path, const char* mode);
+
+// The program itself, given the arguments as UTF-8 on Windows; the
+// platform's entry calls it.
+int CommandLineMain(int argc, char** argv);
 
 // Writes UTF-8 text to stdout or stderr so the terminal shows it right.
 // Answers false if it could not be written.

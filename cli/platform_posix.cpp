@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -49,10 +50,9 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// File names on Linux are bytes; they are printed as they are.
-std::string PathForOutput(const std::string& path) { return path; }
+FILE* OpenFile(const std::string& path, const char* mode) { return fopen(path.c_str(), mode); }
 
-std::string PathFromOutput(const std::string& text) { return text; }
+int main(int argc, char** argv) { return CommandLineMain(argc, argv); }
 
 bool WriteText(FILE* stream, const std::string& utf8) {
   return fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();

@@ -1,48 +1,11 @@
 #include <windows.h>
 
 #include <io.h>
+#include <stdio.h>
+
+#include <vector>
 
 #include "platform.h"
-
-PathKind ClassifyPath(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return Folder;
-  // Devices such as NUL or COM1 show no sign of it in their attributes; the
-  // type of an open handle tells. Asking for no access opens nearly anything
-  // without disturbing it.
-  HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                         OPEN_EXISTING, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) return a == INVALID_FILE_ATTRIBUTES ? MissingPath : RegularFile;
-  DWORD type = GetFileType(h);
-  CloseHandle(h);
-  return type == FILE_TYPE_DISK ? RegularFile : OtherFile;
-}
-
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(JoinPath(path, "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  do {
-    std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    EntryKind kind = OtherEntry;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      // Junctions and folder links carry the reparse-point attribute.
-      kind = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? LinkToFolder : FolderItself;
-    }
-    // What a listing shows that is no folder is a file: devices never show.
-    entries->push_back({name, kind, kind == OtherEntry ? RegularFile : MissingPath});
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return true;
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/' || folder.back() == ':')) {
-    return folder + name;
-  }
-  return folder + "\\" + name;
-}
 
 static std::wstring Wide(const std::string& text, UINT codePage) {
   int n = MultiByteToWideChar(codePage, 0, text.data(), (int)text.size(), NULL, 0);
@@ -58,10 +21,61 @@ static std::string Narrow(const std::wstring& wide, UINT codePage) {
   return text;
 }
 
-// Paths come in the ANSI code page, as the A functions take them.
-std::string PathForOutput(const std::string& path) { return Narrow(Wide(path, CP_ACP), CP_UTF8); }
+PathKind ClassifyPath(const std::string& path) {
+  std::wstring wide = Wide(path, CP_UTF8);
+  DWORD a = GetFileAttributesW(wide.c_str());
+  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return Folder;
+  // Devices such as NUL or COM1 show no sign of it in their attributes; the
+  // type of an open handle tells. Asking for no access opens nearly anything
+  // without disturbing it.
+  HANDLE h = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                         OPEN_EXISTING, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) return a == INVALID_FILE_ATTRIBUTES ? MissingPath : RegularFile;
+  DWORD type = GetFileType(h);
+  CloseHandle(h);
+  return type == FILE_TYPE_DISK ? RegularFile : OtherFile;
+}
 
-std::string PathFromOutput(const std::string& text) { return Narrow(Wide(text, CP_UTF8), CP_ACP); }
+bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(Wide(JoinPath(path, "*"), CP_UTF8).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    std::string name = Narrow(found.cFileName, CP_UTF8);
+    if (name == "." || name == "..") continue;
+    EntryKind kind = OtherEntry;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      // Junctions and folder links carry the reparse-point attribute.
+      kind = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? LinkToFolder : FolderItself;
+    }
+    // What a listing shows that is no folder is a file: devices never show.
+    entries->push_back({name, kind, kind == OtherEntry ? RegularFile : MissingPath});
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return true;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/' || folder.back() == ':')) {
+    return folder + name;
+  }
+  return folder + "\\" + name;
+}
+
+FILE* OpenFile(const std::string& path, const char* mode) {
+  return _wfopen(Wide(path, CP_UTF8).c_str(), Wide(mode, CP_UTF8).c_str());
+}
+
+// The arguments come as UTF-16 (linked with -municode), wildcards expanded
+// by the C runtime, and go on as UTF-8.
+extern "C" int wmain(int argc, wchar_t** wideArgs) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; i++) args.push_back(Narrow(wideArgs[i], CP_UTF8));
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  return CommandLineMain(argc, argv.data());
+}
 
 // A console gets UTF-16 through WriteConsoleW, which shows every character
 // whatever its code page; a file or a pipe gets the UTF-8 bytes.

@@ -43,7 +43,7 @@ static bool PathOf(const json& record, std::string* path) {
   }
   auto text = record.find("path");
   if (text == record.end() || !text->is_string()) return false;
-  *path = PathFromOutput(text->get<std::string>());
+  *path = text->get<std::string>();
   return true;
 }
 

@@ -32,6 +32,12 @@ struct FileApi {
 
 extern const FileApi PlatformFiles;
 
+// From now on the paths given are UTF-8, whatever the platform's own
+// character set for names (on Windows, the ANSI code page, which cannot
+// spell most names). The command line calls this at start; the dialog
+// keeps ANSI paths.
+void UseUtf8Paths();
+
 // What the engine calls. Tests put a wrapper here to make single operations
 // fail; everything else leaves it alone.
 extern const FileApi* Files;

@@ -4,26 +4,53 @@
 
 static HANDLE AsHandle(FileHandle file) { return (HANDLE)file; }
 
+// The dialog's paths are ANSI and go to the A calls as they are. The command
+// line's are UTF-8 and go to the W calls, so that any name opens.
+static bool Utf8Paths;
+
+void UseUtf8Paths() { Utf8Paths = true; }
+
+// The longest path the W calls are given here, with its ending zero.
+const int WidePathSize = 4096;
+
+static bool Widen(const char* path, wchar_t (&wide)[WidePathSize]) {
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, WidePathSize) > 0;
+}
+
 static FileHandle Win32Open(const char* path, FileMode mode) {
   DWORD access = mode == ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   // Sharing both ways so a player that has the file open does not stop a
   // probe; a writer that denies sharing still makes our open fail.
-  HANDLE h = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, NULL);
+  DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  wchar_t wide[WidePathSize];
+  if (!Utf8Paths) {
+    h = CreateFileA(path, access, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  } else if (Widen(path, wide)) {
+    h = CreateFileW(wide, access, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  }
   return h == INVALID_HANDLE_VALUE ? NoFile : (FileHandle)h;
 }
 
 static void Win32Close(FileHandle file) { CloseHandle(AsHandle(file)); }
 
 static bool Win32GetAttributes(const char* path, uint32_t* attributes) {
-  DWORD a = GetFileAttributesA(path);
+  wchar_t wide[WidePathSize];
+  DWORD a = INVALID_FILE_ATTRIBUTES;
+  if (!Utf8Paths) {
+    a = GetFileAttributesA(path);
+  } else if (Widen(path, wide)) {
+    a = GetFileAttributesW(wide);
+  }
   if (a == INVALID_FILE_ATTRIBUTES) return false;
   *attributes = a;
   return true;
 }
 
 static bool Win32SetAttributes(const char* path, uint32_t attributes) {
-  return SetFileAttributesA(path, attributes) != 0;
+  wchar_t wide[WidePathSize];
+  if (!Utf8Paths) return SetFileAttributesA(path, attributes) != 0;
+  return Widen(path, wide) && SetFileAttributesW(wide, attributes) != 0;
 }
 
 // The offset rides in an OVERLAPPED record, which a handle opened without

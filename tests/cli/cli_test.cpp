@@ -404,6 +404,38 @@ TEST(Cli, JsonCarriesRussianTextsAndNames) {
   EXPECT_EQ(json::parse(lines[1])["message"], U8("Файл не найден"));
 }
 
+// Names in any script: on Windows, letters the ANSI code page lacks (the
+// tests run with 1251, which has none of these) reach the files all the
+// same, as arguments, from a folder's listing and from a wildcard.
+TEST(Cli, TakesNamesInAnyScript) {
+  const std::vector<std::string> names = {U8("Amélie.avi"), U8("Die Brücke.avi"), U8("東京.avi"),
+                                          U8("🎬.avi")};
+  std::string folder = MakeFolderUtf8("names");
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back(MakeFileUtf8("names/" + name, v3));
+  std::string shown = ": DivX V3 Low (codes div3, DIV3); " + V3Offers;
+
+  ProgramRun run = RunProgramUtf8(CliPath(), {"--lang", "en", files[0], files[2]});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{files[0] + shown, files[2] + shown}));
+
+  run = RunProgramUtf8(CliPath(), {"--lang", "en", "--json", "--to", "mp43", files[3]});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  EXPECT_EQ(json::parse(run.Out)["path"], files[3]);
+  EXPECT_EQ(ReadAllUtf8(files[3]), WithCodes(v3, "mp43", "MP43"));
+
+  run = RunProgramUtf8(CliPath(), {"--lang", "en", "-r", "--to", "mp43", folder});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  for (const std::string& file : files) EXPECT_EQ(ReadAllUtf8(file), WithCodes(v3, "mp43", "MP43")) << file;
+#ifdef _WIN32
+  run = RunProgramUtf8(CliPath(), {"--lang", "en", "--to", "div3", folder + "\\*.avi"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  EXPECT_EQ(Lines(run.Out).size(), names.size()) << run.Out;
+  for (const std::string& file : files) EXPECT_EQ(ReadAllUtf8(file), v3) << file;
+#endif
+}
+
 TEST(Cli, WalksFoldersForAviFilesOfAnyLetterCase) {
   std::string walk = MakeFolder("walk");
   MakeFolder("walk/inner");
@@ -543,6 +575,26 @@ TEST(Cli, FileHeldWithoutWriteSharingIsReportedAsNotWritable) {
   EXPECT_EQ(run.Out, file + ": file cannot be written\n");
   EXPECT_EQ(json::parse(json.Out)["status"], "CannotWrite");
   EXPECT_EQ(ReadAll(file), v3);
+}
+
+TEST(Cli, CarriesAVersionResourceOfItsOwn) {
+  std::string program = CliPath();
+  DWORD size = GetFileVersionInfoSizeA(program.c_str(), NULL);
+  ASSERT_GT(size, 0u);
+  std::vector<BYTE> info(size);
+  ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, info.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", (void**)&fixed, &length));
+  const WORD numbers[] = {MPEG4SWITCH_VERSION_NUMBERS};
+  EXPECT_EQ(fixed->dwFileVersionMS, (DWORD)MAKELONG(numbers[1], numbers[0]));
+  EXPECT_EQ(fixed->dwFileVersionLS, (DWORD)MAKELONG(numbers[3], numbers[2]));
+  for (const char* block : {"041904B0", "040904B0"}) {
+    char* name = nullptr;
+    std::string key = std::string("\\StringFileInfo\\") + block + "\\OriginalFilename";
+    ASSERT_TRUE(VerQueryValueA(info.data(), key.c_str(), (void**)&name, &length)) << block;
+    EXPECT_STREQ(name, "mpeg4switch-cli.exe");
+  }
 }
 
 // Windows leaves wildcards to the program; the command line expands them.

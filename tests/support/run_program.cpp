@@ -66,17 +66,25 @@ static std::string ReadAllFrom(HANDLE pipe) {
   return text;
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>&) {
-  std::string command = Quoted(program);
-  for (const std::string& a : args) command += " " + Quoted(a);
+static std::wstring Wide(const std::string& text, UINT codePage) {
+  int n = MultiByteToWideChar(codePage, 0, text.c_str(), -1, NULL, 0);
+  std::wstring wide(n, L'\0');
+  MultiByteToWideChar(codePage, 0, text.c_str(), -1, &wide[0], n);
+  wide.resize(n > 0 ? n - 1 : 0);
+  return wide;
+}
+
+// The command line goes as UTF-16, the arguments read in `codePage`.
+static ProgramRun Run(const std::string& program, const std::vector<std::string>& args, UINT codePage) {
+  std::wstring command = Wide(Quoted(program), CP_ACP);
+  for (const std::string& a : args) command += L" " + Wide(Quoted(a), codePage);
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
   HANDLE outRead, outWrite, errRead, errWrite;
   CreatePipe(&outRead, &outWrite, &inherit, 0);
   CreatePipe(&errRead, &errWrite, &inherit, 0);
   SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA si = {};
+  STARTUPINFOW si = {};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -84,7 +92,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   si.hStdError = errWrite;
   PROCESS_INFORMATION pi;
   ProgramRun run = {-1, "", ""};
-  BOOL started = CreateProcessA(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi);
+  BOOL started = CreateProcessW(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (started) {
@@ -103,6 +111,15 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   run.Out = WithoutCarriageReturns(run.Out);
   run.Err = WithoutCarriageReturns(run.Err);
   return run;
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>&) {
+  return Run(program, args, CP_ACP);
+}
+
+ProgramRun RunProgramUtf8(const std::string& program, const std::vector<std::string>& args) {
+  return Run(program, args, CP_UTF8);
 }
 
 #else
@@ -175,4 +192,10 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   return run;
 }
 
+#endif
+
+#ifndef _WIN32
+ProgramRun RunProgramUtf8(const std::string& program, const std::vector<std::string>& args) {
+  return RunProgram(program, args);
+}
 #endif

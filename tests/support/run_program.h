@@ -19,4 +19,8 @@ std::string BesideThisProgram(const std::string& name);
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& env = {});
 
+// The same with the arguments in UTF-8, whatever the ANSI code page: names
+// that it cannot spell reach the program whole.
+ProgramRun RunProgramUtf8(const std::string& program, const std::vector<std::string>& args);
+
 std::vector<std::string> Lines(const std::string& text);

@@ -214,3 +214,58 @@ bool MakeLink(const std::string& target, const std::string& link) {
   return symlink(target.c_str(), link.c_str()) == 0;
 }
 #endif
+
+#ifdef _WIN32
+static std::wstring WideOf(const std::string& text, UINT codePage) {
+  int n = MultiByteToWideChar(codePage, 0, text.c_str(), -1, NULL, 0);
+  std::wstring wide(n, L'\0');
+  MultiByteToWideChar(codePage, 0, text.c_str(), -1, &wide[0], n);
+  wide.resize(n > 0 ? n - 1 : 0);
+  return wide;
+}
+
+static std::string Utf8Of(const std::wstring& wide) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, NULL, 0, NULL, NULL);
+  std::string text(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &text[0], n, NULL, NULL);
+  text.resize(n > 0 ? n - 1 : 0);
+  return text;
+}
+
+std::string MakeFileUtf8(const std::string& name, const Bytes& bytes) {
+  std::wstring path = WideOf(ScratchDir(), CP_ACP) + L"\\" + WideOf(name, CP_UTF8);
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  FILE* f = _wfopen(path.c_str(), L"wb");
+  if (f) {
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+  }
+  return Utf8Of(path);
+}
+
+std::string MakeFolderUtf8(const std::string& name) {
+  std::wstring path = WideOf(ScratchDir(), CP_ACP) + L"\\" + WideOf(name, CP_UTF8);
+  CreateDirectoryW(path.c_str(), NULL);
+  return Utf8Of(path);
+}
+
+Bytes ReadAllUtf8(const std::string& path) {
+  Bytes bytes;
+  FILE* f = _wfopen(WideOf(path, CP_UTF8).c_str(), L"rb");
+  if (!f) return bytes;
+  char chunk[4096];
+  for (size_t got; (got = fread(chunk, 1, sizeof chunk, f)) > 0;)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  fclose(f);
+  return bytes;
+}
+
+std::string Utf8Path(const std::string& ansiPath) { return Utf8Of(WideOf(ansiPath, CP_ACP)); }
+#else
+std::string MakeFileUtf8(const std::string& name, const Bytes& bytes) { return MakeFile(name, bytes); }
+std::string MakeFolderUtf8(const std::string& name) { return MakeFolder(name); }
+Bytes ReadAllUtf8(const std::string& path) { return ReadAll(path); }
+std::string Utf8Path(const std::string& path) { return path; }
+#endif

@@ -18,6 +18,15 @@ std::string MakeFile(const std::string& name, const Bytes& bytes);
 std::string MakeFolder(const std::string& name);
 
 Bytes ReadAll(const std::string& path);
+
+// The same for names in UTF-8, which on Windows may hold letters the ANSI
+// code page lacks; the paths they give and take are UTF-8 too.
+std::string MakeFileUtf8(const std::string& name, const Bytes& bytes);
+std::string MakeFolderUtf8(const std::string& name);
+Bytes ReadAllUtf8(const std::string& path);
+
+// A path of ScratchDir() (on Windows, in the ANSI code page) as UTF-8.
+std::string Utf8Path(const std::string& path);
 bool Exists(const std::string& path);
 
 // A symbolic link at the full path `link` to `target`, given as the link
