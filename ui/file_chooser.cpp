@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 #include <dlgs.h>
+#include <shlobj.h>
 #include <string.h>
 
 #include "program_state.h"
@@ -19,7 +20,10 @@ const int ExtraHeight = 100;
 static HWND Chooser;
 static int OriginX, OriginY;
 
+wchar_t ChosenWideName[MAX_PATH];
+
 bool ChooseFile() {
+  ChosenWideName[0] = L'\0';
   OPENFILENAMEA record;
   memset(&record, 0, sizeof record);
   // The size of the record before the Windows 2000 fields: every version of
@@ -82,6 +86,43 @@ static void RearrangeChooser(HWND hookDialog) {
   ShiftControl(IDCANCEL, 180, ExtraHeight, 25, 0);
 }
 
+// The ANSI record gets a name the code page cannot spell as "?" or a
+// look-alike ("Amelie.avi" for "Amélie.avi"), and so does CDM_GETFILEPATH
+// (Wine answers in ANSI even when asked as a wide message). The name box
+// and the folder's item list are UTF-16 whatever the record: the name comes
+// from the one, the folder from the other.
+static void RememberWideName(HWND chooser) {
+  ChosenWideName[0] = L'\0';
+  wchar_t name[MAX_PATH];
+  int length = GetWindowTextW(GetDlgItem(chooser, edt1), name, MAX_PATH);
+  if (length <= 0) return;
+  wchar_t* start = name;
+  if (name[0] == L'"' && length > 1 && name[length - 1] == L'"') {
+    name[length - 1] = L'\0';
+    start++;
+  }
+  bool full = (start[0] && start[1] == L':') || (start[0] == L'\\' && start[1] == L'\\');
+  if (full) {
+    lstrcpynW(ChosenWideName, start, MAX_PATH);
+  } else {
+    BYTE folderItems[1024];
+    wchar_t folder[MAX_PATH];
+    if (SendMessageA(chooser, CDM_GETFOLDERIDLIST, sizeof folderItems, (LPARAM)folderItems) <= 0 ||
+        !SHGetPathFromIDListW((LPCITEMIDLIST)folderItems, folder) ||
+        lstrlenW(folder) + 1 + lstrlenW(start) >= MAX_PATH) {
+      return;
+    }
+    lstrcpyW(ChosenWideName, folder);
+    if (folder[lstrlenW(folder) - 1] != L'\\') lstrcatW(ChosenWideName, L"\\");
+    lstrcatW(ChosenWideName, start);
+  }
+  // Only an existing file counts; anything else is left to the chooser's
+  // own answer in NameBuffer.
+  DWORD attributes = GetFileAttributesW(ChosenWideName);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    ChosenWideName[0] = L'\0';
+}
+
 UINT_PTR CALLBACK OpenDialogHook(HWND hookDialog, UINT message, WPARAM, LPARAM lParam) {
   if (LOWORD(message) != WM_NOTIFY) return 0;
   const OFNOTIFYA* notify = (const OFNOTIFYA*)lParam;
@@ -91,6 +132,7 @@ UINT_PTR CALLBACK OpenDialogHook(HWND hookDialog, UINT message, WPARAM, LPARAM l
       FilterIndex = notify->lpOFN->nFilterIndex;
       break;
     case CDN_INITDONE: RearrangeChooser(hookDialog); break;
+    case CDN_FILEOK: RememberWideName(GetParent(hookDialog)); break;
   }
   return 0;
 }

@@ -2,19 +2,26 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include "main_dialog.h"
 #include "program_state.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   NameBuffer = (char*)malloc(NameBufferSize);
   if (!NameBuffer) return 0;
-  // Further arguments are ignored. A relative name is made full here, once:
-  // the chooser may change the current folder later, and Write must still
-  // reach the file the user started with.
-  if (__argc > 1 && __argv[1][0] != '\0') {
-    DWORD length = GetFullPathNameA(__argv[1], NameBufferSize, NameBuffer, NULL);
-    SetFileName(length > 0 && length < NameBufferSize ? NameBuffer : __argv[1]);
+  // The argument as UTF-16, so that a name the ANSI code page cannot spell
+  // still names its file. Further arguments are ignored. A relative name is
+  // made full here, once: the chooser may change the current folder later,
+  // and Write must still reach the file the user started with.
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  static wchar_t full[MAX_PATH];
+  if (args && count > 1 && args[1][0] != L'\0') {
+    DWORD length = GetFullPathNameW(args[1], MAX_PATH, full, NULL);
+    StartName = length > 0 && length < MAX_PATH ? full : args[1];
   }
   DialogBoxParamA(instance, "MAIN", NULL, MainDialogProc, 0);
+  LocalFree(args);
   return 0;
 }

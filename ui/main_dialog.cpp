@@ -7,6 +7,7 @@
 #include "outcome_text.h"
 #include "program_state.h"
 #include "resource.h"
+#include "wide_names.h"
 
 static HWND Control(int id) { return GetDlgItem(MainDialog, id); }
 
@@ -57,7 +58,9 @@ static void Redraw() {
 
   SetDlgItemTextA(MainDialog, IDC_CODEC_NAME, CodecText);
   SendMessageA(list, CB_SETCURSEL, 0, 0);
-  SetDlgItemTextA(MainDialog, IDC_FILE_NAME, FileName);
+  // The field keeps UTF-16 text even in this ANSI dialog: a name the code
+  // page cannot spell shows as it is, not as its short name.
+  SetDlgItemTextW(MainDialog, IDC_FILE_NAME, FileNameShown);
 }
 
 void RefreshDialog() {
@@ -68,7 +71,12 @@ void RefreshDialog() {
 
 static void OnOpen() {
   if (!ChooseFile()) return;
-  SetFileName(NameBuffer);
+  // The chooser's own UTF-16 name, where its hook got it.
+  if (ChosenWideName[0]) {
+    TakeWideName(ChosenWideName);
+  } else {
+    SetFileName(NameBuffer);
+  }
   RefreshDialog();
 }
 
@@ -97,21 +105,21 @@ static void OnWrite() {
 // A file dropped on the window is taken as Open takes a chosen one; of
 // several, the first.
 static void OnDrop(HDROP drop) {
-  UINT length = DragQueryFileA(drop, 0, NULL, 0);
-  bool taken = length > 0 && length < NameBufferSize && DragQueryFileA(drop, 0, NameBuffer, NameBufferSize) == length;
+  wchar_t name[MAX_PATH];
+  UINT length = DragQueryFileW(drop, 0, NULL, 0);
+  bool fetched = length > 0 && length < MAX_PATH && DragQueryFileW(drop, 0, name, MAX_PATH) == length;
   DragFinish(drop);
-  if (!taken) return;
-  SetFileName(NameBuffer);
+  if (!fetched || !TakeWideName(name)) return;
   RefreshDialog();
 }
 
 // The caption and the task switcher show the program's icon in their sizes.
 static void ShowIcon(HWND window) {
   HINSTANCE instance = GetModuleHandleA(NULL);
-  HANDLE small = LoadImageA(instance, MAKEINTRESOURCEA(IDI_MPEG4SWITCH), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                            GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
-  HANDLE big = LoadImageA(instance, MAKEINTRESOURCEA(IDI_MPEG4SWITCH), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                          GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
+  HANDLE small = LoadImageA(instance, MAKEINTRESOURCEA(IDI_MPEG4SWITCH), IMAGE_ICON,
+                            GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+  HANDLE big = LoadImageA(instance, MAKEINTRESOURCEA(IDI_MPEG4SWITCH), IMAGE_ICON,
+                          GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
   SendMessageA(window, WM_SETICON, ICON_SMALL, (LPARAM)small);
   SendMessageA(window, WM_SETICON, ICON_BIG, (LPARAM)big);
 }
@@ -122,6 +130,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       MainDialog = window;
       ShowIcon(window);
       DragAcceptFiles(window, TRUE);
+      if (StartName) TakeWideName(StartName);
       RefreshDialog();
       return TRUE;
     case WM_DROPFILES: OnDrop((HDROP)wParam); break;

@@ -40,10 +40,6 @@ static ProgramRun CliIn(const char* language, std::vector<std::string> args) {
   return RunProgram(CliPath(), args);
 }
 
-// What the program prints is UTF-8 on every platform; these sources put
-// other literals in Windows-1251.
-#define U8(text) std::string((const char*)u8##text)
-
 static Bytes WithCodes(Bytes file, const char* handler, const char* compression) {
   memcpy(&file[112], handler, 4);
   memcpy(&file[188], compression, 4);

@@ -7,6 +7,10 @@
 
 #include "avi_fixture.h"
 
+// A literal as UTF-8, whatever the character set the sources are compiled
+// to (Windows-1251 for the tests).
+#define U8(text) std::string((const char*)u8##text)
+
 // A fresh folder under the system's temporary folder, removed at exit.
 std::string ScratchDir();
 

@@ -56,6 +56,12 @@ std::u16string Utf16Path(const std::string& ansiPath) {
   return std::u16string(wide, wide + wcslen(wide));
 }
 
+std::u16string Utf16OfUtf8(const std::string& utf8) {
+  wchar_t wide[4096] = L"";
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide, 4096);
+  return std::u16string(wide, wide + wcslen(wide));
+}
+
 std::string Utf8(const std::u16string& text) {
   char utf8[8192] = "";
   WideCharToMultiByte(CP_UTF8, 0, (const wchar_t*)text.c_str(), -1, utf8, sizeof utf8, NULL, NULL);

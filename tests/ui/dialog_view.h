@@ -45,5 +45,8 @@ std::u16string ListEntryText16(HWND comboBox, int index);
 std::string AnsiPath(const std::u16string& path);
 std::u16string Utf16Path(const std::string& ansiPath);
 
+// A UTF-8 text (a path MakeFileUtf8 gave) in UTF-16.
+std::u16string Utf16OfUtf8(const std::string& utf8);
+
 std::string Utf8(const std::u16string& text);
 void PrintTo(const DialogView& view, std::ostream* os);

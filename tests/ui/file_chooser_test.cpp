@@ -206,6 +206,25 @@ TEST_F(FileChooserTest, TakesChosenPathsUpTo259Characters) {
   }
 }
 
+// A name the ANSI code page cannot spell, typed into the chooser: the file
+// is taken by its short name and shown as it is, not "Amelie.avi" beside it.
+TEST_F(FileChooserTest, ChosenFileWithANameTheCodePageLacksIsTaken) {
+  Bytes v2 = AviHeader("mp42", "MP42");
+  std::string chosen = MakeFileUtf8(U8("Amélie.avi"), v2);
+  MakeFile("Amelie.avi", AviHeader("div3", "DIV3"));
+  SetFileName("");
+  RefreshDialog();
+  std::wstring wide;
+  for (char16_t c : Utf16OfUtf8(chosen)) wide += (wchar_t)c;
+  WithChooser(OpenCommand, [&](HWND c) {
+    SetWindowTextW(GetDlgItem(c, edt1), wide.c_str());
+    PostMessageA(c, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(c, IDOK));
+  });
+  EXPECT_EQ(ReadDialog(MainDialog),
+            Ready(Utf16OfUtf8(chosen), u"Microsoft MPEG4 V2", {u"DivX V2", u"Angel Potion V2"}));
+  EXPECT_NE(std::string(FileName).find('~'), std::string::npos) << FileName;
+}
+
 TEST_F(FileChooserTest, ChosenFileIsShownAndCancelChangesNothing) {
   std::string first = MakeFile("first.avi", AviHeader("div3", "DIV3"));
   std::string chosen = MakeFile("chosen.avi", AviHeader("ap42", "AP42"));

@@ -280,6 +280,37 @@ static HDROP DropOf(const std::vector<std::string>& paths) {
   return (HDROP)memory;
 }
 
+static HDROP WideDropOf(const std::u16string& path) {
+  std::u16string names = path + u'\0' + u'\0';
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size() * 2);
+  DROPFILES* drop = (DROPFILES*)GlobalLock(memory);
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  memcpy((char*)drop + sizeof(DROPFILES), names.data(), names.size() * 2);
+  GlobalUnlock(memory);
+  return (HDROP)memory;
+}
+
+// A name the ANSI code page (1251 here) cannot spell is opened by its short
+// name, shown as it is, and written: that very file, never "Amelie.avi",
+// which an ANSI call's look-alike would open.
+TEST_F(MainDialogTest, DroppedFileWithANameTheCodePageLacksIsTheOneWritten) {
+  for (const std::string& name : {std::string(U8("Amélie.avi")), std::string(U8("東京.avi"))}) {
+    SCOPED_TRACE(name);
+    Bytes v3 = AviHeader("div3", "DIV3");
+    std::string file = MakeFileUtf8(name, v3);
+    std::string lookAlike = MakeFile("Amelie.avi", v3);
+    Show("");
+    SendMessageA(MainDialog, WM_DROPFILES, (WPARAM)WideDropOf(Utf16OfUtf8(file)), 0);
+    EXPECT_EQ(ReadDialog(MainDialog), Ready(Utf16OfUtf8(file), u"DivX V3 Low",
+                                            {u"Microsoft MPEG4 V3", u"Angel Potion V1", u"DivX V3 Fast"}));
+    EXPECT_NE(std::string(FileName).find('~'), std::string::npos) << "opened by its short name: " << FileName;
+    Command(IDC_WRITE);
+    EXPECT_EQ(CodeAt(ReadAllUtf8(file), 112), "mp43");
+    EXPECT_EQ(ReadAll(lookAlike), v3);
+  }
+}
+
 TEST_F(MainDialogTest, DroppedFileIsOpened) {
   EXPECT_TRUE(GetWindowLongA(MainDialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
       << "the window takes dropped files";

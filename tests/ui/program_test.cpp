@@ -46,18 +46,26 @@ static HWND WaitForDialog(DWORD processId, const char* caption = nullptr) {
   return NULL;
 }
 
+static std::wstring Wide(const std::string& text, UINT codePage) {
+  wchar_t wide[4096] = L"";
+  MultiByteToWideChar(codePage, 0, text.c_str(), -1, wide, 4096);
+  return wide;
+}
+
 class Program {
  public:
   // Starts the program with `argument` (none if empty) in `folder` (this
-  // process's if empty) and waits for its dialog.
-  explicit Program(const std::string& argument, const std::string& folder = "") {
-    std::string command = "\"" + BesideThisProgram("mpeg4switch") + "\"";
-    if (!argument.empty()) command += " \"" + argument + "\"";
-    STARTUPINFOA si = {};
+  // process's if empty) and waits for its dialog. The argument is read in
+  // `codePage`: the ANSI one, or UTF-8 for a name that one cannot spell.
+  explicit Program(const std::string& argument, const std::string& folder = "", UINT codePage = CP_ACP) {
+    std::wstring command = L"\"" + Wide(BesideThisProgram("mpeg4switch"), CP_ACP) + L"\"";
+    if (!argument.empty()) command += L" \"" + Wide(argument, codePage) + L"\"";
+    std::wstring where = Wide(folder, CP_ACP);
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
-    if (!CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, folder.empty() ? NULL : folder.c_str(),
+    if (!CreateProcessW(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, folder.empty() ? NULL : where.c_str(),
                         &si, &info_)) {
-      ADD_FAILURE() << "cannot start " << command;
+      ADD_FAILURE() << "cannot start the program";
       return;
     }
     WaitForInputIdle(info_.hProcess, 10000);
@@ -250,6 +258,22 @@ TEST(Program, KeyboardWorksAfterWriteByButton) {
 
 // Started with a relative name, then the chooser browses elsewhere and is
 // cancelled: Write still goes to the file the program was started with.
+// Named on the command line with letters the ANSI code page lacks: the
+// file is shown as it is and Write switches it, not the look-alike beside it.
+TEST(Program, StartedWithANameTheCodePageLacks) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFileUtf8(U8("Amélie.avi"), v3);
+  std::string lookAlike = MakeFile("Amelie.avi", v3);
+  Program program(file, "", CP_UTF8);
+  ASSERT_TRUE(program.Dialog());
+  EXPECT_EQ(ReadDialog(program.Dialog()), Ready(Utf16OfUtf8(file), u"DivX V3 Low", V3Offers));
+  SendMessageA(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
+  EXPECT_EQ(CodeAt(ReadAllUtf8(file), 112), "mp43");
+  EXPECT_EQ(ReadAll(lookAlike), v3);
+  PostMessageA(program.Dialog(), WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(program.ExitCode(), 0);
+}
+
 TEST(Program, RelativeNameStaysTheFileStartedWith) {
   std::string started = MakeFolder("started-in");
   std::string elsewhere = MakeFolder("browsed-to");
