@@ -311,6 +311,27 @@ TEST_F(MainDialogTest, DroppedFileWithANameTheCodePageLacksIsTheOneWritten) {
   }
 }
 
+// A name the code page cannot spell, with no short name to open it by (here
+// because the file is gone; on a volume without short names, always): the
+// dialog says it cannot open such a name and keeps the file it had.
+TEST_F(MainDialogTest, NameWithoutAShortNameIsRefusedInABox) {
+  std::string kept = MakeFile("kept.avi", AviHeader("div3", "DIV3"));
+  Show(kept);
+  DialogView before = ReadDialog(MainDialog);
+  std::u16string gone = Utf16OfUtf8(Utf8Path(ScratchDir()) + "\\" + U8("Amélie (gone).avi"));
+  MessageBoxSeen box =
+      WithMessageBox([&] { SendMessageA(MainDialog, WM_DROPFILES, (WPARAM)WideDropOf(gone), 0); });
+  ASSERT_TRUE(box.Found);
+  EXPECT_EQ(box.Owner, MainDialog);
+  EXPECT_EQ(box.Caption, u"Ошибка");
+  EXPECT_EQ(box.Texts,
+            std::vector<std::u16string>{u"Программа не может открыть файл с таким именем: в нём есть "
+                                        u"знаки, которых нет в кодировке Windows, а короткого имени у "
+                                        u"файла нет"});
+  EXPECT_STREQ(FileName, kept.c_str());
+  EXPECT_EQ(ReadDialog(MainDialog), before);
+}
+
 TEST_F(MainDialogTest, DroppedFileIsOpened) {
   EXPECT_TRUE(GetWindowLongA(MainDialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
       << "the window takes dropped files";
