@@ -60,7 +60,7 @@ read -r ours theirs < <(paired 20 "$limit div3 DIV3 $work/many" \
   "$cli -r --to mp43 $work/many" "$limit mp43 MP43 $work/many" | paste -sd' ')
 say "10,000 files: mpeg4switch-cli $(printf '%.1f' "$(echo "$ours * 1000" | bc -l)") ms," \
   "switch_limit $(printf '%.1f' "$(echo "$theirs * 1000" | bc -l)") ms;" \
-  "ratio $(printf '%.2f' "$(echo "$ours / $theirs" | bc -l)") (target: at most 1.5)"
+  "ratio $(printf '%.2f' "$(echo "$ours / $theirs" | bc -l)") (target: at most 1.2)"
 say "that is $(echo "10000 / $ours" | bc -l | cut -d. -f1) files per second"
 one="$work/many/clip0.avi"
 read -r ours theirs < <(paired 500 "$limit div3 DIV3 $one" \
