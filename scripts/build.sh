@@ -3,9 +3,10 @@
 #   build/native       the command line for Linux, release build
 #   build/native-asan  the same with the tests, under AddressSanitizer and UBSan
 #   build/win          the 32-bit Windows programs (what users get), with their
-#                      tests where this machine runs 32-bit Wine
+#                      tests where 32-bit Wine runs here, natively or under
+#                      qemu (see wine-env.sh)
 #   build/win64        the Windows programs and tests for 64-bit Wine, only
-#                      where 32-bit Wine cannot run (see wine-env.sh)
+#                      where neither can run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,11 +25,11 @@ configure_and_build build/native -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_TESTS=
 configure_and_build build/native-asan -DMPEG4SWITCH_SANITIZE=ON
 
 win_tests=ON
-[ "$WIN_BUILD" = build/win ] || win_tests=OFF
+[ "$WINE_MODE" != win64 ] || win_tests=OFF
 configure_and_build build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DMINGW_TRIPLET=i686-w64-mingw32 \
   -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DMPEG4SWITCH_TESTS=$win_tests
-if [ "$WIN_BUILD" = build/win64 ]; then
+if [ "$WINE_MODE" = win64 ]; then
   configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DMINGW_TRIPLET="$WIN_TRIPLET" \
     -DCMAKE_BUILD_TYPE=MinSizeRel
 fi

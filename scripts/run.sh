@@ -18,11 +18,12 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 . scripts/wine-env.sh
 # Only the program: the tests are scripts/test.sh's.
-cmake -S . -B "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+cmake -S . -B "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DMINGW_TRIPLET="$WIN_TRIPLET" \
+  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$WIN_BUILD" -j "$(nproc)" --target mpeg4switch
 # A prefix of its own, apart from the tests', which stop their Wine server.
 wine_prepare "$PWD/$WIN_BUILD/wineprefix-run"
 
 args=()
-[ -n "$file" ] && args=("$("$WINE" winepath -w "$file" 2>/dev/null)")
-exec "$WINE" "$WIN_BUILD/mpeg4switch.exe" "${args[@]}"
+[ -n "$file" ] && args=("$("$WINEBOOT" winepath -w "$file" 2>/dev/null)")
+exec "${wine_launch[@]}" "$WINE" "$WIN_BUILD/mpeg4switch.exe" "${args[@]}"

@@ -25,17 +25,17 @@ cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
 [ -f "$WIN_BUILD/mpeg4switch.exe" ] || { echo "screenshot.sh: build first: scripts/build.sh" >&2; exit 1; }
 wine_prepare "$PWD/$WIN_BUILD/wineprefix-shot"
-"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+"$WINEBOOT" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 "$WINESERVER_BIN" -w
 # A file inside the prefix's drive C is given as Wine's programs see it
 # there (winepath cuts long Cyrillic paths); any other by winepath.
 drive_c=$(realpath "$WINEPREFIX/drive_c")
 case "$file" in
   "$drive_c"/*) windows_path="C:$(printf '%s' "${file#"$drive_c"}" | tr / '\\')" ;;
-  *) windows_path=$("$WINE" winepath -w "$file") ;;
+  *) windows_path=$("$WINEBOOT" winepath -w "$file") ;;
 esac
 
-xvfb-run "${XVFB_ARGS[@]}" bash -s "$windows_path" "$out" "$open" "$WIN_BUILD" <<'SHOT'
+"${wine_launch[@]}" xvfb-run "${XVFB_ARGS[@]}" bash -s "$windows_path" "$out" "$open" "$WIN_BUILD" <<'SHOT'
 set -u
 wait_for_window() {
   local w=

@@ -45,11 +45,31 @@ install_missing \
   bc wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales \
   "$@"
 
-# Where the kernel cannot run 32-bit Wine, the Windows tests run as a 64-bit
-# build under 64-bit Wine (see wine-env.sh).
+# Where the kernel cannot run 32-bit Wine, the 32-bit programs run under
+# qemu's user-mode emulator, with 64-bit Wine's server (see wine-env.sh).
+# Debian 12's own qemu 7.2 crashes in some of the dialog's tests; qemu 10
+# comes from bookworm-backports. Where even that cannot run, the Windows
+# tests run as a 64-bit build under 64-bit Wine.
 . scripts/wine-env.sh
-if [ "$WIN_BUILD" = build/win64 ]; then
-  install_missing wine64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+if [ "$WINE_MODE" != native ]; then
+  install_missing wine64
+  if ! command -v qemu-i386-static >/dev/null 2>&1; then
+    backports=/etc/apt/sources.list.d/bookworm-backports.list
+    if grep -q '^VERSION_CODENAME=bookworm' /etc/os-release 2>/dev/null && [ ! -f "$backports" ]; then
+      echo "deb http://deb.debian.org/debian bookworm-backports main" | "${sudo_cmd[@]}" tee "$backports" >/dev/null
+      need_update=1
+      updated=
+    fi
+    echo "setup: installing qemu-user-static"
+    [ -n "${need_update:-}" ] && "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user-static </dev/null ||
+      "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends qemu-user-static </dev/null
+    need_update=
+  fi
+  . scripts/wine-env.sh
+  if [ "$WINE_MODE" = win64 ]; then
+    install_missing g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  fi
 fi
 
 # Wine shows the Russian texts only when the ANSI code page is 1251, which it

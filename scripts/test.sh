@@ -6,16 +6,24 @@ cd "$(dirname "$0")/.."
 
 scripts/build.sh
 . scripts/wine-env.sh
-if [ "$WIN_BUILD" = build/win64 ]; then
-  echo "test: this machine cannot run 32-bit Wine; the Windows tests run as a 64-bit build"
-fi
 
 status=0
 ctest --test-dir build/native-asan --output-on-failure || status=1
-# build/win: the checks of the programs users get, and (where 32-bit Wine
-# runs) every Windows test.
-ctest --test-dir build/win --output-on-failure || status=1
-if [ "$WIN_BUILD" != build/win ]; then
-  ctest --test-dir "$WIN_BUILD" --output-on-failure || status=1
-fi
+case $WINE_MODE in
+  native)
+    echo "test: the 32-bit Windows programs run under 32-bit Wine"
+    ctest --test-dir build/win --output-on-failure || status=1
+    ;;
+  qemu)
+    echo "test: this machine's kernel runs no 32-bit code; the 32-bit Windows programs run under 32-bit Wine" \
+      "on qemu-user (scripts/with-qemu32.sh)"
+    "${wine_launch[@]}" ctest --test-dir build/win --output-on-failure || status=1
+    ;;
+  win64)
+    echo "test: this machine runs 32-bit Wine neither natively nor under qemu; the Windows tests run as a" \
+      "64-bit build, and the 32-bit programs are only checked without running them"
+    ctest --test-dir build/win --output-on-failure || status=1
+    ctest --test-dir build/win64 --output-on-failure || status=1
+    ;;
+esac
 exit $status

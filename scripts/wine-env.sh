@@ -1,35 +1,68 @@
 # Sourced by the scripts that build for or start Windows programs under Wine.
-#   wine_bits             prints 32 where this machine runs Wine's 32-bit
-#                         loader, else 64
+#   WINE_MODE             how the 32-bit Windows programs run on this machine:
+#                           native  the kernel runs Wine's 32-bit loader
+#                           qemu    it does not; the loader runs under qemu's
+#                                   user-mode emulator (scripts/with-qemu32.sh)
+#                           win64   neither: the Windows tests run as a 64-bit
+#                                   build of the same sources, under 64-bit Wine
+#   wine_launch           what to start a command through so that the 32-bit
+#                         programs run (with-qemu32.sh in qemu mode)
 #   wine_prepare PREFIX   sets up the environment and makes PREFIX on first use
 # Wine shows Russian texts only with a Russian locale (ANSI code page 1251).
 # The Mono and Gecko installers are switched off: they would ask questions.
-#
-# The program is a 32-bit Windows program, and 32-bit Wine needs a kernel
-# that runs 32-bit Linux code. Some virtual machines have that switched off
-# (execve of an i386 binary fails with ENOEXEC); there the same sources are
-# built for 64-bit Windows and run under 64-bit Wine instead. WINE is the
-# loader to use, WINESERVER_BIN its server.
 
-wine_bits() {
-  if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo 32; else echo 64; fi
-}
+loader32_runs() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
 
-# WIN_BUILD is the build tree whose programs run here, WIN_TRIPLET the
-# mingw-w64 target it is built for (cmake/mingw.cmake).
-if [ "$(wine_bits)" = 32 ]; then
-  WINE=wine
-  WINESERVER_BIN=wineserver
-  WIN_BUILD=build/win
-  WIN_TRIPLET=i686-w64-mingw32
+if loader32_runs; then
+  # Natively, or inside with-qemu32.sh.
+  WINE_MODE=native
+  [ -n "${MPEG4SWITCH_QEMU32:-}" ] && WINE_MODE=qemu
+elif command -v qemu-i386-static >/dev/null 2>&1 &&
+  "$(dirname "${BASH_SOURCE[0]}")/with-qemu32.sh" /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  WINE_MODE=qemu
 else
-  WIN_BUILD=build/win64
-  WIN_TRIPLET=x86_64-w64-mingw32
-  WINE=/usr/lib/wine/wine64
-  WINESERVER_BIN=/usr/lib/wine/wineserver64
-  export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
+  WINE_MODE=win64
 fi
+
+# WIN_BUILD is the build tree whose tests run here, WIN_TRIPLET the mingw-w64
+# target it is built for (cmake/mingw.cmake). WINE runs a program, WINEBOOT
+# makes a prefix, WINESERVER_BIN is the server.
+case $WINE_MODE in
+  native)
+    WINE=wine
+    WINEBOOT=wine
+    WINESERVER_BIN=wineserver
+    WIN_BUILD=build/win
+    WIN_TRIPLET=i686-w64-mingw32
+    ;;
+  qemu)
+    # Only the programs are emulated: the 64-bit server serves them, and the
+    # prefix is made by 64-bit Wine (a WoW64 prefix, whose own services run
+    # natively). A 64-bit program the tests start gets wine64 by WINELOADER.
+    WINE=/usr/lib/wine/wine
+    WINEBOOT=/usr/lib/wine/wine64
+    WINESERVER_BIN=/usr/lib/wine/wineserver64
+    export WINESERVER=/usr/lib/wine/wineserver64 WINELOADER=/usr/lib/wine/wine
+    WIN_BUILD=build/win
+    WIN_TRIPLET=i686-w64-mingw32
+    ;;
+  win64)
+    WINE=/usr/lib/wine/wine64
+    WINEBOOT=/usr/lib/wine/wine64
+    WINESERVER_BIN=/usr/lib/wine/wineserver64
+    export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
+    WIN_BUILD=build/win64
+    WIN_TRIPLET=x86_64-w64-mingw32
+    ;;
+esac
 export WINE WINESERVER_BIN
+
+# What a command that runs 32-bit programs is started through: nothing, or
+# with-qemu32.sh where they run under qemu and this is not already inside it.
+wine_launch=()
+if [ "$WINE_MODE" = qemu ] && [ -z "${MPEG4SWITCH_QEMU32:-}" ]; then
+  wine_launch=("$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/with-qemu32.sh")
+fi
 
 wine_prepare() {
   export WINEPREFIX="$1" WINEDEBUG=-all LC_ALL=ru_RU.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
@@ -38,7 +71,7 @@ wine_prepare() {
     (
       flock 9
       if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        env -u DISPLAY "$WINE" wineboot -i >/dev/null 2>&1
+        env -u DISPLAY "$WINEBOOT" wineboot -i >/dev/null 2>&1
         "$WINESERVER_BIN" -w
       fi
     ) 9>"$WINEPREFIX.lock"
