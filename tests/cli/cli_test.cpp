@@ -574,22 +574,13 @@ TEST(Cli, FileHeldWithoutWriteSharingIsReportedAsNotWritable) {
 }
 
 TEST(Cli, CarriesAVersionResourceOfItsOwn) {
-  std::string program = CliPath();
-  DWORD size = GetFileVersionInfoSizeA(program.c_str(), NULL);
-  ASSERT_GT(size, 0u);
-  std::vector<BYTE> info(size);
-  ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, info.data()));
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", (void**)&fixed, &length));
+  VersionInfo info = ReadVersionInfo(CliPath());
+  ASSERT_TRUE(info.Found);
   const WORD numbers[] = {MPEG4SWITCH_VERSION_NUMBERS};
-  EXPECT_EQ(fixed->dwFileVersionMS, (DWORD)MAKELONG(numbers[1], numbers[0]));
-  EXPECT_EQ(fixed->dwFileVersionLS, (DWORD)MAKELONG(numbers[3], numbers[2]));
+  EXPECT_EQ(info.FileVersionMS, (DWORD)MAKELONG(numbers[1], numbers[0]));
+  EXPECT_EQ(info.FileVersionLS, (DWORD)MAKELONG(numbers[3], numbers[2]));
   for (const char* block : {"041904B0", "040904B0"}) {
-    char* name = nullptr;
-    std::string key = std::string("\\StringFileInfo\\") + block + "\\OriginalFilename";
-    ASSERT_TRUE(VerQueryValueA(info.data(), key.c_str(), (void**)&name, &length)) << block;
-    EXPECT_STREQ(name, "mpeg4switch-cli.exe");
+    EXPECT_EQ(VersionString(info, block, "OriginalFilename"), u"mpeg4switch-cli.exe") << block;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "run_program.h"
+#include "test_files.h"
 
 #include <stdio.h>
 
@@ -66,18 +67,10 @@ static std::string ReadAllFrom(HANDLE pipe) {
   return text;
 }
 
-static std::wstring Wide(const std::string& text, UINT codePage) {
-  int n = MultiByteToWideChar(codePage, 0, text.c_str(), -1, NULL, 0);
-  std::wstring wide(n, L'\0');
-  MultiByteToWideChar(codePage, 0, text.c_str(), -1, &wide[0], n);
-  wide.resize(n > 0 ? n - 1 : 0);
-  return wide;
-}
-
 // The command line goes as UTF-16, the arguments read in `codePage`.
 static ProgramRun Run(const std::string& program, const std::vector<std::string>& args, UINT codePage) {
-  std::wstring command = Wide(Quoted(program), CP_ACP);
-  for (const std::string& a : args) command += L" " + Wide(Quoted(a), codePage);
+  std::wstring command = WideOf(Quoted(program), CP_ACP);
+  for (const std::string& a : args) command += L" " + WideOf(Quoted(a), codePage);
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
   HANDLE outRead, outWrite, errRead, errWrite;
   CreatePipe(&outRead, &outWrite, &inherit, 0);

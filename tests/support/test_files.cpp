@@ -216,7 +216,7 @@ bool MakeLink(const std::string& target, const std::string& link) {
 #endif
 
 #ifdef _WIN32
-static std::wstring WideOf(const std::string& text, UINT codePage) {
+std::wstring WideOf(const std::string& text, unsigned codePage) {
   int n = MultiByteToWideChar(codePage, 0, text.c_str(), -1, NULL, 0);
   std::wstring wide(n, L'\0');
   MultiByteToWideChar(codePage, 0, text.c_str(), -1, &wide[0], n);
@@ -263,6 +263,34 @@ Bytes ReadAllUtf8(const std::string& path) {
 }
 
 std::string Utf8Path(const std::string& ansiPath) { return Utf8Of(WideOf(ansiPath, CP_ACP)); }
+
+VersionInfo ReadVersionInfo(const std::string& program) {
+  VersionInfo info;
+  DWORD size = GetFileVersionInfoSizeA(program.c_str(), NULL);
+  if (size == 0) return info;
+  info.Data.resize(size);
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!GetFileVersionInfoA(program.c_str(), 0, size, info.Data.data()) ||
+      !VerQueryValueA(info.Data.data(), "\\", (void**)&fixed, &length) || !fixed) {
+    return info;
+  }
+  info.Found = true;
+  info.FileVersionMS = fixed->dwFileVersionMS;
+  info.FileVersionLS = fixed->dwFileVersionLS;
+  info.FileType = fixed->dwFileType;
+  return info;
+}
+
+std::u16string VersionString(const VersionInfo& info, const char* block, const char* name) {
+  std::string path = std::string("\\StringFileInfo\\") + block + "\\" + name;
+  std::wstring widePath(path.begin(), path.end());
+  void* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(info.Data.data(), widePath.c_str(), &value, &length) || !value) return u"(none)";
+  const wchar_t* text = (const wchar_t*)value;
+  return std::u16string(text, text + wcslen(text));
+}
 #else
 std::string MakeFileUtf8(const std::string& name, const Bytes& bytes) { return MakeFile(name, bytes); }
 std::string MakeFolderUtf8(const std::string& name) { return MakeFolder(name); }

@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "avi_fixture.h"
 
@@ -31,6 +32,21 @@ Bytes ReadAllUtf8(const std::string& path);
 
 // A path of ScratchDir() (on Windows, in the ANSI code page) as UTF-8.
 std::string Utf8Path(const std::string& path);
+
+#ifdef _WIN32
+// `text`, read in `codePage`, as UTF-16.
+std::wstring WideOf(const std::string& text, unsigned codePage);
+
+// The version resource of `program`: its fixed part, and a string of the
+// language block `block` ("040904B0"), or "(none)".
+struct VersionInfo {
+  bool Found = false;
+  unsigned long FileVersionMS = 0, FileVersionLS = 0, FileType = 0;
+  std::vector<unsigned char> Data;
+};
+VersionInfo ReadVersionInfo(const std::string& program);
+std::u16string VersionString(const VersionInfo& info, const char* block, const char* name);
+#endif
 bool Exists(const std::string& path);
 
 // A symbolic link at the full path `link` to `target`, given as the link

@@ -10,35 +10,19 @@
 
 #include "resource.h"
 #include "run_program.h"
+#include "test_files.h"
 #include "version.h"
 
 static std::string Program() { return BesideThisProgram("mpeg4switch"); }
 
-// A string of the version resource, in the language block `block`.
-static std::u16string VersionString(const std::vector<BYTE>& info, const char* block, const char* name) {
-  std::string path = std::string("\\StringFileInfo\\") + block + "\\" + name;
-  std::wstring widePath(path.begin(), path.end());
-  void* value = nullptr;
-  UINT length = 0;
-  if (!VerQueryValueW(info.data(), widePath.c_str(), &value, &length) || !value) return u"(none)";
-  const wchar_t* text = (const wchar_t*)value;
-  return std::u16string(text, text + wcslen(text));
-}
-
 TEST(Resources, VersionNamesTheProductInBothLanguages) {
-  std::string program = Program();
-  DWORD size = GetFileVersionInfoSizeA(program.c_str(), NULL);
-  ASSERT_GT(size, 0u);
-  std::vector<BYTE> info(size);
-  ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, info.data()));
-
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", (void**)&fixed, &length));
+  VersionInfo info = ReadVersionInfo(Program());
+  ASSERT_TRUE(info.Found);
   const WORD numbers[] = {MPEG4SWITCH_VERSION_NUMBERS};
-  EXPECT_EQ(fixed->dwFileVersionMS, (DWORD)MAKELONG(numbers[1], numbers[0]));
-  EXPECT_EQ(fixed->dwFileVersionLS, (DWORD)MAKELONG(numbers[3], numbers[2]));
-  EXPECT_EQ(fixed->dwFileType, (DWORD)VFT_APP);
+  EXPECT_EQ(info.FileVersionMS, (DWORD)MAKELONG(numbers[1], numbers[0]));
+  EXPECT_EQ(info.FileVersionLS, (DWORD)MAKELONG(numbers[3], numbers[2]));
+  EXPECT_EQ(info.FileType, (DWORD)VFT_APP);
+  UINT length = 0;
 
   // The blocks are named by the languages and code pages the resource's
   // translation table lists: Russian and English, both in Unicode.
@@ -46,7 +30,7 @@ TEST(Resources, VersionNamesTheProductInBothLanguages) {
     WORD Language, CodePage;
   };
   Translation* table = nullptr;
-  ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", (void**)&table, &length));
+  ASSERT_TRUE(VerQueryValueA(info.Data.data(), "\\VarFileInfo\\Translation", (void**)&table, &length));
   ASSERT_EQ(length, 2 * sizeof(Translation));
   EXPECT_EQ(table[0].Language, 0x0419);
   EXPECT_EQ(table[1].Language, 0x0409);
