@@ -17,6 +17,9 @@ fi
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 . scripts/wine-env.sh
+# Where the 32-bit programs run under qemu, the rest runs where they do, so
+# that one Wine server serves all of it.
+if [ ${#wine_launch[@]} -gt 0 ]; then exec "${wine_launch[@]}" scripts/run.sh ${file:+"$file"}; fi
 # Only the program: the tests are scripts/test.sh's.
 cmake -S . -B "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DMINGW_TRIPLET="$WIN_TRIPLET" \
   -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
@@ -26,4 +29,7 @@ wine_prepare "$PWD/$WIN_BUILD/wineprefix-run"
 
 args=()
 [ -n "$file" ] && args=("$("$WINEBOOT" winepath -w "$file" 2>/dev/null)")
-exec "${wine_launch[@]}" "$WINE" "$WIN_BUILD/mpeg4switch.exe" "${args[@]}"
+# The program starts a server of its own: one that 64-bit Wine's tools left
+# behind does not serve it under qemu.
+"$WINESERVER_BIN" -w
+exec "$WINE" "$WIN_BUILD/mpeg4switch.exe" "${args[@]}"

@@ -23,6 +23,11 @@ out=$(realpath -m -- "$2")
 
 cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
+# Where the 32-bit programs run under qemu, everything below runs where they
+# do, so that one Wine server serves all of it.
+if [ ${#wine_launch[@]} -gt 0 ]; then
+  exec "${wine_launch[@]}" scripts/screenshot.sh ${open:+--open} --dpi "$dpi" "$file" "$out"
+fi
 [ -f "$WIN_BUILD/mpeg4switch.exe" ] || { echo "screenshot.sh: build first: scripts/build.sh" >&2; exit 1; }
 wine_prepare "$PWD/$WIN_BUILD/wineprefix-shot"
 "$WINEBOOT" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
@@ -34,12 +39,16 @@ case "$file" in
   "$drive_c"/*) windows_path="C:$(printf '%s' "${file#"$drive_c"}" | tr / '\\')" ;;
   *) windows_path=$("$WINEBOOT" winepath -w "$file") ;;
 esac
+# The program starts a server of its own: one that 64-bit Wine's tools left
+# behind does not serve it under qemu.
+"$WINESERVER_BIN" -w
 
-"${wine_launch[@]}" xvfb-run "${XVFB_ARGS[@]}" bash -s "$windows_path" "$out" "$open" "$WIN_BUILD" <<'SHOT'
+xvfb-run "${XVFB_ARGS[@]}" bash -s "$windows_path" "$out" "$open" "$WIN_BUILD" <<'SHOT'
 set -u
 wait_for_window() {
   local w=
-  for _ in $(seq 1 100); do
+  # A first start under qemu takes longer than a native one.
+  for _ in $(seq 1 300); do
     w=$(xwininfo -root -children 2>/dev/null | awk -v t="$1" 'index($0, t) && /"/ {print $1; exit}')
     [ -n "$w" ] && break
     sleep 0.2

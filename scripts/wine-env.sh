@@ -71,8 +71,10 @@ wine_prepare() {
     (
       flock 9
       if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        env -u DISPLAY "$WINEBOOT" wineboot -i >/dev/null 2>&1
-        "$WINESERVER_BIN" -w
+        # Made where the 32-bit programs run, so that 64-bit Wine sees it
+        # can make a WoW64 prefix, with the 32-bit part.
+        "${wine_launch[@]}" env -u DISPLAY "$WINEBOOT" wineboot -i >/dev/null 2>&1
+        "${wine_launch[@]}" "$WINESERVER_BIN" -w
       fi
     ) 9>"$WINEPREFIX.lock"
   fi
