@@ -25,12 +25,12 @@ HeaderStatus ReadFixedHandler(FileHandle file, FourCC* handler) {
   return ReadCode(file, HandlerCodeOffset, handler) ? Done : CannotRead;
 }
 
-bool HasUsualLayout(FileHandle file) {
+bool ReadUsualLayout(FileHandle file, FourCC* compression) {
   for (const LayoutMark& mark : UsualLayout) {
     FourCC code;
     if (!ReadCode(file, mark.Offset, &code) || !SameFourCC(code, mark.Code)) return false;
   }
-  return true;
+  return ReadCode(file, CompressionCodeOffset, compression);
 }
 
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression) {

@@ -101,8 +101,11 @@ bool ReadCode(FileHandle file, uint32_t offset, FourCC* code);
 // time: 16 bytes in all, whatever the file's size.
 HeaderStatus ReadFixedHandler(FileHandle file, FourCC* handler);
 
-// Whether the open file holds the marks of the usual layout.
-bool HasUsualLayout(FileHandle file);
+// Whether the open file is of the usual layout: it holds the layout's marks
+// and is long enough for the compression code at 188, which is read into
+// `compression`. Only then may the fixed offsets be written, and a write
+// never lengthens the file.
+bool ReadUsualLayout(FileHandle file, FourCC* compression);
 
 // The codec a walked video stream declares: its handler code in any letter
 // case; where that is none of the nine (VLC writes it byte-reversed,

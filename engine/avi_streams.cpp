@@ -21,57 +21,63 @@ static FourCC FourCCAt(const uint8_t* at) {
 
 bool IsVideo(const StreamCodes& stream) { return memcmp(stream.Type.Bytes, "vids", 4) == 0; }
 
+// Calls visit(id, data offset, data size) for each chunk of the list whose
+// data lies between `at` and `end`, while it answers true. Answers false if a
+// chunk runs past `end`. Fewer bytes than a chunk header at the end of a
+// list hold nothing; an odd-sized chunk is followed by a pad byte.
+template <typename Visit>
+static bool ForEachChunk(const uint8_t* h, uint64_t at, uint64_t end, Visit visit) {
+  while (at + ChunkHeaderSize <= end) {
+    uint64_t dataEnd = at + ChunkHeaderSize + Le32(h + at + 4);
+    if (dataEnd > end) return false;
+    uint32_t size = (uint32_t)(dataEnd - at - ChunkHeaderSize);
+    if (!visit(h + at, at + ChunkHeaderSize, size)) return false;
+    at = dataEnd + (size & 1);
+  }
+  return true;
+}
+
 // One LIST "strl": the stream header gives the type and the handler code,
 // the format (for video, a BITMAPINFOHEADER) the compression code. Only the
 // first of each counts. Chunks of any other kind (JUNK, "indx", "vprp",
 // "strd", "strn") are skipped.
 static bool WalkStreamList(const uint8_t* h, uint64_t at, uint64_t end, StreamCodes* stream) {
   bool haveHeader = false, haveFormat = false;
-  for (; at + ChunkHeaderSize <= end;) {
-    uint64_t dataEnd = at + ChunkHeaderSize + Le32(h + at + 4);
-    if (dataEnd > end) return false;
-    uint32_t size = (uint32_t)(dataEnd - at - ChunkHeaderSize);
-    const uint8_t* data = h + at + ChunkHeaderSize;
-    if (Is(h + at, "strh") && !haveHeader) {
+  bool whole = ForEachChunk(h, at, end, [&](const uint8_t* id, uint64_t dataAt, uint32_t size) {
+    const uint8_t* data = h + dataAt;
+    if (Is(id, "strh") && !haveHeader) {
       haveHeader = true;
       if (size >= 4) stream->Type = FourCCAt(data);
       if (size >= 8) {
         stream->HasHandler = true;
         stream->Handler = FourCCAt(data + 4);
-        stream->HandlerOffset = (uint32_t)(at + ChunkHeaderSize + 4);
+        stream->HandlerOffset = (uint32_t)(dataAt + 4);
       }
-    } else if (Is(h + at, "strf") && !haveFormat) {
+    } else if (Is(id, "strf") && !haveFormat) {
       haveFormat = true;
       if (size >= 20) {
         stream->HasCompression = true;
         stream->Compression = FourCCAt(data + 16);
-        stream->CompressionOffset = (uint32_t)(at + ChunkHeaderSize + 16);
+        stream->CompressionOffset = (uint32_t)(dataAt + 16);
       }
     }
-    // An odd-sized chunk is followed by a pad byte.
-    at = dataEnd + (size & 1);
-  }
+    return true;
+  });
   if (!IsVideo(*stream)) stream->HasCompression = false;
-  return true;
+  return whole;
 }
 
 // The LIST "hdrl" whose data lies between `at` and `end`: "avih", then one
 // LIST "strl" for each stream, with anything else between them skipped.
 static bool WalkHeaderList(const uint8_t* h, uint64_t at, uint64_t end, AviStreams* streams) {
-  // Fewer bytes than a chunk header at the end of a list hold nothing.
-  for (; at + ChunkHeaderSize <= end;) {
-    uint64_t dataEnd = at + ChunkHeaderSize + Le32(h + at + 4);
-    if (dataEnd > end) return false;
-    uint32_t size = (uint32_t)(dataEnd - at - ChunkHeaderSize);
-    if (Is(h + at, "LIST") && size >= 4 && Is(h + at + ChunkHeaderSize, "strl")) {
-      StreamCodes stream = {};
-      stream.Number = (int)streams->Streams.size();
-      if (!WalkStreamList(h, at + ChunkHeaderSize + 4, dataEnd, &stream)) return false;
-      streams->Streams.push_back(stream);
-    }
-    at = dataEnd + (size & 1);
-  }
-  return true;
+  return ForEachChunk(h, at, end, [&](const uint8_t* id, uint64_t dataAt, uint32_t size) {
+    if (!Is(id, "LIST") || size < 4 || !Is(h + dataAt, "strl")) return true;
+    StreamCodes stream = {};
+    stream.Number = (int)streams->Streams.size();
+    if (!WalkStreamList(h, dataAt + 4, dataAt + size, &stream)) return false;
+    streams->Streams.push_back(stream);
+    return true;
+  });
 }
 
 uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* streams) {

@@ -17,8 +17,8 @@ const uint32_t HeaderReadLimit = 1 << 20;
 
 struct AviStreams {
   // Done: the header list was walked to its end. NotAvi: no RIFF "AVI "
-  // signature. CannotRead: a read failed, or the file ends before its
-  // header list starts. BrokenHeader: a chunk runs past its list or past
+  // signature. CannotRead: a read failed, or the file is too short for the
+  // signatures. BrokenHeader: a chunk runs past its list, the RIFF size or
   // the end of the file, or there is no header list before the data.
   // HeaderTooLong: the header list ends past HeaderReadLimit.
   HeaderStatus Status;

@@ -17,10 +17,8 @@ bool CanOpenForReading(const char* fileName) {
 static HeaderStatus PatchOpenFile(FileHandle file, CodecId target, FourCC handler) {
   CodeChange changes[2] = {{HandlerCodeOffset, handler, CodesFor(target).Handler},
                            {CompressionCodeOffset, {}, CodesFor(target).Compression}};
-  // Reading the compression code shows that bytes 188-191 exist, so a
-  // write never lengthens the file.
-  if (VerdictFor(HeaderOutcome.Codec, target) != StreamToWrite || !HasUsualLayout(file) ||
-      !ReadCode(file, CompressionCodeOffset, &changes[1].Before)) {
+  if (VerdictFor(HeaderOutcome.Codec, target) != StreamToWrite ||
+      !ReadUsualLayout(file, &changes[1].Before)) {
     return NotWritten;
   }
   return WriteChanges(file, changes, 2) ? Done : CannotWrite;

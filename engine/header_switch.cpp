@@ -107,10 +107,9 @@ void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings
     }
     if (f->Status != Done || r.Target == NoCodec) return;
     PlanSwitch(r.Target, f);
-    // At the fixed offsets, only a header of the usual layout holds the
-    // codes; reading the compression code shows that its bytes exist, so a
-    // write never lengthens the file.
-    if (r.Strict && !f->Changes.empty() && (!f->Video[0].Codes.HasCompression || !HasUsualLayout(file))) {
+    // At the fixed offsets, only a header of the usual layout holds the codes.
+    FourCC compression;
+    if (r.Strict && !f->Changes.empty() && !ReadUsualLayout(file, &compression)) {
       f->Video[0].Verdict = StreamUnusualLayout;
       f->Status = NotWritten;
     }
