@@ -55,6 +55,21 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
+static int HexDigit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+bool FromHex(const std::string& hex, std::string* bytes) {
+  if (hex.size() % 2) return false;
+  bytes->clear();
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    *bytes += (char)(high * 16 + low);
+  }
+  return true;
+}
+
 std::string CodeForOutput(const FourCC& code) {
   std::string out;
   for (uint8_t c : code.Bytes) {

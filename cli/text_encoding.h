@@ -12,6 +12,9 @@ std::string LossyUtf8(const std::string& bytes, bool* valid = nullptr);
 // Every byte as two lower-case hex digits.
 std::string Hex(const std::string& bytes);
 
+// The bytes that Hex gave as `hex`; false if it is not such text.
+bool FromHex(const std::string& hex, std::string* bytes);
+
 // A four-character code as text: printable ASCII as it is, any other byte
 // (a blank and the backslash too) as \xNN, so every byte shows.
 std::string CodeForOutput(const FourCC& code);

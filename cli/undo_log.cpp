@@ -1,46 +1,26 @@
 #include "undo_log.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform.h"
+#include "text_encoding.h"
 
 using nlohmann::json;
 
 // Eight hex digits, as the log gives four bytes.
 static bool FourCCFromHex(const json& text, FourCC* code) {
-  if (!text.is_string()) return false;
-  const std::string& hex = text.get_ref<const std::string&>();
-  if (hex.size() != 8) return false;
-  for (int i = 0; i < 4; i++) {
-    unsigned value = 0;
-    for (int j = 0; j < 2; j++) {
-      char c = hex[2 * i + j];
-      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-      if (digit < 0) return false;
-      value = value * 16 + (unsigned)digit;
-    }
-    code->Bytes[i] = (uint8_t)value;
-  }
+  std::string bytes;
+  if (!text.is_string() || !FromHex(text.get<std::string>(), &bytes) || bytes.size() != 4) return false;
+  memcpy(code->Bytes, bytes.data(), 4);
   return true;
 }
 
 static bool PathOf(const json& record, std::string* path) {
   // A name that is not UTF-8 comes as its bytes in hex.
   auto bytes = record.find("path_bytes");
-  if (bytes != record.end() && bytes->is_string()) {
-    const std::string& hex = bytes->get_ref<const std::string&>();
-    if (hex.size() % 2) return false;
-    path->clear();
-    for (size_t i = 0; i < hex.size(); i += 2) {
-      char* end;
-      std::string pair = hex.substr(i, 2);
-      long value = strtol(pair.c_str(), &end, 16);
-      if (*end) return false;
-      *path += (char)value;
-    }
-    return true;
-  }
+  if (bytes != record.end() && bytes->is_string()) return FromHex(bytes->get<std::string>(), path);
   auto text = record.find("path");
   if (text == record.end() || !text->is_string()) return false;
   *path = text->get<std::string>();

@@ -105,6 +105,20 @@ TEST(Undo, LeavesAFileThatNoLongerHoldsWhatTheLogSays) {
   EXPECT_EQ(json::parse(run.Out)["status"], "NotFound");
 }
 
+#ifndef _WIN32
+// A name that is not UTF-8 stands in the log as its bytes, and is found by
+// them again.
+TEST(Undo, FindsANameThatIsNotUtf8ByItsBytes) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("undo \xff name.avi", v3);
+  std::string log = Log("undo-bytes.log", Cli({"--json", "--to", "mp43", file}).Out);
+  ASSERT_EQ(CodeAt(ReadAll(file), 112), "mp43");
+  ProgramRun run = Cli({"--undo", log});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  EXPECT_EQ(ReadAll(file), v3);
+}
+#endif
+
 TEST(Undo, TakesALogAlone) {
   std::string file = MakeFile("undo-alone.avi", AviHeader("div3", "DIV3"));
   for (std::vector<std::string> args : {std::vector<std::string>{"--undo", file, file},
