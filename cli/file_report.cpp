@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "messages.h"
-#include "platform.h"
 #include "text_encoding.h"
 
 bool KnownCodec(CodecId id) { return id >= MsMpeg4V1 && id <= AngelPotionV2; }
@@ -200,6 +199,12 @@ static std::string JsonCode(bool has, const FourCC& code) {
   return has ? JsonString(CodeForOutput(code)) : std::string("null");
 }
 
+// A stream's two codes as a JSON pair, a missing one null.
+static std::string JsonCodes(const StreamCodes& codes) {
+  return "[" + JsonCode(codes.HasHandler, codes.Handler) + "," +
+         JsonCode(codes.HasCompression, codes.Compression) + "]";
+}
+
 static std::string JsonOffset(bool has, uint32_t offset) { return has ? std::to_string(offset) : "null"; }
 
 static const char* StreamResult(const FileReport& r, const VideoStream& v) {
@@ -223,8 +228,7 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   json += ",\"by\":" + std::string(!KnownCodec(v.Codec) ? "null"
                                    : v.ByCompression    ? "\"format\""
                                                         : "\"handler\"");
-  json += ",\"codes\":[" + JsonCode(now.HasHandler, now.Handler) + "," +
-          JsonCode(now.HasCompression, now.Compression) + "]";
+  json += ",\"codes\":" + JsonCodes(now);
   json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
           JsonOffset(now.HasCompression, now.CompressionOffset) + "]";
   return json + ",\"result\":" + JsonString(StreamResult(r, v)) + "}";
@@ -259,8 +263,7 @@ std::string ReportJson(const FileReport& r) {
   json += "]";
   if (first) {
     StreamCodes codes = CodesNow(r, *first);
-    json += ",\"codes\":[" + JsonCode(codes.HasHandler, codes.Handler) + "," +
-            JsonCode(codes.HasCompression, codes.Compression) + "]";
+    json += ",\"codes\":" + JsonCodes(codes);
   } else {
     json += ",\"codes\":null";
   }
