@@ -38,6 +38,16 @@ extern const FileApi PlatformFiles;
 // keeps ANSI paths.
 void UseUtf8Paths();
 
+// Which file an open handle reaches, whatever name led to it: the device
+// and inode on POSIX, the volume and file index on Windows. Two names of one
+// file (a hard link, "a/../a/x.avi") give the same identity. Answers false
+// where the system cannot tell.
+struct FileIdentity {
+  uint64_t Volume;
+  uint64_t Index;
+};
+bool IdentifyFile(FileHandle file, FileIdentity* identity);
+
 // What the engine calls. Tests put a wrapper here to make single operations
 // fail; everything else leaves it alone.
 extern const FileApi* Files;

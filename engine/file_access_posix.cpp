@@ -63,6 +63,13 @@ static bool PosixWriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes,
   return put == (ssize_t)size;
 }
 
+bool IdentifyFile(FileHandle file, FileIdentity* identity) {
+  struct stat st;
+  if (fstat((int)file, &st) != 0) return false;
+  *identity = {(uint64_t)st.st_dev, (uint64_t)st.st_ino};
+  return true;
+}
+
 const FileApi PlatformFiles = {PosixOpen,  PosixReadAt,        PosixWriteAt,
                                PosixClose, PosixGetAttributes, PosixSetAttributes};
 const FileApi* Files = &PlatformFiles;

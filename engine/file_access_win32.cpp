@@ -75,6 +75,13 @@ static bool Win32WriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes,
   return WriteFile(AsHandle(file), bytes, size, &put, &at) && put == size;
 }
 
+bool IdentifyFile(FileHandle file, FileIdentity* identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(AsHandle(file), &info)) return false;
+  *identity = {info.dwVolumeSerialNumber, ((uint64_t)info.nFileIndexHigh << 32) | info.nFileIndexLow};
+  return true;
+}
+
 const FileApi PlatformFiles = {Win32Open,  Win32ReadAt,        Win32WriteAt,
                                Win32Close, Win32GetAttributes, Win32SetAttributes};
 const FileApi* Files = &PlatformFiles;

@@ -75,9 +75,15 @@ static bool Once(const char* path, FileMode mode, bool write, const Inspector& i
 // A writable file is read and written through one open, with no look at its
 // attributes; a read-only one is written with the attribute lifted, and the
 // attribute put back.
-static void Run(const char* path, bool onlyRead, bool dryRun, const Inspector& inspect,
-                HeaderFindings* found) {
+static void Run(const char* path, bool onlyRead, bool dryRun, const Inspector& inspectOnly,
+                HeaderFindings* found, const OpenedHook& opened) {
   *found = HeaderFindings{NotFound, {}, {}};
+  bool told = !opened;
+  Inspector inspect = [&](FileHandle file, HeaderFindings* f) {
+    if (!told) opened(file);
+    told = true;
+    inspectOnly(file, f);
+  };
   bool due = false;
   if (!onlyRead && Once(path, ReadWrite, !dryRun, inspect, found, &due)) return;
   if (!Once(path, ReadOnly, false, inspect, found, &due) || !due) return;
@@ -97,7 +103,8 @@ static void Run(const char* path, bool onlyRead, bool dryRun, const Inspector& i
   Files->SetAttributes(path, attributes);
 }
 
-void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found) {
+void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
+                  const OpenedHook& opened) {
   SwitchRequest r = request;
   Inspector inspect = [r](FileHandle file, HeaderFindings* f) {
     if (r.Strict) {
@@ -114,7 +121,7 @@ void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings
       f->Status = NotWritten;
     }
   };
-  Run(path, request.Target == NoCodec, request.DryRun, inspect, found);
+  Run(path, request.Target == NoCodec, request.DryRun, inspect, found, opened);
 }
 
 // The code a video stream holds at `offset`, if it is one of its two.
@@ -125,7 +132,7 @@ static FourCC* CodeAtOffset(StreamCodes* s, uint32_t offset) {
 }
 
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
-                  HeaderFindings* found) {
+                  HeaderFindings* found, const OpenedHook& opened) {
   Inspector inspect = [&changes](FileHandle file, HeaderFindings* f) {
     ReadWalkedHeader(file, f);
     if (f->Status != Done) return;
@@ -149,5 +156,5 @@ void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool
         f->Video[i].Becomes = CodecOfStream(restored[i], &byCompression);
     }
   };
-  Run(path, changes.empty(), dryRun, inspect, found);
+  Run(path, changes.empty(), dryRun, inspect, found, opened);
 }

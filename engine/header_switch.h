@@ -6,10 +6,12 @@
 // must be written.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "avi_header.h"
 #include "codec_table.h"
+#include "file_access.h"
 
 struct SwitchRequest {
   CodecId Target;  // NoCodec: only read
@@ -22,15 +24,21 @@ struct SwitchRequest {
   bool DryRun;  // decide as for a switch, but write nothing
 };
 
+// Called once per file, with the first handle that opened it, before
+// anything is read through it: a caller working on several files at once
+// may hold the work back there until others on the same file are done.
+typedef std::function<void(FileHandle file)> OpenedHook;
+
 // Done: the header was read and the changes, if any, written (or, in a dry
 // run, found due); each video stream's verdict tells what became of it.
 // NotWritten: the codes changed between the look and the write, or (with
 // Strict) the header is not laid out as usual. Otherwise why the file could
 // not be read or written.
-void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found);
+void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
+                  const OpenedHook& opened = nullptr);
 
 // Puts each change's Before back where the file still holds its After, at
 // the code offsets of its video streams; if any of them differs, nothing is
 // written (NotWritten).
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
-                  HeaderFindings* found);
+                  HeaderFindings* found, const OpenedHook& opened = nullptr);

@@ -293,3 +293,51 @@ TEST(RestoreCodes, WritesOnlyAtTheCodesOfVideoStreams) {
     EXPECT_EQ(ReadAll(path), original);
   }
 }
+
+// The hook sees the file once, through the handle that will read it, before
+// anything is read; a file that will not open is never announced.
+TEST(SwitchWalked, TellsOnceTheFileIsOpenBeforeReadingIt) {
+  Bytes original = AviHeader("div3", "DIV3");
+  std::string writable = MakeFile("opened-rw.avi", original);
+  std::string readOnly = MakeFile("opened-ro.avi", original);
+  std::string other = MakeFile("opened-other.avi", original);
+  SetReadOnly(readOnly, true);
+  struct Case {
+    const char* What;
+    std::string Path;
+    CodecId Target;
+    int Calls;
+  };
+  const Case cases[] = {
+      {"switched through one open", writable, MsMpeg4V3, 1},
+      {"read-only, opened three times", readOnly, MsMpeg4V3, 1},
+      {"only shown", writable, NoCodec, 1},
+      {"missing", writable + ".gone", MsMpeg4V3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    FileFaults faults;
+    InjectFileFaults inject(&faults);
+    int calls = 0, readsBefore = -1;
+    FileIdentity seen = {}, expected = {}, another = {};
+    OpenedHook opened = [&](FileHandle file) {
+      calls++;
+      readsBefore = faults.Reads;
+      EXPECT_TRUE(IdentifyFile(file, &seen));
+    };
+    HeaderFindings found;
+    SwitchHeader(c.Path.c_str(), SwitchRequest{c.Target, false, false, false}, &found, opened);
+    EXPECT_EQ(calls, c.Calls);
+    if (!c.Calls) continue;
+    EXPECT_EQ(found.Status, Done);
+    EXPECT_EQ(readsBefore, 0);
+    // The identity is the file's, whichever handle gave it.
+    FileHandle again = Files->Open(c.Path.c_str(), ReadOnly);
+    FileHandle elsewhere = Files->Open(other.c_str(), ReadOnly);
+    ASSERT_TRUE(IdentifyFile(again, &expected) && IdentifyFile(elsewhere, &another));
+    Files->Close(again);
+    Files->Close(elsewhere);
+    EXPECT_TRUE(seen.Volume == expected.Volume && seen.Index == expected.Index);
+    EXPECT_FALSE(another.Volume == expected.Volume && another.Index == expected.Index);
+  }
+}
