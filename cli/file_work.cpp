@@ -72,20 +72,21 @@ static bool IsNoFile(PathKind kind, FileReport* r) {
   return false;
 }
 
-FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind) {
+FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
+                       const OpenedHook& opened) {
   WriteRule rule = request.Strict ? FixedOffsets : WalkedHeader;
   FileReport r = {path, Shown, {NotFound, {}, {}}, request.Target, rule};
   if (IsNoFile(kind, &r)) return r;
-  SwitchHeader(path.c_str(), request, &r.Found);
+  SwitchHeader(path.c_str(), request, &r.Found, opened);
   r.Action = ActionOf(r.Found, request.Target, request.DryRun, rule);
   return r;
 }
 
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
-                    PathKind kind) {
+                    PathKind kind, const OpenedHook& opened) {
   FileReport r = {path, Restored, {NotFound, {}, {}}, NoCodec, UndoLog};
   if (IsNoFile(kind, &r)) return r;
-  RestoreCodes(path.c_str(), changes, dryRun, &r.Found);
+  RestoreCodes(path.c_str(), changes, dryRun, &r.Found, opened);
   r.Action = ActionOf(r.Found, NoCodec, dryRun, UndoLog);
   return r;
 }

@@ -13,11 +13,13 @@
 // request.Strict, only the first, by the dialog's rules); anything else is
 // reported and left alone. `kind` is what the path is, as the caller found
 // it (ClassifyPath, or a folder listing).
-FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind);
+// The engine calls `opened` once the file is open.
+FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
+                       const OpenedHook& opened);
 
 // Puts back the bytes an earlier switch replaced, as its log records them.
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
-                    PathKind kind);
+                    PathKind kind, const OpenedHook& opened);
 
 // A codec from its display name or its handler code, in any letter case;
 // only the nine known codecs.

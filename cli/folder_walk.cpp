@@ -17,7 +17,8 @@ void Walk(Run* run, const std::string& folder) {
   const RunSettings& s = run->Settings;
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, &entries)) {
-    Report(run, FileReport{folder, UnreadableFolder, {NotFound, {}, {}}, s.Request.Target, WalkedHeader});
+    FileReport unreadable = {folder, UnreadableFolder, {NotFound, {}, {}}, s.Request.Target, WalkedHeader};
+    Submit(run, [unreadable](const OpenedHook&) { return unreadable; });
     return;
   }
   std::sort(entries.begin(), entries.end(),
@@ -27,7 +28,11 @@ void Walk(Run* run, const std::string& folder) {
     if (e.Kind == FolderItself) {
       Walk(run, path);
     } else if (e.Kind == OtherEntry && IsAviName(e.Name)) {
-      Report(run, ProcessFile(path, s.Request, e.Path));
+      SwitchRequest request = s.Request;
+      PathKind kind = e.Path;
+      Submit(run, [path, request, kind](const OpenedHook& opened) {
+        return ProcessFile(path, request, kind, opened);
+      });
     }
   }
 }

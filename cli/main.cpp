@@ -27,8 +27,11 @@ static bool Undo(Run* run) {
     Print(run, stderr, "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + "\n");
     return false;
   }
-  for (const LoggedWrite& w : writes) {
-    Report(run, UndoFile(w.Path, w.Changes, s.Request.DryRun, ClassifyPath(w.Path)));
+  bool dryRun = s.Request.DryRun;
+  for (LoggedWrite& w : writes) {
+    Submit(run, [w = std::move(w), dryRun](const OpenedHook& opened) {
+      return UndoFile(w.Path, w.Changes, dryRun, ClassifyPath(w.Path), opened);
+    });
   }
   return true;
 }
@@ -39,7 +42,7 @@ int CommandLineMain(int argc, char** argv) {
   Run run;
   std::string problem;
   switch (ParseOptions(argc, argv, &run.Settings, &problem)) {
-    case ShowHelp: Print(&run, stdout, Usage(CodecList())); return Finish(&run, 0);
+    case ShowHelp: Print(&run, stdout, Usage(CodecList(), DefaultJobs)); return Finish(&run, 0);
     case ShowVersion:
       Print(&run, stdout, "mpeg4switch-cli " MPEG4SWITCH_VERSION "\n");
       return Finish(&run, 0);
@@ -50,15 +53,23 @@ int CommandLineMain(int argc, char** argv) {
   }
 
   const RunSettings& s = run.Settings;
+  StartJobs(&run);
   if (!s.UndoLog.empty() && !Undo(&run)) return Finish(&run, 1);
   for (const std::string& path : s.Paths) {
-    PathKind kind = ClassifyPath(path);
-    if (s.Recursive && kind == Folder) {
+    // Only -r needs to know here whether a path is a folder; otherwise the
+    // look at the path is part of the file's work, done beside the others'.
+    bool looked = s.Recursive;
+    PathKind kind = looked ? ClassifyPath(path) : MissingPath;
+    if (looked && kind == Folder) {
       Walk(&run, path);
-    } else {
-      Report(&run, ProcessFile(path, s.Request, kind));
+      continue;
     }
+    SwitchRequest request = s.Request;
+    Submit(&run, [path, request, looked, kind](const OpenedHook& opened) {
+      return ProcessFile(path, request, looked ? kind : ClassifyPath(path), opened);
+    });
   }
+  EndJobs(&run);
   PrintSummary(&run);
   return Finish(&run, run.AllSucceeded ? 0 : 1);
 }

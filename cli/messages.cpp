@@ -56,6 +56,7 @@ static const char* const Texts[TextCount][2] = {
     {"no files given", "не указаны файлы"},
     {"--undo takes a log alone: no files, --to, -r or --strict",
      "--undo принимает только журнал: без файлов, --to, -r и --strict"},
+    {"-j takes a whole number of files at once, from 1 to ", "-j принимает число файлов одновременно, от 1 до "},
     {"cannot read the log", "не удаётся прочитать журнал"},
     {"Try 'mpeg4switch-cli --help'.", "Справка: mpeg4switch-cli --help"},
     {"cannot write the output", "не удаётся вывести результат"},
@@ -67,7 +68,8 @@ Language LanguageOfLocale(const char* name) {
   return name && strncmp(name, "ru", 2) == 0 ? Russian : English;
 }
 
-std::string Usage(const std::string& codecList) {
+std::string Usage(const std::string& codecList, int defaultJobs) {
+  std::string jobs = std::to_string(defaultJobs);
   if (RunLanguage == Russian) {
     return "Запуск: mpeg4switch-cli [ПАРАМЕТРЫ] ФАЙЛ...\n"
            "       mpeg4switch-cli [-n] [--json] --undo ЖУРНАЛ\n"
@@ -88,6 +90,8 @@ std::string Usage(const std::string& codecList) {
            "  -n, --dry-run  сказать, что было бы сделано, и ничего не записывать\n"
            "  -r             взять файлы *.avi в указанных папках и во всех вложенных\n"
            "  -q, --quiet    выводить только проблемы\n"
+           "  -j, --jobs N   обрабатывать до N файлов одновременно (по умолчанию " + jobs + "): это\n"
+           "                 быстрее на сетевых дисках; вывод тот же и в том же порядке\n"
            "  --json         по объекту JSON на файл, по одному в строке\n"
            "  --lang ru|en   язык вывода (иначе по LC_ALL, LC_MESSAGES, LANG или языку\n"
            "                 интерфейса Windows)\n"
@@ -124,6 +128,8 @@ std::string Usage(const std::string& codecList) {
          "  -n, --dry-run  say what would be done, and write nothing\n"
          "  -r             take the *.avi files in the folders given, and in their subfolders\n"
          "  -q, --quiet    print only problems\n"
+         "  -j, --jobs N   work on up to N files at once (default " + jobs + "), which pays on\n"
+         "                 network storage; the output is the same, in the same order\n"
          "  --json         one JSON object per file, one per line\n"
          "  --lang ru|en   the language of the output (else from LC_ALL, LC_MESSAGES, LANG\n"
          "                 or the Windows display language)\n"

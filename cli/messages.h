@@ -54,6 +54,7 @@ enum TextId {
   TextBadLanguage,
   TextNoFiles,
   TextUndoAlone,
+  TextBadJobs,  // followed by the most jobs
   TextCannotReadLog,
   TextTryHelp,
   TextCannotWriteOutput,
@@ -68,5 +69,5 @@ const char* Text(TextId id);
 // The language a locale name such as "ru_RU.UTF-8" asks for.
 Language LanguageOfLocale(const char* name);
 
-// The --help text, given the codec list.
-std::string Usage(const std::string& codecList);
+// The --help text, given the codec list and the default of -j.
+std::string Usage(const std::string& codecList, int defaultJobs);

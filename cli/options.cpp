@@ -16,11 +16,12 @@ const struct option LongOptions[] = {
     {"dry-run", no_argument, nullptr, 'n'},         {"recursive", no_argument, nullptr, 'r'},
     {"quiet", no_argument, nullptr, 'q'},           {"json", no_argument, nullptr, OptJson},
     {"lang", required_argument, nullptr, OptLang},  {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, OptVersion},  {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, OptVersion},  {"jobs", required_argument, nullptr, 'j'},
+    {nullptr, 0, nullptr, 0},
 };
 // The leading ':' makes a missing argument ':' rather than '?'; the '+' is
 // not there, so options may follow the files, as GNU tools allow.
-const char ShortOptions[] = ":rnqh";
+const char ShortOptions[] = ":rnqhj:";
 }  // namespace
 
 Language LanguageOfArguments(int argc, char** argv) {
@@ -30,6 +31,18 @@ Language LanguageOfArguments(int argc, char** argv) {
     if (strncmp(argv[i], "--lang=", 7) == 0) return LanguageOfLocale(argv[i] + 7);
   }
   return UserLanguage();
+}
+
+// A whole number from 1 to MostJobs, in decimal digits only.
+static bool ReadJobs(const char* text, int* jobs) {
+  int n = 0;
+  for (const char* c = text; *c; c++) {
+    if (*c < '0' || *c > '9' || n > MostJobs) return false;
+    n = n * 10 + (*c - '0');
+  }
+  if (!*text || n < 1 || n > MostJobs) return false;
+  *jobs = n;
+  return true;
 }
 
 static std::string CodecProblem(const std::string& name) {
@@ -52,6 +65,12 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
       case OptStrict: s->Request.Strict = true; break;
       case OptAnyCase: s->Request.AnyCase = true; break;
       case OptUndo: s->UndoLog = optarg; break;
+      case 'j':
+        if (!ReadJobs(optarg, &s->Jobs)) {
+          *problem = Text(TextBadJobs) + std::to_string(MostJobs);
+          return UsageProblem;
+        }
+        break;
       case OptLang:
         if (strcmp(optarg, "ru") != 0 && strcmp(optarg, "en") != 0) {
           *problem = Text(TextBadLanguage);
@@ -65,9 +84,10 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
         }
         break;
       case ':':
-        *problem = Text(optopt == OptTo     ? TextNeedsCodecName
-                        : optopt == OptLang ? TextBadLanguage
-                                            : TextUndoAlone);
+        *problem = optopt == 'j' ? Text(TextBadJobs) + std::to_string(MostJobs)
+                                 : Text(optopt == OptTo     ? TextNeedsCodecName
+                                        : optopt == OptLang ? TextBadLanguage
+                                                            : TextUndoAlone);
         return UsageProblem;
       default: {
         std::string option = optopt ? std::string("-") + (char)optopt : std::string(argv[optind - 1]);

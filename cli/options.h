@@ -9,10 +9,17 @@
 #include "header_switch.h"
 #include "messages.h"
 
+// Files worked on at once by default, once they prove slow (run.h): on
+// network storage, where each file operation waits for a round trip,
+// enough to keep the waits side by side.
+const int DefaultJobs = 16;
+const int MostJobs = 256;
+
 struct RunSettings {
   bool Json = false;
   bool Recursive = false;
   bool Quiet = false;
+  int Jobs = 0;  // -j: files worked on at once; 0 when not given
   std::string UndoLog;  // --undo: the log to undo, "-" for standard input
   SwitchRequest Request = {NoCodec, false, false, false};
   std::vector<std::string> Paths;

@@ -1,5 +1,7 @@
 #include "run.h"
 
+#include <chrono>
+
 #include "messages.h"
 #include "platform.h"
 
@@ -14,6 +16,36 @@ void Report(Run* run, const FileReport& report) {
   if (run->Settings.Quiet && ok) return;
   Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");
 }
+
+static void StartWorkers(Run* run, int workers) {
+  run->Pool.reset(new JobPool(workers, [run](const FileReport& r) { Report(run, r); }));
+}
+
+void StartJobs(Run* run) {
+  if (run->Settings.Jobs > 1) StartWorkers(run, run->Settings.Jobs);
+}
+
+// A file's work that takes this long waits on its storage, mostly: a local
+// disk with the header cached answers in some microseconds, a round trip
+// over a network alone takes a tenth of a millisecond or more, and a file
+// needs about six.
+const auto SlowFile = std::chrono::microseconds(500);
+const int SlowFilesToStart = 3;
+
+void Submit(Run* run, FileJob job) {
+  if (run->Pool) {
+    run->Pool->Add(std::move(job));
+    return;
+  }
+  auto start = std::chrono::steady_clock::now();
+  Report(run, job(nullptr));
+  if (run->Settings.Jobs != 0) return;
+  bool slow = std::chrono::steady_clock::now() - start >= SlowFile;
+  run->SlowInARow = slow ? run->SlowInARow + 1 : 0;
+  if (run->SlowInARow == SlowFilesToStart) StartWorkers(run, DefaultJobs);
+}
+
+void EndJobs(Run* run) { run->Pool.reset(); }
 
 // "files: 3 (switched: 2, refused: 1)", in the run's language.
 void PrintSummary(Run* run) {

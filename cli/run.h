@@ -4,9 +4,11 @@
 
 #include <stdio.h>
 
+#include <memory>
 #include <string>
 
 #include "file_report.h"
+#include "job_pool.h"
 #include "options.h"
 
 struct Run {
@@ -14,12 +16,29 @@ struct Run {
   int Counts[ActionCount] = {};
   bool AllSucceeded = true;
   bool OutputFailed = false;
+  std::unique_ptr<JobPool> Pool;  // with more than one job at a time
+  int SlowInARow = 0;             // files, each slow, up to the last one
 };
+
+// Starts the workers -j asks for. Without -j, none yet: see Submit.
+void StartJobs(Run* run);
+
+// Does a file's work and reports its result, in the order given: at once
+// with one job at a time, else on the run's workers. Without -j the work is
+// done at once until a few files in a row each take long, as every file
+// does on network storage; then DefaultJobs workers take over. On a local
+// disk a file takes some microseconds, less than handing it to a worker
+// would cost.
+void Submit(Run* run, FileJob job);
+
+// Waits until every job given is done and reported.
+void EndJobs(Run* run);
 
 // Writes to stdout or stderr; a failure makes the run end with code 3.
 void Print(Run* run, FILE* stream, const std::string& text);
 
-// Prints a file's line (or JSON object) and counts it.
+// Prints a file's line (or JSON object) and counts it. Called for one file
+// at a time, in order.
 void Report(Run* run, const FileReport& report);
 
 // The summary to standard error after more than one file, unless quiet.

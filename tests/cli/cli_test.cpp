@@ -469,6 +469,11 @@ TEST(Cli, BadInputIsRefusedAndWritesNothing) {
       {"nothing at all", {}, "no files"},
       {"unknown option", {"--force", file}, "unknown option"},
       {"unknown language", {"--lang", "de", file}, "--lang takes ru or en"},
+      {"no jobs", {"-j", "0", "--to", "mp43", file}, "-j takes a whole number of files at once, from 1 to 256"},
+      {"too many jobs", {"--jobs=257", "--to", "mp43", file}, "from 1 to 256"},
+      {"jobs not a number", {"-j", "4x", "--to", "mp43", file}, "from 1 to 256"},
+      {"jobs far too many", {"-j", "99999999999", "--to", "mp43", file}, "from 1 to 256"},
+      {"jobs without a number", {"--to", "mp43", file, "-j"}, "from 1 to 256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

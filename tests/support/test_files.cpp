@@ -209,9 +209,17 @@ bool MakeLink(const std::string& target, const std::string& link) {
   }
   return false;
 }
+
+bool MakeHardLink(const std::string& existing, const std::string& link) {
+  return CreateHardLinkA(link.c_str(), existing.c_str(), NULL) != 0;
+}
 #else
 bool MakeLink(const std::string& target, const std::string& link) {
   return symlink(target.c_str(), link.c_str()) == 0;
+}
+
+bool MakeHardLink(const std::string& existing, const std::string& link) {
+  return ::link(existing.c_str(), link.c_str()) == 0;
 }
 #endif
 

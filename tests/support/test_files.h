@@ -53,6 +53,9 @@ bool Exists(const std::string& path);
 // will hold it (relative to the link's folder, with '/').
 bool MakeLink(const std::string& target, const std::string& link);
 
+// A second name, the full path `link`, for the file `existing`.
+bool MakeHardLink(const std::string& existing, const std::string& link);
+
 void SetReadOnly(const std::string& path, bool readOnly);
 bool IsReadOnly(const std::string& path);
 

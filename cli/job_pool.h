@@ -1,0 +1,55 @@
+// Works on several files at once and reports their results in the order
+// the files were given, as they come: a result waits only for those before
+// it. Memory stays bounded: the one giving jobs waits while a few times as
+// many as there are workers are given but not yet reported.
+#pragma once
+
+#include <stdint.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "file_report.h"
+#include "header_switch.h"
+#include "same_file_gate.h"
+
+// A file's work. The engine calls `opened` once the file is open.
+typedef std::function<FileReport(const OpenedHook& opened)> FileJob;
+
+class JobPool {
+ public:
+  // `report` gets each result, in the order the jobs were given, one call
+  // at a time.
+  JobPool(int workers, std::function<void(const FileReport&)> report);
+  // Waits for every job given, and reports the rest.
+  ~JobPool();
+
+  void Add(FileJob job);
+
+ private:
+  void Work();
+  // Reports the results that are next in order, while this worker holds the
+  // turn to print; the others go back to work meanwhile.
+  void ReportReady(std::unique_lock<std::mutex>* hold);
+
+  std::function<void(const FileReport&)> report_;
+  size_t window_;
+  SameFileGate gate_;
+
+  std::mutex lock_;
+  std::condition_variable jobGiven_;      // for workers: a job, or the end
+  std::condition_variable jobReported_;   // for Add: room in the window
+  std::deque<FileJob> queue_;
+  uint64_t given_ = 0;     // jobs given so far; the next job's number
+  uint64_t taken_ = 0;     // jobs taken by workers
+  uint64_t reported_ = 0;  // jobs whose results were reported
+  std::map<uint64_t, FileReport> finished_;  // results waiting for earlier ones
+  bool printing_ = false;
+  bool ending_ = false;
+  std::vector<std::thread> workers_;
+};

@@ -1,0 +1,192 @@
+// Working on many files at once (-j) changes nothing but the time: the
+// same output in the same order, the same exit code and the same files as
+// one file at a time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "test_files.h"
+
+#ifdef _WIN32
+#include <direct.h>
+#include <windows.h>
+#define chdir _chdir
+#define getcwd _getcwd
+#else
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// What the files of the mixed folder hold, by their number.
+Bytes Content(int i) {
+  switch (i % 8) {
+    case 0: return AviHeader("div3", "DIV3");    // switched
+    case 1: return AviHeader("DIV4", "DIV4");    // switched, upper case
+    case 2: return AviHeader("mp43", "MP43");    // already there
+    case 3: return AviHeader("mp42", "MP42");    // refused: another family
+    case 4: return BytesOf("not a video", 300);  // failed: not an AVI file
+    case 5: return Prefix(AviHeader("div3", "DIV3"), 150);  // failed: damaged header
+    case 6: return AviHeader("xvid", "XVID");    // failed: unknown codec
+    default: return AviHeader("ap41", "AP41");   // switched
+  }
+}
+
+const int FileCount = 240;
+const int Subfolders = 3;
+
+std::string NameOf(int i) {
+  return "sub" + std::to_string(i % Subfolders) + "/clip" + std::to_string(i) + ".avi";
+}
+// A second name of the same file, listed right after the first, so that
+// both are in flight at once.
+std::string LinkNameOf(int i) {
+  return "sub" + std::to_string(i % Subfolders) + "/clip" + std::to_string(i) + ".link.avi";
+}
+bool Linked(int i) { return i % 10 == 0; }
+
+std::string Native(std::string path) {
+#ifdef _WIN32
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return path;
+}
+
+// A fresh folder `name` of FileCount files in Subfolders subfolders: every
+// kind of result, some read-only, some with a hard link beside them.
+std::string MakeMixedFolder(const std::string& name) {
+  std::string folder = MakeFolder(name);
+  for (int s = 0; s < Subfolders; s++) MakeFolder(name + "/sub" + std::to_string(s));
+  for (int i = 0; i < FileCount; i++) {
+    std::string path = MakeFile(name + "/" + NameOf(i), Content(i));
+    if (Linked(i)) {
+      EXPECT_TRUE(MakeHardLink(path, Native(folder + "/" + LinkNameOf(i))));
+    }
+    if (i % 9 == 0) SetReadOnly(path, true);
+  }
+  return folder;
+}
+
+std::vector<Bytes> FilesOf(const std::string& folder) {
+  std::vector<Bytes> files;
+  for (int i = 0; i < FileCount; i++) files.push_back(ReadAll(Native(folder + "/" + NameOf(i))));
+  return files;
+}
+
+struct Outcome {
+  ProgramRun Run;
+  std::vector<Bytes> Files;
+};
+
+// Runs the command line in `folder`, so that it prints the same relative
+// paths whichever folder it works in.
+Outcome RunIn(const std::string& folder, std::vector<std::string> args) {
+  char here[4096];
+  EXPECT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_EQ(chdir(folder.c_str()), 0);
+  args.insert(args.begin(), {"--lang", "en"});
+  ProgramRun run = RunProgram(BesideThisProgram("mpeg4switch-cli"), args);
+  EXPECT_EQ(chdir(here), 0);
+  return {run, FilesOf(folder)};
+}
+
+// A file every open of which reads, and every write to which fails, for as
+// long as this object lives: on Windows one held open by another program
+// that lets others read it only; on Linux a sealed memory file, which even
+// root cannot write, by its name under /proc.
+class UnwritableFile {
+ public:
+  UnwritableFile() {
+    Bytes bytes = AviHeader("div3", "DIV3");
+#ifdef _WIN32
+    Path = MakeFile("held-by-another.avi", bytes);
+    held_ = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    EXPECT_NE(held_, INVALID_HANDLE_VALUE);
+#else
+    fd_ = memfd_create("sealed.avi", MFD_ALLOW_SEALING | MFD_CLOEXEC);
+    EXPECT_EQ(write(fd_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+    EXPECT_EQ(fcntl(fd_, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK), 0);
+    Path = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd_);
+#endif
+  }
+  ~UnwritableFile() {
+#ifdef _WIN32
+    CloseHandle(held_);
+#else
+    close(fd_);
+#endif
+  }
+  std::string Path;
+
+ private:
+#ifdef _WIN32
+  HANDLE held_;
+#else
+  int fd_;
+#endif
+};
+
+// Every step over fresh copies of the mixed folder, with `jobs` at once: a
+// switch in text, given the folder, a subfolder again, a file by a second
+// path, a missing file and an unwritable one among them; a quiet dry run;
+// two switches in JSON, and the undo of both from their log, which names
+// each switched file twice.
+std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& unwritable) {
+  std::vector<Outcome> steps;
+  std::string text = MakeMixedFolder("jobs-text-" + jobs);
+  steps.push_back(RunIn(text, {"-j", jobs, "--to", "mp43", "-r", ".", Native("sub0/../sub0/clip0.avi"),
+                               "missing.avi", unwritable.Path, "sub1", Native("sub2/clip5.avi")}));
+  std::string dry = MakeMixedFolder("jobs-dry-" + jobs);
+  steps.push_back(RunIn(dry, {"-q", "-n", "--jobs", jobs, "--to", "div3", "-r", "."}));
+  std::string json = MakeMixedFolder("jobs-json-" + jobs);
+  steps.push_back(RunIn(json, {"-j" + jobs, "--json", "--to", "mp43", "-r", ".", unwritable.Path}));
+  steps.push_back(RunIn(json, {"--jobs=" + jobs, "--json", "--to", "div4", "-r", "."}));
+  std::string log = steps[2].Run.Out + steps[3].Run.Out;
+  MakeFile("jobs-json-" + jobs + ".log", Bytes(log.begin(), log.end()));
+  steps.push_back(RunIn(json, {"-j", jobs, "--json", "--undo", Native("../jobs-json-" + jobs + ".log")}));
+  return steps;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(Jobs, AnyNumberAtOnceGivesWhatOneAtATimeGives) {
+  UnwritableFile unwritable;
+  std::vector<Outcome> one = EveryStep("1", unwritable);
+
+  // The steps meet what they are meant to: each kind of result, in the
+  // middle of the others.
+  const std::string& text = one[0].Run.Out;
+  EXPECT_EQ(one[0].Run.ExitCode, 1);
+  EXPECT_TRUE(Has(text, Native("./sub0/clip0.avi") + ": DivX V3 Low -> Microsoft MPEG4 V3\n")) << text;
+  EXPECT_TRUE(Has(text, Native("./sub0/clip0.link.avi") + ": already Microsoft MPEG4 V3\n"));
+  EXPECT_TRUE(Has(text, Native("sub0/../sub0/clip0.avi") + ": already Microsoft MPEG4 V3\n"));
+  EXPECT_TRUE(Has(text, unwritable.Path + ": file cannot be written\n"));
+  EXPECT_TRUE(Has(text, "missing.avi: file not found\n"));
+  EXPECT_TRUE(Has(text, "not an AVI file\n"));
+  EXPECT_TRUE(Has(one[0].Run.Err, "files: "));
+  EXPECT_EQ(one[0].Files[3], Content(3));
+  EXPECT_NE(one[0].Files[9], Content(9));  // read-only, switched all the same
+  EXPECT_EQ(one[1].Files[0], Content(0));  // a dry run
+  EXPECT_FALSE(Has(one[1].Run.Out, "would be switched"));  // quiet
+  EXPECT_EQ(one[4].Run.ExitCode, 0) << one[4].Run.Out;
+  EXPECT_EQ(one[4].Files, one[1].Files);  // every byte back
+
+  for (const char* jobs : {"2", "7", "32"}) {
+    std::vector<Outcome> many = EveryStep(jobs, unwritable);
+    for (size_t step = 0; step < one.size(); step++) {
+      SCOPED_TRACE(std::string("-j ") + jobs + ", step " + std::to_string(step));
+      EXPECT_EQ(many[step].Run.Out, one[step].Run.Out);
+      EXPECT_EQ(many[step].Run.Err, one[step].Run.Err);
+      EXPECT_EQ(many[step].Run.ExitCode, one[step].Run.ExitCode);
+      EXPECT_TRUE(many[step].Files == one[step].Files);
+    }
+  }
+}
+
+}  // namespace
