@@ -30,7 +30,7 @@ void Walk(Run* run, const std::string& folder) {
     } else if (e.Kind == OtherEntry && IsAviName(e.Name)) {
       SwitchRequest request = s.Request;
       PathKind kind = e.Path;
-      Submit(run, [path, request, kind](const OpenedHook& opened) {
+      Submit(run, [path = std::move(path), request, kind](const OpenedHook& opened) {
         return ProcessFile(path, request, kind, opened);
       });
     }

@@ -1,7 +1,5 @@
 #include "run.h"
 
-#include <chrono>
-
 #include "messages.h"
 #include "platform.h"
 
@@ -32,16 +30,9 @@ void StartJobs(Run* run) {
 const auto SlowFile = std::chrono::microseconds(500);
 const int SlowFilesToStart = 3;
 
-void Submit(Run* run, FileJob job) {
-  if (run->Pool) {
-    run->Pool->Add(std::move(job));
-    return;
-  }
-  auto start = std::chrono::steady_clock::now();
-  Report(run, job(nullptr));
+void TimeTaken(Run* run, std::chrono::steady_clock::duration time) {
   if (run->Settings.Jobs != 0) return;
-  bool slow = std::chrono::steady_clock::now() - start >= SlowFile;
-  run->SlowInARow = slow ? run->SlowInARow + 1 : 0;
+  run->SlowInARow = time >= SlowFile ? run->SlowInARow + 1 : 0;
   if (run->SlowInARow == SlowFilesToStart) StartWorkers(run, DefaultJobs);
 }
 

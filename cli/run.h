@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -23,13 +24,26 @@ struct Run {
 // Starts the workers -j asks for. Without -j, none yet: see Submit.
 void StartJobs(Run* run);
 
+// A file done at once took `time`: without -j, starts the workers when
+// files prove slow.
+void TimeTaken(Run* run, std::chrono::steady_clock::duration time);
+
 // Does a file's work and reports its result, in the order given: at once
 // with one job at a time, else on the run's workers. Without -j the work is
 // done at once until a few files in a row each take long, as every file
 // does on network storage; then DefaultJobs workers take over. On a local
 // disk a file takes some microseconds, less than handing it to a worker
 // would cost.
-void Submit(Run* run, FileJob job);
+template <typename Job>
+void Submit(Run* run, Job job) {
+  if (run->Pool) {
+    run->Pool->Add(FileJob(std::move(job)));
+    return;
+  }
+  auto start = std::chrono::steady_clock::now();
+  Report(run, job(nullptr));
+  TimeTaken(run, std::chrono::steady_clock::now() - start);
+}
 
 // Waits until every job given is done and reported.
 void EndJobs(Run* run);

@@ -78,10 +78,14 @@ static bool Once(const char* path, FileMode mode, bool write, const Inspector& i
 static void Run(const char* path, bool onlyRead, bool dryRun, const Inspector& inspectOnly,
                 HeaderFindings* found, const OpenedHook& opened) {
   *found = HeaderFindings{NotFound, {}, {}};
-  bool told = !opened;
-  Inspector inspect = [&](FileHandle file, HeaderFindings* f) {
-    if (!told) opened(file);
-    told = true;
+  // Two references: small enough for std::function to keep without an
+  // allocation, which a batch of small files would feel.
+  OpenedHook once = opened;
+  Inspector inspect = [&once, &inspectOnly](FileHandle file, HeaderFindings* f) {
+    if (once) {
+      once(file);
+      once = nullptr;
+    }
     inspectOnly(file, f);
   };
   bool due = false;
