@@ -6,21 +6,34 @@
 #     open, read 16 bytes, write 8, close), over a folder of 10,000 small AVI
 #     files and on one file, as ratios;
 #  3. mpeg4switch-cli against re-tagging with ffmpeg -c copy -vtag on a
-#     real AVI of over 100 MiB that ffmpeg makes first.
-# Results go to the terminal and to build/bench/results.txt.
+#     real AVI of over 100 MiB that ffmpeg makes first;
+#  4. over a file system with 2 ms of latency in every operation
+#     (bench/slowfs, FUSE), 2,000 small AVI files: -j 1, the default and
+#     -j 32 against switch_limit. Skipped where there is no /dev/fuse.
+# Results go to the terminal and to build/bench/results.txt, and at the end
+# a table of them, as the README has it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh ffmpeg hyperfine
+scripts/setup.sh ffmpeg hyperfine libfuse3-dev fuse3 pkg-config
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_BENCH=ON -DMPEG4SWITCH_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)" >/dev/null
 cli=build/bench/mpeg4switch-cli
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+slow_mount=
+cleanup() {
+  if [ -n "$slow_mount" ]; then fusermount3 -u "$slow_mount" 2>/dev/null || umount -l "$slow_mount" || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 results=build/bench/results.txt
 : >"$results"
 say() { echo "$*" | tee -a "$results"; }
+table=()
+row() { table+=("| $1 | $2 |"); }
+ms() { printf '%.1f' "$(echo "$1 * 1000" | bc -l)"; }
+ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
 
 now() { date +%s.%N; }
 # Runs a command RUNS times; prints the median wall time in seconds.
@@ -39,7 +52,13 @@ median_time() {
 }
 
 say "== probe and patch against file size"
-TMPDIR="$work" build/bench/header_bench --benchmark_min_time=0.5 | tee -a "$results"
+TMPDIR="$work" build/bench/header_bench --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null \
+  >"$work/header.csv"
+column -s, -t <"$work/header.csv" | tee -a "$results"
+# name,iterations,real_time,cpu_time,time_unit,...: the three sizes of each.
+sizes() { awk -F, -v op="$1" 'index($1, op) {printf "%s%.1f", sep, $4 / 1000; sep=" / "}' "$work/header.csv"; }
+row "the dialog's probe, 4 KiB / 100 MiB / 4 GiB (sparse) file" "$(sizes '"Probe/') µs (CPU time)"
+row "the dialog's patch, 4 KiB / 100 MiB / 4 GiB (sparse) file" "$(sizes '"Patch/') µs (CPU time)"
 
 say
 say "== mpeg4switch-cli against the least a switch can cost (bench/switch_limit)"
@@ -56,18 +75,25 @@ paired() {
 }
 # Every run switches every file from DivX V3 Low to Microsoft MPEG4 V3; the
 # preparation switches them back.
-read -r ours theirs < <(paired 20 "$limit div3 DIV3 $work/many" \
-  "$cli -r --to mp43 $work/many" "$limit mp43 MP43 $work/many" | paste -sd' ')
+read -r ours theirs j16 < <(paired 20 "$limit div3 DIV3 $work/many" \
+  "$cli -r --to mp43 $work/many" "$limit mp43 MP43 $work/many" \
+  "$cli -j 16 -r --to mp43 $work/many" | paste -sd' ')
 say "10,000 files: mpeg4switch-cli $(printf '%.1f' "$(echo "$ours * 1000" | bc -l)") ms," \
   "switch_limit $(printf '%.1f' "$(echo "$theirs * 1000" | bc -l)") ms;" \
   "ratio $(printf '%.2f' "$(echo "$ours / $theirs" | bc -l)") (target: at most 1.2)"
 say "that is $(echo "10000 / $ours" | bc -l | cut -d. -f1) files per second"
+row "\`mpeg4switch-cli -r --to\` over 10,000 small AVI files, against \`switch_limit\`" \
+  "$(ms "$ours") ms against $(ms "$theirs") ms: ratio $(ratio "$ours" "$theirs")"
+say "with -j 16 (workers from the start): $(ms "$j16") ms, ratio $(ratio "$j16" "$theirs")"
+row "the same with \`-j 16\`, 16 workers from the start" "$(ms "$j16") ms: ratio $(ratio "$j16" "$theirs")"
 one="$work/many/clip0.avi"
 read -r ours theirs < <(paired 500 "$limit div3 DIV3 $one" \
   "$cli --to mp43 $one" "$limit mp43 MP43 $one" | paste -sd' ')
 say "one file: mpeg4switch-cli $(printf '%.2f' "$(echo "$ours * 1000" | bc -l)") ms," \
   "switch_limit $(printf '%.2f' "$(echo "$theirs * 1000" | bc -l)") ms;" \
   "ratio $(printf '%.2f' "$(echo "$ours / $theirs" | bc -l)") (target: at most 1.2)"
+row "\`mpeg4switch-cli --to\` on one file (whole command), against \`switch_limit\`" \
+  "$(printf '%.2f' "$(echo "$ours * 1000" | bc -l)") ms against $(printf '%.2f' "$(echo "$theirs * 1000" | bc -l)") ms: ratio $(ratio "$ours" "$theirs")"
 
 say
 say "== mpeg4switch-cli against ffmpeg -c copy -vtag on one real AVI"
@@ -83,3 +109,47 @@ per_switch=$(echo "$ours / 2" | bc -l)
 say "mpeg4switch-cli: $(printf '%.4f' "$per_switch") s per switch (in place; median of 9 runs of 2)"
 say "ffmpeg -c copy -vtag: $(printf '%.4f' "$theirs") s per re-tag (writes a new file; median of 5)"
 say "ratio: ffmpeg takes $(echo "$theirs / $per_switch" | bc -l | cut -d. -f1) times as long"
+row "one switch of a real $((size / 1048576)) MiB AVI (whole command)" \
+  "\`mpeg4switch-cli\`: $(ms "$per_switch") ms; \`ffmpeg -c copy -vtag\`: $(ms "$theirs") ms, $(echo "$theirs / $per_switch" | bc -l | cut -d. -f1) times as long"
+
+say
+say "== over a file system with 2 ms of latency in every operation (bench/slowfs)"
+if [ ! -c /dev/fuse ] || [ ! -x build/bench/slowfs ] || ! command -v fusermount3 >/dev/null; then
+  say "skipped: no /dev/fuse here (or no libfuse3)"
+else
+  # The files live on the local disk; the commands see them through the
+  # mount, where each operation waits 2 ms. The preparation switches them
+  # back on the local disk, which costs nothing measurable; FUSE drops its
+  # cached pages of a file at each open, so every run reads what is there.
+  mkdir "$work/slow-files" "$work/slow"
+  build/bench/make_avi_files "$work/slow-files" 2000
+  build/bench/slowfs 2000 "$work/slow-files" "$work/slow" 2>"$work/slowfs.log" &
+  slow_mount=$work/slow
+  for _ in $(seq 1 100); do mountpoint -q "$slow_mount" && break; sleep 0.1; done
+  mountpoint -q "$slow_mount" || { cat "$work/slowfs.log" >&2; exit 1; }
+  back="$limit div3 DIV3 $work/slow-files"
+  # -j 1 and switch_limit take about half a minute a run: three runs each.
+  read -r one limit_slow < <(paired 3 "$back" "$cli -j 1 -r --to mp43 $slow_mount" \
+    "$limit mp43 MP43 $slow_mount" | paste -sd' ')
+  read -r default j32 < <(paired 10 "$back" "$cli -r --to mp43 $slow_mount" \
+    "$cli -j 32 -r --to mp43 $slow_mount" | paste -sd' ')
+  # Five round trips a file (open, read, two writes, close), 32 at a time.
+  floor=$(echo "2000 * 5 * 0.002 / 32" | bc -l)
+  say "-j 1: $(printf '%.2f' "$one") s; switch_limit: $(printf '%.2f' "$limit_slow") s"
+  say "default: $(printf '%.2f' "$default") s, $(ratio "$one" "$default")x faster than -j 1," \
+    "$(ratio "$limit_slow" "$default")x faster than switch_limit (target: at least 10x)"
+  say "-j 32: $(printf '%.2f' "$j32") s, $(ratio "$j32" "$floor") times 2,000 x 5 x 2 ms / 32" \
+    "= $(printf '%.3f' "$floor") s (target: at most 1.5)"
+  row "over 2,000 small AVI files on a file system with 2 ms a call (\`bench/slowfs\`): \`-j 1\` / \`switch_limit\`" \
+    "$(printf '%.2f' "$one") s / $(printf '%.2f' "$limit_slow") s"
+  row "the same, the default (workers start after 3 slow files; 16 at once)" \
+    "$(printf '%.2f' "$default") s: $(ratio "$one" "$default")x faster than \`-j 1\`, $(ratio "$limit_slow" "$default")x faster than \`switch_limit\`"
+  row "the same, \`-j 32\`" \
+    "$(printf '%.2f' "$j32") s: $(ratio "$j32" "$floor") times the floor of 2,000 × 5 × 2 ms / 32 = $(printf '%.3f' "$floor") s"
+fi
+
+say
+say "== the table"
+say "| What | Result |"
+say "|---|---|"
+for r in "${table[@]}"; do say "$r"; done
