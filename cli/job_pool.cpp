@@ -1,9 +1,7 @@
 #include "job_pool.h"
 
 JobPool::JobPool(int workers, std::function<void(const FileReport&)> report)
-    : report_(std::move(report)), window_(4 * (size_t)workers) {
-  for (int i = 0; i < workers; i++) workers_.emplace_back([this] { Work(); });
-}
+    : report_(std::move(report)), window_(4 * (size_t)workers), mostWorkers_((size_t)workers) {}
 
 JobPool::~JobPool() {
   {
@@ -19,13 +17,21 @@ void JobPool::Add(FileJob job) {
   jobReported_.wait(hold, [&] { return given_ - reported_ < window_; });
   queue_.push_back(std::move(job));
   given_++;
-  jobGiven_.notify_one();
+  // A worker is started only when the free ones are too few for the jobs
+  // waiting, so a run of a few files starts only a few.
+  if (queue_.size() > idle_ && workers_.size() < mostWorkers_) {
+    workers_.emplace_back([this] { Work(); });
+  } else {
+    jobGiven_.notify_one();
+  }
 }
 
 void JobPool::Work() {
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
+    idle_++;
     jobGiven_.wait(hold, [&] { return !queue_.empty() || ending_; });
+    idle_--;
     if (queue_.empty()) return;
     FileJob job = std::move(queue_.front());
     queue_.pop_front();

@@ -23,8 +23,8 @@ typedef std::function<FileReport(const OpenedHook& opened)> FileJob;
 
 class JobPool {
  public:
-  // `report` gets each result, in the order the jobs were given, one call
-  // at a time.
+  // Up to `workers` work at once. `report` gets each result, in the order
+  // the jobs were given, one call at a time.
   JobPool(int workers, std::function<void(const FileReport&)> report);
   // Waits for every job given, and reports the rest.
   ~JobPool();
@@ -39,6 +39,7 @@ class JobPool {
 
   std::function<void(const FileReport&)> report_;
   size_t window_;
+  size_t mostWorkers_;
   SameFileGate gate_;
 
   std::mutex lock_;
@@ -49,6 +50,7 @@ class JobPool {
   uint64_t taken_ = 0;     // jobs taken by workers
   uint64_t reported_ = 0;  // jobs whose results were reported
   std::map<uint64_t, FileReport> finished_;  // results waiting for earlier ones
+  size_t idle_ = 0;  // workers waiting for a job, not yet woken
   bool printing_ = false;
   bool ending_ = false;
   std::vector<std::thread> workers_;

@@ -65,17 +65,20 @@ say "== mpeg4switch-cli against the least a switch can cost (bench/switch_limit)
 limit=build/bench/switch_limit
 mkdir "$work/many"
 build/bench/make_avi_files "$work/many" 10000
-# Mean seconds of each command over RUNS runs, each run after PREPARE (not
-# timed); both commands in one hyperfine run, so they meet the same machine.
+# Median seconds of each command over RUNS runs, each run after PREPARE
+# (not timed); the commands in one hyperfine run, so they meet the same
+# machine. The median, not the mean: on a shared virtual machine a
+# neighbour now and then slows a few runs by half.
 paired() {
   local runs=$1 prepare=$2
   shift 2
   hyperfine -N -w 3 -r "$runs" --prepare "$prepare" --export-csv "$work/paired.csv" "$@" >/dev/null 2>&1
-  awk -F, 'NR > 1 {print $2}' "$work/paired.csv"
+  # command,mean,stddev,median,...
+  awk -F, 'NR > 1 {print $4}' "$work/paired.csv"
 }
 # Every run switches every file from DivX V3 Low to Microsoft MPEG4 V3; the
 # preparation switches them back.
-read -r ours theirs j16 < <(paired 20 "$limit div3 DIV3 $work/many" \
+read -r ours theirs j16 < <(paired 30 "$limit div3 DIV3 $work/many" \
   "$cli -r --to mp43 $work/many" "$limit mp43 MP43 $work/many" \
   "$cli -j 16 -r --to mp43 $work/many" | paste -sd' ')
 say "10,000 files: mpeg4switch-cli $(printf '%.1f' "$(echo "$ours * 1000" | bc -l)") ms," \
