@@ -88,7 +88,7 @@ say "that is $(echo "10000 / $ours" | bc -l | cut -d. -f1) files per second"
 row "\`mpeg4switch-cli -r --to\` over 10,000 small AVI files, against \`switch_limit\`" \
   "$(ms "$ours") ms against $(ms "$theirs") ms: ratio $(ratio "$ours" "$theirs")"
 say "with -j 16 (workers from the start): $(ms "$j16") ms, ratio $(ratio "$j16" "$theirs")"
-row "the same with \`-j 16\`, 16 workers from the start" "$(ms "$j16") ms: ratio $(ratio "$j16" "$theirs")"
+row "the same with \`-j 16\`, workers from the start" "$(ms "$j16") ms: ratio $(ratio "$j16" "$theirs")"
 one="$work/many/clip0.avi"
 read -r ours theirs < <(paired 500 "$limit div3 DIV3 $one" \
   "$cli --to mp43 $one" "$limit mp43 MP43 $one" | paste -sd' ')
