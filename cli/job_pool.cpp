@@ -26,6 +26,11 @@ void JobPool::Add(FileJob job) {
   }
 }
 
+void JobPool::Drain() {
+  std::unique_lock<std::mutex> hold(lock_);
+  jobReported_.wait(hold, [&] { return reported_ == given_; });
+}
+
 void JobPool::Work() {
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {

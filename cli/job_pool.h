@@ -31,6 +31,9 @@ class JobPool {
 
   void Add(FileJob job);
 
+  // Waits until every job given is reported.
+  void Drain();
+
  private:
   void Work();
   // Reports the results that are next in order, while this worker holds the
@@ -44,7 +47,7 @@ class JobPool {
 
   std::mutex lock_;
   std::condition_variable jobGiven_;      // for workers: a job, or the end
-  std::condition_variable jobReported_;   // for Add: room in the window
+  std::condition_variable jobReported_;   // for Add and Drain: a job reported
   std::deque<FileJob> queue_;
   uint64_t given_ = 0;     // jobs given so far; the next job's number
   uint64_t taken_ = 0;     // jobs taken by workers

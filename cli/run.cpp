@@ -29,11 +29,32 @@ void StartJobs(Run* run) {
 // needs about six.
 const auto SlowFile = std::chrono::microseconds(500);
 const int SlowFilesToStart = 3;
+// The workers' trial: enough files for each of them to do a few, which on
+// network storage takes some three files' time. They are kept if they did
+// a file, on the whole, in half the time or less the slow ones took each.
+const int TrialFiles = 3 * DefaultJobs;
 
 void TimeTaken(Run* run, std::chrono::steady_clock::duration time) {
-  if (run->Settings.Jobs != 0) return;
-  run->SlowInARow = time >= SlowFile ? run->SlowInARow + 1 : 0;
-  if (run->SlowInARow == SlowFilesToStart) StartWorkers(run, DefaultJobs);
+  WorkersTrial& t = run->Trial;
+  if (run->Settings.Jobs != 0 || t.Decided) return;
+  if (time < SlowFile) {
+    t = WorkersTrial{};
+    return;
+  }
+  t.SlowInARow++;
+  t.SlowTime += time;
+  if (t.SlowInARow < SlowFilesToStart) return;
+  t.Started = std::chrono::steady_clock::now();
+  StartWorkers(run, DefaultJobs);
+}
+
+void GivenToWorkers(Run* run) {
+  WorkersTrial& t = run->Trial;
+  if (run->Settings.Jobs != 0 || t.Decided || ++t.Given < TrialFiles) return;
+  run->Pool->Drain();
+  auto perFile = (std::chrono::steady_clock::now() - t.Started) / TrialFiles;
+  t.Decided = true;
+  if (perFile * 2 > t.SlowTime / t.SlowInARow) run->Pool.reset();
 }
 
 void EndJobs(Run* run) { run->Pool.reset(); }

@@ -12,32 +12,48 @@
 #include "job_pool.h"
 #include "options.h"
 
+// Without -j, whether workers pay is found out: they are tried once files
+// prove slow, and kept only if they do files faster (run.cpp).
+struct WorkersTrial {
+  int SlowInARow = 0;  // files that took long, one after another
+  std::chrono::steady_clock::duration SlowTime{};  // their time, together
+  std::chrono::steady_clock::time_point Started;   // of the trial
+  int Given = 0;                                   // files given to workers on trial
+  bool Decided = false;
+};
+
 struct Run {
   RunSettings Settings;
   int Counts[ActionCount] = {};
   bool AllSucceeded = true;
   bool OutputFailed = false;
   std::unique_ptr<JobPool> Pool;  // with more than one job at a time
-  int SlowInARow = 0;             // files, each slow, up to the last one
+  WorkersTrial Trial;             // without -j
 };
 
 // Starts the workers -j asks for. Without -j, none yet: see Submit.
 void StartJobs(Run* run);
 
-// A file done at once took `time`: without -j, starts the workers when
-// files prove slow.
+// A file done at once took `time`: without -j, starts the trial of workers
+// when files prove slow.
 void TimeTaken(Run* run, std::chrono::steady_clock::duration time);
+
+// A file was given to the workers: without -j, ends their trial once it has
+// had enough files.
+void GivenToWorkers(Run* run);
 
 // Does a file's work and reports its result, in the order given: at once
 // with one job at a time, else on the run's workers. Without -j the work is
 // done at once until a few files in a row each take long, as every file
-// does on network storage; then DefaultJobs workers take over. On a local
-// disk a file takes some microseconds, less than handing it to a worker
-// would cost.
+// does on network storage; then DefaultJobs workers are tried, and kept
+// only if they pay. On a local disk a file takes some microseconds, less
+// than handing it to a worker would cost; under an emulator a file takes
+// long for want of processor time, which workers do not add.
 template <typename Job>
 void Submit(Run* run, Job job) {
   if (run->Pool) {
     run->Pool->Add(FileJob(std::move(job)));
+    GivenToWorkers(run);
     return;
   }
   auto start = std::chrono::steady_clock::now();

@@ -145,7 +145,7 @@ else
     "= $(printf '%.3f' "$floor") s (target: at most 1.5)"
   row "over 2,000 small AVI files on a file system with 2 ms a call (\`bench/slowfs\`): \`-j 1\` / \`switch_limit\`" \
     "$(printf '%.2f' "$one") s / $(printf '%.2f' "$limit_slow") s"
-  row "the same, the default (workers start after 3 slow files; 16 at once)" \
+  row "the same, the default (16 workers tried after 3 slow files, and kept)" \
     "$(printf '%.2f' "$default") s: $(ratio "$one" "$default")x faster than \`-j 1\`, $(ratio "$limit_slow" "$default")x faster than \`switch_limit\`"
   row "the same, \`-j 32\`" \
     "$(printf '%.2f' "$j32") s: $(ratio "$j32" "$floor") times the floor of 2,000 × 5 × 2 ms / 32 = $(printf '%.3f' "$floor") s"

@@ -132,6 +132,12 @@ class UnwritableFile {
 #endif
 };
 
+// `args` with -j `jobs`, or as they are for "" (the default).
+std::vector<std::string> WithJobs(const std::string& jobs, std::vector<std::string> args) {
+  if (!jobs.empty()) args.insert(args.begin(), {"-j", jobs});
+  return args;
+}
+
 // Every step over fresh copies of the mixed folder, with `jobs` at once: a
 // switch in text, given the folder, a subfolder again, a file by a second
 // path, a missing file and an unwritable one among them; a quiet dry run;
@@ -139,17 +145,18 @@ class UnwritableFile {
 // each switched file twice.
 std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& unwritable) {
   std::vector<Outcome> steps;
-  std::string text = MakeMixedFolder("jobs-text-" + jobs);
-  steps.push_back(RunIn(text, {"-j", jobs, "--to", "mp43", "-r", ".", Native("sub0/../sub0/clip0.avi"),
-                               "missing.avi", unwritable.Path, "sub1", Native("sub2/clip5.avi")}));
-  std::string dry = MakeMixedFolder("jobs-dry-" + jobs);
-  steps.push_back(RunIn(dry, {"-q", "-n", "--jobs", jobs, "--to", "div3", "-r", "."}));
-  std::string json = MakeMixedFolder("jobs-json-" + jobs);
-  steps.push_back(RunIn(json, {"-j" + jobs, "--json", "--to", "mp43", "-r", ".", unwritable.Path}));
-  steps.push_back(RunIn(json, {"--jobs=" + jobs, "--json", "--to", "div4", "-r", "."}));
+  std::string name = "jobs-" + (jobs.empty() ? "default" : jobs);
+  std::string text = MakeMixedFolder(name + "-text");
+  steps.push_back(RunIn(text, WithJobs(jobs, {"--to", "mp43", "-r", ".", Native("sub0/../sub0/clip0.avi"),
+                                              "missing.avi", unwritable.Path, "sub1", Native("sub2/clip5.avi")})));
+  std::string dry = MakeMixedFolder(name + "-dry");
+  steps.push_back(RunIn(dry, WithJobs(jobs, {"-q", "-n", "--to", "div3", "-r", "."})));
+  std::string json = MakeMixedFolder(name + "-json");
+  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "mp43", "-r", ".", unwritable.Path})));
+  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "div4", "-r", "."})));
   std::string log = steps[2].Run.Out + steps[3].Run.Out;
-  MakeFile("jobs-json-" + jobs + ".log", Bytes(log.begin(), log.end()));
-  steps.push_back(RunIn(json, {"-j", jobs, "--json", "--undo", Native("../jobs-json-" + jobs + ".log")}));
+  MakeFile(name + ".log", Bytes(log.begin(), log.end()));
+  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--undo", Native("../" + name + ".log")})));
   return steps;
 }
 
@@ -177,10 +184,12 @@ TEST(Jobs, AnyNumberAtOnceGivesWhatOneAtATimeGives) {
   EXPECT_EQ(one[4].Run.ExitCode, 0) << one[4].Run.Out;
   EXPECT_EQ(one[4].Files, one[1].Files);  // every byte back
 
-  for (const char* jobs : {"2", "7", "32"}) {
+  // The default works one at a time here, natively; under Wine, where
+  // every file is slow, it tries workers and keeps them or not.
+  for (const char* jobs : {"2", "7", "32", ""}) {
     std::vector<Outcome> many = EveryStep(jobs, unwritable);
     for (size_t step = 0; step < one.size(); step++) {
-      SCOPED_TRACE(std::string("-j ") + jobs + ", step " + std::to_string(step));
+      SCOPED_TRACE(std::string("-j ") + (*jobs ? jobs : "by default") + ", step " + std::to_string(step));
       EXPECT_EQ(many[step].Run.Out, one[step].Run.Out);
       EXPECT_EQ(many[step].Run.Err, one[step].Run.Err);
       EXPECT_EQ(many[step].Run.ExitCode, one[step].Run.ExitCode);
