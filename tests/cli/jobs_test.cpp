@@ -25,14 +25,14 @@ namespace {
 // What the files of the mixed folder hold, by their number.
 Bytes Content(int i) {
   switch (i % 8) {
-    case 0: return AviHeader("div3", "DIV3");    // switched
-    case 1: return AviHeader("DIV4", "DIV4");    // switched, upper case
-    case 2: return AviHeader("mp43", "MP43");    // already there
-    case 3: return AviHeader("mp42", "MP42");    // refused: another family
-    case 4: return BytesOf("not a video", 300);  // failed: not an AVI file
+    case 0: return AviHeader("div3", "DIV3");               // switched
+    case 1: return AviHeader("DIV4", "DIV4");               // switched, upper case
+    case 2: return AviHeader("mp43", "MP43");               // already there
+    case 3: return AviHeader("mp42", "MP42");               // refused: another family
+    case 4: return BytesOf("not a video", 300);             // failed: not an AVI file
     case 5: return Prefix(AviHeader("div3", "DIV3"), 150);  // failed: damaged header
-    case 6: return AviHeader("xvid", "XVID");    // failed: unknown codec
-    default: return AviHeader("ap41", "AP41");   // switched
+    case 6: return AviHeader("xvid", "XVID");               // failed: unknown codec
+    default: return AviHeader("ap41", "AP41");              // switched
   }
 }
 
@@ -49,15 +49,6 @@ std::string LinkNameOf(int i) {
 }
 bool Linked(int i) { return i % 10 == 0; }
 
-std::string Native(std::string path) {
-#ifdef _WIN32
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-#endif
-  return path;
-}
-
 // A fresh folder `name` of FileCount files in Subfolders subfolders: every
 // kind of result, some read-only, some with a hard link beside them.
 std::string MakeMixedFolder(const std::string& name) {
@@ -66,7 +57,7 @@ std::string MakeMixedFolder(const std::string& name) {
   for (int i = 0; i < FileCount; i++) {
     std::string path = MakeFile(name + "/" + NameOf(i), Content(i));
     if (Linked(i)) {
-      EXPECT_TRUE(MakeHardLink(path, Native(folder + "/" + LinkNameOf(i))));
+      EXPECT_TRUE(MakeHardLink(path, NativePath(folder + "/" + LinkNameOf(i))));
     }
     if (i % 9 == 0) SetReadOnly(path, true);
   }
@@ -75,7 +66,7 @@ std::string MakeMixedFolder(const std::string& name) {
 
 std::vector<Bytes> FilesOf(const std::string& folder) {
   std::vector<Bytes> files;
-  for (int i = 0; i < FileCount; i++) files.push_back(ReadAll(Native(folder + "/" + NameOf(i))));
+  for (int i = 0; i < FileCount; i++) files.push_back(ReadAll(NativePath(folder + "/" + NameOf(i))));
   return files;
 }
 
@@ -147,8 +138,9 @@ std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& un
   std::vector<Outcome> steps;
   std::string name = "jobs-" + (jobs.empty() ? "default" : jobs);
   std::string text = MakeMixedFolder(name + "-text");
-  steps.push_back(RunIn(text, WithJobs(jobs, {"--to", "mp43", "-r", ".", Native("sub0/../sub0/clip0.avi"),
-                                              "missing.avi", unwritable.Path, "sub1", Native("sub2/clip5.avi")})));
+  steps.push_back(
+      RunIn(text, WithJobs(jobs, {"--to", "mp43", "-r", ".", NativePath("sub0/../sub0/clip0.avi"),
+                                  "missing.avi", unwritable.Path, "sub1", NativePath("sub2/clip5.avi")})));
   std::string dry = MakeMixedFolder(name + "-dry");
   steps.push_back(RunIn(dry, WithJobs(jobs, {"-q", "-n", "--to", "div3", "-r", "."})));
   std::string json = MakeMixedFolder(name + "-json");
@@ -156,7 +148,7 @@ std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& un
   steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "div4", "-r", "."})));
   std::string log = steps[2].Run.Out + steps[3].Run.Out;
   MakeFile(name + ".log", Bytes(log.begin(), log.end()));
-  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--undo", Native("../" + name + ".log")})));
+  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--undo", NativePath("../" + name + ".log")})));
   return steps;
 }
 
@@ -170,16 +162,16 @@ TEST(Jobs, AnyNumberAtOnceGivesWhatOneAtATimeGives) {
   // middle of the others.
   const std::string& text = one[0].Run.Out;
   EXPECT_EQ(one[0].Run.ExitCode, 1);
-  EXPECT_TRUE(Has(text, Native("./sub0/clip0.avi") + ": DivX V3 Low -> Microsoft MPEG4 V3\n")) << text;
-  EXPECT_TRUE(Has(text, Native("./sub0/clip0.link.avi") + ": already Microsoft MPEG4 V3\n"));
-  EXPECT_TRUE(Has(text, Native("sub0/../sub0/clip0.avi") + ": already Microsoft MPEG4 V3\n"));
+  EXPECT_TRUE(Has(text, NativePath("./sub0/clip0.avi") + ": DivX V3 Low -> Microsoft MPEG4 V3\n")) << text;
+  EXPECT_TRUE(Has(text, NativePath("./sub0/clip0.link.avi") + ": already Microsoft MPEG4 V3\n"));
+  EXPECT_TRUE(Has(text, NativePath("sub0/../sub0/clip0.avi") + ": already Microsoft MPEG4 V3\n"));
   EXPECT_TRUE(Has(text, unwritable.Path + ": file cannot be written\n"));
   EXPECT_TRUE(Has(text, "missing.avi: file not found\n"));
   EXPECT_TRUE(Has(text, "not an AVI file\n"));
   EXPECT_TRUE(Has(one[0].Run.Err, "files: "));
   EXPECT_EQ(one[0].Files[3], Content(3));
-  EXPECT_NE(one[0].Files[9], Content(9));  // read-only, switched all the same
-  EXPECT_EQ(one[1].Files[0], Content(0));  // a dry run
+  EXPECT_NE(one[0].Files[9], Content(9));                  // read-only, switched all the same
+  EXPECT_EQ(one[1].Files[0], Content(0));                  // a dry run
   EXPECT_FALSE(Has(one[1].Run.Out, "would be switched"));  // quiet
   EXPECT_EQ(one[4].Run.ExitCode, 0) << one[4].Run.Out;
   EXPECT_EQ(one[4].Files, one[1].Files);  // every byte back

@@ -61,12 +61,14 @@ std::string ScratchDir() {
   return Dir;
 }
 
-static std::string InScratch(std::string name) {
-  for (char& c : name) {
+std::string NativePath(std::string path) {
+  for (char& c : path) {
     if (c == '/') c = Separator;
   }
-  return ScratchDir() + Separator + name;
+  return path;
 }
+
+static std::string InScratch(const std::string& name) { return ScratchDir() + Separator + NativePath(name); }
 
 std::string MakeFolder(const std::string& name) {
   std::string path = InScratch(name);

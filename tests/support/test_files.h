@@ -15,6 +15,9 @@
 // A fresh folder under the system's temporary folder, removed at exit.
 std::string ScratchDir();
 
+// `path` with each '/' as the platform's separator.
+std::string NativePath(std::string path);
+
 // Writes `bytes` to a new file `name` in ScratchDir() and answers its path.
 // A '/' in `name` stands for the platform's separator.
 std::string MakeFile(const std::string& name, const Bytes& bytes);
