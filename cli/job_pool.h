@@ -46,14 +46,14 @@ class JobPool {
   SameFileGate gate_;
 
   std::mutex lock_;
-  std::condition_variable jobGiven_;      // for workers: a job, or the end
-  std::condition_variable jobReported_;   // for Add and Drain: a job reported
+  std::condition_variable jobGiven_;     // for workers: a job, or the end
+  std::condition_variable jobReported_;  // for Add and Drain: a job reported
   std::deque<FileJob> queue_;
-  uint64_t given_ = 0;     // jobs given so far; the next job's number
-  uint64_t taken_ = 0;     // jobs taken by workers
-  uint64_t reported_ = 0;  // jobs whose results were reported
+  uint64_t given_ = 0;                       // jobs given so far; the next job's number
+  uint64_t taken_ = 0;                       // jobs taken by workers
+  uint64_t reported_ = 0;                    // jobs whose results were reported
   std::map<uint64_t, FileReport> finished_;  // results waiting for earlier ones
-  size_t idle_ = 0;  // workers waiting for a job, not yet woken
+  size_t idle_ = 0;                          // workers waiting for a job, not yet woken
   bool printing_ = false;
   bool ending_ = false;
   std::vector<std::thread> workers_;

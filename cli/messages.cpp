@@ -56,7 +56,8 @@ static const char* const Texts[TextCount][2] = {
     {"no files given", "не указаны файлы"},
     {"--undo takes a log alone: no files, --to, -r or --strict",
      "--undo принимает только журнал: без файлов, --to, -r и --strict"},
-    {"-j takes a whole number of files at once, from 1 to ", "-j принимает число файлов одновременно, от 1 до "},
+    {"-j takes a whole number of files at once, from 1 to ",
+     "-j принимает число файлов одновременно, от 1 до "},
     {"cannot read the log", "не удаётся прочитать журнал"},
     {"Try 'mpeg4switch-cli --help'.", "Справка: mpeg4switch-cli --help"},
     {"cannot write the output", "не удаётся вывести результат"},
@@ -91,7 +92,9 @@ std::string Usage(const std::string& codecList, int defaultJobs) {
            "  -r             взять файлы *.avi в указанных папках и во всех вложенных\n"
            "  -q, --quiet    выводить только проблемы\n"
            "  -j, --jobs N   обрабатывать до N файлов одновременно: это быстрее на сетевых\n"
-           "                 дисках; вывод тот же и в том же порядке. Без -j: до " + jobs + ",\n"
+           "                 дисках; вывод тот же и в том же порядке. Без -j: до " +
+           jobs +
+           ",\n"
            "                 если файлы оказываются медленными\n"
            "  --json         по объекту JSON на файл, по одному в строке\n"
            "  --lang ru|en   язык вывода (иначе по LC_ALL, LC_MESSAGES, LANG или языку\n"
@@ -131,7 +134,9 @@ std::string Usage(const std::string& codecList, int defaultJobs) {
          "  -q, --quiet    print only problems\n"
          "  -j, --jobs N   work on up to N files at once, which pays on network storage;\n"
          "                 the output is the same, in the same order. Without -j: up to\n"
-         "                 " + jobs + " once files prove slow\n"
+         "                 " +
+         jobs +
+         " once files prove slow\n"
          "  --json         one JSON object per file, one per line\n"
          "  --lang ru|en   the language of the output (else from LC_ALL, LC_MESSAGES, LANG\n"
          "                 or the Windows display language)\n"

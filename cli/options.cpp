@@ -11,12 +11,18 @@ namespace {
 enum LongOnly { OptTo = 256, OptStrict, OptAnyCase, OptUndo, OptJson, OptLang, OptVersion };
 
 const struct option LongOptions[] = {
-    {"to", required_argument, nullptr, OptTo},      {"strict", no_argument, nullptr, OptStrict},
-    {"any-case", no_argument, nullptr, OptAnyCase}, {"undo", required_argument, nullptr, OptUndo},
-    {"dry-run", no_argument, nullptr, 'n'},         {"recursive", no_argument, nullptr, 'r'},
-    {"quiet", no_argument, nullptr, 'q'},           {"json", no_argument, nullptr, OptJson},
-    {"lang", required_argument, nullptr, OptLang},  {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, OptVersion},  {"jobs", required_argument, nullptr, 'j'},
+    {"to", required_argument, nullptr, OptTo},
+    {"strict", no_argument, nullptr, OptStrict},
+    {"any-case", no_argument, nullptr, OptAnyCase},
+    {"undo", required_argument, nullptr, OptUndo},
+    {"dry-run", no_argument, nullptr, 'n'},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"json", no_argument, nullptr, OptJson},
+    {"lang", required_argument, nullptr, OptLang},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, OptVersion},
+    {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' makes a missing argument ':' rather than '?'; the '+' is

@@ -19,7 +19,7 @@ struct RunSettings {
   bool Json = false;
   bool Recursive = false;
   bool Quiet = false;
-  int Jobs = 0;  // -j: files worked on at once; 0 when not given
+  int Jobs = 0;         // -j: files worked on at once; 0 when not given
   std::string UndoLog;  // --undo: the log to undo, "-" for standard input
   SwitchRequest Request = {NoCodec, false, false, false};
   std::vector<std::string> Paths;

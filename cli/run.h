@@ -15,7 +15,7 @@
 // Without -j, whether workers pay is found out: they are tried once files
 // prove slow, and kept only if they do files faster (run.cpp).
 struct WorkersTrial {
-  int SlowInARow = 0;  // files that took long, one after another
+  int SlowInARow = 0;                              // files that took long, one after another
   std::chrono::steady_clock::duration SlowTime{};  // their time, together
   std::chrono::steady_clock::time_point Started;   // of the trial
   int Given = 0;                                   // files given to workers on trial

@@ -34,8 +34,8 @@ class SameFileGate {
 
   std::mutex lock_;
   std::condition_variable changed_;
-  uint64_t allKnownBelow_ = 0;     // every job below it has entered or ended
-  std::set<uint64_t> knownAbove_;  // the others at or above it that have
+  uint64_t allKnownBelow_ = 0;                     // every job below it has entered or ended
+  std::set<uint64_t> knownAbove_;                  // the others at or above it that have
   std::map<FileKey, std::set<uint64_t>> entered_;  // file: its jobs not ended
   std::map<uint64_t, FileKey> fileOf_;             // entered job: its file
 };
