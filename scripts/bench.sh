@@ -32,8 +32,10 @@ results=build/bench/results.txt
 say() { echo "$*" | tee -a "$results"; }
 table=()
 row() { table+=("| $1 | $2 |"); }
-ms() { printf '%.1f' "$(echo "$1 * 1000" | bc -l)"; }
-ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
+# A bc expression's value with DIGITS decimals:   num DIGITS EXPRESSION
+num() { printf "%.$1f" "$(echo "$2" | bc -l)"; }
+ms() { num 1 "$1 * 1000"; }
+ratio() { num 2 "$1 / $2"; }
 
 now() { date +%s.%N; }
 # Runs a command RUNS times; prints the median wall time in seconds.
@@ -81,9 +83,8 @@ paired() {
 read -r ours theirs j16 < <(paired 30 "$limit div3 DIV3 $work/many" \
   "$cli -r --to mp43 $work/many" "$limit mp43 MP43 $work/many" \
   "$cli -j 16 -r --to mp43 $work/many" | paste -sd' ')
-say "10,000 files: mpeg4switch-cli $(printf '%.1f' "$(echo "$ours * 1000" | bc -l)") ms," \
-  "switch_limit $(printf '%.1f' "$(echo "$theirs * 1000" | bc -l)") ms;" \
-  "ratio $(printf '%.2f' "$(echo "$ours / $theirs" | bc -l)") (target: at most 1.2)"
+say "10,000 files: mpeg4switch-cli $(ms "$ours") ms, switch_limit $(ms "$theirs") ms;" \
+  "ratio $(ratio "$ours" "$theirs") (target: at most 1.2)"
 say "that is $(echo "10000 / $ours" | bc -l | cut -d. -f1) files per second"
 row "\`mpeg4switch-cli -r --to\` over 10,000 small AVI files, against \`switch_limit\`" \
   "$(ms "$ours") ms against $(ms "$theirs") ms: ratio $(ratio "$ours" "$theirs")"
@@ -92,11 +93,11 @@ row "the same with \`-j 16\`, workers from the start" "$(ms "$j16") ms: ratio $(
 one="$work/many/clip0.avi"
 read -r ours theirs < <(paired 500 "$limit div3 DIV3 $one" \
   "$cli --to mp43 $one" "$limit mp43 MP43 $one" | paste -sd' ')
-say "one file: mpeg4switch-cli $(printf '%.2f' "$(echo "$ours * 1000" | bc -l)") ms," \
-  "switch_limit $(printf '%.2f' "$(echo "$theirs * 1000" | bc -l)") ms;" \
-  "ratio $(printf '%.2f' "$(echo "$ours / $theirs" | bc -l)") (target: at most 1.2)"
+ours_ms=$(num 2 "$ours * 1000") theirs_ms=$(num 2 "$theirs * 1000")
+say "one file: mpeg4switch-cli $ours_ms ms, switch_limit $theirs_ms ms;" \
+  "ratio $(ratio "$ours" "$theirs") (target: at most 1.2)"
 row "\`mpeg4switch-cli --to\` on one file (whole command), against \`switch_limit\`" \
-  "$(printf '%.2f' "$(echo "$ours * 1000" | bc -l)") ms against $(printf '%.2f' "$(echo "$theirs * 1000" | bc -l)") ms: ratio $(ratio "$ours" "$theirs")"
+  "$ours_ms ms against $theirs_ms ms: ratio $(ratio "$ours" "$theirs")"
 
 say
 say "== mpeg4switch-cli against ffmpeg -c copy -vtag on one real AVI"
@@ -109,11 +110,12 @@ switch_real() { "$cli" --to mp43 "$work/real.avi" && "$cli" --to div3 "$work/rea
 ours=$(median_time 9 switch_real)
 theirs=$(median_time 5 ffmpeg -v error -y -i "$work/real.avi" -c copy -vtag MP43 "$work/retagged.avi")
 per_switch=$(echo "$ours / 2" | bc -l)
-say "mpeg4switch-cli: $(printf '%.4f' "$per_switch") s per switch (in place; median of 9 runs of 2)"
-say "ffmpeg -c copy -vtag: $(printf '%.4f' "$theirs") s per re-tag (writes a new file; median of 5)"
-say "ratio: ffmpeg takes $(echo "$theirs / $per_switch" | bc -l | cut -d. -f1) times as long"
+slower=$(echo "$theirs / $per_switch" | bc -l | cut -d. -f1)
+say "mpeg4switch-cli: $(num 4 "$per_switch") s per switch (in place; median of 9 runs of 2)"
+say "ffmpeg -c copy -vtag: $(num 4 "$theirs") s per re-tag (writes a new file; median of 5)"
+say "ratio: ffmpeg takes $slower times as long"
 row "one switch of a real $((size / 1048576)) MiB AVI (whole command)" \
-  "\`mpeg4switch-cli\`: $(ms "$per_switch") ms; \`ffmpeg -c copy -vtag\`: $(ms "$theirs") ms, $(echo "$theirs / $per_switch" | bc -l | cut -d. -f1) times as long"
+  "\`mpeg4switch-cli\`: $(ms "$per_switch") ms; \`ffmpeg -c copy -vtag\`: $(ms "$theirs") ms, $slower times as long"
 
 say
 say "== over a file system with 2 ms of latency in every operation (bench/slowfs)"
@@ -138,17 +140,17 @@ else
     "$cli -j 32 -r --to mp43 $slow_mount" | paste -sd' ')
   # Five round trips a file (open, read, two writes, close), 32 at a time.
   floor=$(echo "2000 * 5 * 0.002 / 32" | bc -l)
-  say "-j 1: $(printf '%.2f' "$one") s; switch_limit: $(printf '%.2f' "$limit_slow") s"
-  say "default: $(printf '%.2f' "$default") s, $(ratio "$one" "$default")x faster than -j 1," \
+  say "-j 1: $(num 2 "$one") s; switch_limit: $(num 2 "$limit_slow") s"
+  say "default: $(num 2 "$default") s, $(ratio "$one" "$default")x faster than -j 1," \
     "$(ratio "$limit_slow" "$default")x faster than switch_limit (target: at least 10x)"
-  say "-j 32: $(printf '%.2f' "$j32") s, $(ratio "$j32" "$floor") times 2,000 x 5 x 2 ms / 32" \
-    "= $(printf '%.3f' "$floor") s (target: at most 1.5)"
+  say "-j 32: $(num 2 "$j32") s, $(ratio "$j32" "$floor") times 2,000 x 5 x 2 ms / 32" \
+    "= $(num 3 "$floor") s (target: at most 1.5)"
   row "over 2,000 small AVI files on a file system with 2 ms a call (\`bench/slowfs\`): \`-j 1\` / \`switch_limit\`" \
-    "$(printf '%.2f' "$one") s / $(printf '%.2f' "$limit_slow") s"
+    "$(num 2 "$one") s / $(num 2 "$limit_slow") s"
   row "the same, the default (16 workers tried after 3 slow files, and kept)" \
-    "$(printf '%.2f' "$default") s: $(ratio "$one" "$default")x faster than \`-j 1\`, $(ratio "$limit_slow" "$default")x faster than \`switch_limit\`"
+    "$(num 2 "$default") s: $(ratio "$one" "$default")x faster than \`-j 1\`, $(ratio "$limit_slow" "$default")x faster than \`switch_limit\`"
   row "the same, \`-j 32\`" \
-    "$(printf '%.2f' "$j32") s: $(ratio "$j32" "$floor") times the floor of 2,000 × 5 × 2 ms / 32 = $(printf '%.3f' "$floor") s"
+    "$(num 2 "$j32") s: $(ratio "$j32" "$floor") times the floor of 2,000 × 5 × 2 ms / 32 = $(num 3 "$floor") s"
 fi
 
 say
