@@ -2,10 +2,10 @@
 
 #include <string.h>
 
+#include "log_fields.h"
 #include "messages.h"
+#include "table_rows.h"
 #include "text_encoding.h"
-
-bool KnownCodec(CodecId id) { return id >= MsMpeg4V1 && id <= AngelPotionV2; }
 
 bool FileWasRead(FileAction a) {
   switch (a) {
@@ -36,7 +36,7 @@ bool Succeeded(const FileReport& r) {
 std::string HandlerText(CodecId id) { return std::string((const char*)CodesFor(id).Handler.Bytes, 4); }
 
 // The codec names are ASCII, the same in either character set.
-static std::string Name(CodecId id) { return KnownCodec(id) ? DisplayName(id) : Text(TextUnknownCodecName); }
+static std::string Name(CodecId id) { return IsKnownCodec(id) ? DisplayName(id) : Text(TextUnknownCodecName); }
 
 static std::string OfferNames(CodecId id) {
   std::string names;
@@ -84,7 +84,7 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
   CodecId codec = v.Codec;
   switch (v.Verdict) {
     case StreamShown:
-      if (!KnownCodec(codec)) return Text(TextUnknownCodec) + CodesInWords(v);
+      if (!IsKnownCodec(codec)) return Text(TextUnknownCodec) + CodesInWords(v);
       return Name(codec) + CodesInWords(v) + "; " + Text(TextOffers) + ": " + OfferNames(codec);
     case StreamToWrite:
     case StreamRestored: return Name(codec) + " -> " + Name(v.Becomes);
@@ -152,31 +152,32 @@ static std::string Message(const FileReport& r) {
 
 std::string ReportLine(const FileReport& r) { return r.Path + ": " + Message(r); }
 
-const char* ActionName(FileAction a) {
-  switch (a) {
-    case Shown: return "shown";
-    case Switched: return "switched";
-    case WouldSwitch: return "would-switch";
-    case AlreadyThere: return "unchanged";
-    case Refused: return "refused";
-    case Failed: return "failed";
-    case NotWrittenFile: return "not-written";
-    case Restored: return "restored";
-    case WouldRestore: return "would-restore";
-    case NotRegularFile: return "not-a-file";
-    case FolderWithoutWalk: return "folder";
-    case UnreadableFolder: return "unreadable-folder";
-    case ActionCount: break;
-  }
-  return "";
-}
+// Each result's name in JSON and its words in the summary.
+struct ActionRow {
+  FileAction Id;
+  const char* Name;
+  TextId Label;
+};
 
-const char* ActionLabel(FileAction a) {
-  static const TextId labels[ActionCount] = {TextShown,        TextSwitched, TextWouldSwitch, TextUnchanged,
-                                             TextRefused,      TextFailed,   TextNotWritten,  TextRestored,
-                                             TextWouldRestore, TextNotAFile, TextFolder,      TextUnreadable};
-  return Text(labels[a]);
-}
+static constexpr ActionRow Actions[] = {
+    {Shown, "shown", TextShown},
+    {Switched, "switched", TextSwitched},
+    {WouldSwitch, "would-switch", TextWouldSwitch},
+    {AlreadyThere, "unchanged", TextUnchanged},
+    {Refused, "refused", TextRefused},
+    {Failed, "failed", TextFailed},
+    {NotWrittenFile, "not-written", TextNotWritten},
+    {Restored, "restored", TextRestored},
+    {WouldRestore, "would-restore", TextWouldRestore},
+    {NotRegularFile, "not-a-file", TextNotAFile},
+    {FolderWithoutWalk, "folder", TextFolder},
+    {UnreadableFolder, "unreadable-folder", TextUnreadable},
+};
+static_assert(RowsInOrder(Actions, ActionCount), "one row for each FileAction, in order");
+
+const char* ActionName(FileAction a) { return Actions[a].Name; }
+
+const char* ActionLabel(FileAction a) { return Text(Actions[a].Label); }
 
 // The status's name as the code spells it, for JSON.
 static const char* StatusName(HeaderStatus status) {
@@ -209,7 +210,7 @@ static std::string JsonOffset(bool has, uint32_t offset) { return has ? std::to_
 
 static const char* StreamResult(const FileReport& r, const VideoStream& v) {
   switch (v.Verdict) {
-    case StreamShown: return KnownCodec(v.Codec) ? "shown" : "unknown";
+    case StreamShown: return IsKnownCodec(v.Codec) ? "shown" : "unknown";
     case StreamToWrite:
     case StreamRestored: return r.Action == Failed ? "failed" : ActionName(r.Action);
     case StreamAlready: return "unchanged";
@@ -224,8 +225,8 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   StreamCodes now = CodesNow(r, v);
   CodecId codec = CodecNow(r, v);
   std::string json = "{\"stream\":" + std::to_string(v.Codes.Number);
-  json += ",\"codec\":" + (KnownCodec(codec) ? JsonString(Name(codec)) : "null");
-  json += ",\"by\":" + std::string(!KnownCodec(v.Codec) ? "null"
+  json += ",\"codec\":" + (IsKnownCodec(codec) ? JsonString(Name(codec)) : "null");
+  json += ",\"by\":" + std::string(!IsKnownCodec(v.Codec) ? "null"
                                    : v.ByCompression    ? "\"format\""
                                                         : "\"handler\"");
   json += ",\"codes\":" + JsonCodes(now);
@@ -237,11 +238,11 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
 std::string ReportJson(const FileReport& r) {
   const std::string& path = r.Path;
   bool valid;
-  std::string json = "{\"path\":" + JsonString(LossyUtf8(path, &valid));
+  std::string json = "{" + JsonKey(KeyPath) + JsonString(LossyUtf8(path, &valid));
   // A name that is not UTF-8 cannot stand in a JSON string as it is; its
   // bytes come along so the file can still be found.
-  if (!valid) json += ",\"path_bytes\":" + JsonString(Hex(path));
-  json += ",\"result\":" + JsonString(ActionName(r.Action));
+  if (!valid) json += "," + JsonKey(KeyPathBytes) + JsonString(Hex(path));
+  json += "," + JsonKey(KeyResult) + JsonString(ActionName(r.Action));
   json += ",\"ok\":" + std::string(Succeeded(r) ? "true" : "false");
   bool read = FileWasRead(r.Action);
   json += ",\"status\":" + (read ? JsonString(StatusName(r.Found.Status)) : "null");
@@ -250,13 +251,13 @@ std::string ReportJson(const FileReport& r) {
   // The file's codec is its first video stream's.
   const VideoStream* first = read && !r.Found.Video.empty() ? &r.Found.Video[0] : nullptr;
   CodecId now = first ? CodecNow(r, *first) : (CodecId)NoCodec;
-  if (KnownCodec(now)) {
+  if (IsKnownCodec(now)) {
     json += ",\"codec\":" + JsonString(Name(now)) + ",\"handler\":" + JsonString(HandlerText(now));
   } else {
     json += ",\"codec\":null,\"handler\":null";
   }
   json += ",\"offers\":[";
-  if (KnownCodec(now)) {
+  if (IsKnownCodec(now)) {
     OfferList offers = Offers(now);
     for (int i = 0; i < offers.Count; i++) json += (i ? "," : "") + JsonString(Name(offers.Ids[i]));
   }
@@ -267,7 +268,7 @@ std::string ReportJson(const FileReport& r) {
   } else {
     json += ",\"codes\":null";
   }
-  if (first && StreamWritten(r, *first) && KnownCodec(first->Codec)) {
+  if (first && StreamWritten(r, *first) && IsKnownCodec(first->Codec)) {
     json += ",\"previous\":" + JsonString(Name(first->Codec));
   }
   json += ",\"streams\":[";
@@ -278,12 +279,12 @@ std::string ReportJson(const FileReport& r) {
   json += "]";
   // What a switch or an undo wrote, exactly: --undo takes it from here.
   if (Wrote(r)) {
-    json += ",\"changes\":[";
+    json += "," + JsonKey(KeyChanges) + "[";
     for (size_t i = 0; i < r.Found.Changes.size(); i++) {
       const CodeChange& c = r.Found.Changes[i];
-      json += std::string(i ? "," : "") + "{\"offset\":" + std::to_string(c.Offset) +
-              ",\"before\":" + JsonString(Bytes4Hex(c.Before)) +
-              ",\"after\":" + JsonString(Bytes4Hex(c.After)) + "}";
+      json += std::string(i ? "," : "") + "{" + JsonKey(KeyOffset) + std::to_string(c.Offset) + "," +
+              JsonKey(KeyBefore) + JsonString(Bytes4Hex(c.Before)) + "," + JsonKey(KeyAfter) +
+              JsonString(Bytes4Hex(c.After)) + "}";
     }
     json += "]";
   }

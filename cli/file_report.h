@@ -37,8 +37,6 @@ struct FileReport {
   WriteRule Rule;
 };
 
-bool KnownCodec(CodecId id);
-
 // The codec's handler code as text, for ids 1 to 9.
 std::string HandlerText(CodecId id);
 

@@ -5,7 +5,7 @@
 std::string CodecList() {
   std::string text;
   bool listed[CodecCount] = {};
-  for (CodecId id = MsMpeg4V1; id <= AngelPotionV2; id++) {
+  for (CodecId id = FirstCodec; id <= LastCodec; id++) {
     if (listed[id]) continue;
     // A codec and its offers make up its family.
     std::vector<CodecId> family = {id};
@@ -21,26 +21,6 @@ std::string CodecList() {
   return text;
 }
 
-// ASCII letters only: the names and codes are ASCII, and whatever else a
-// user types must match exactly.
-static bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-bool CodecFromName(const std::string& name, CodecId* id) {
-  for (CodecId c = MsMpeg4V1; c <= AngelPotionV2; c++) {
-    if (SameIgnoringCase(name, DisplayName(c)) || SameIgnoringCase(name, HandlerText(c))) {
-      *id = c;
-      return true;
-    }
-  }
-  return false;
-}
-
 static bool AnyStream(const HeaderFindings& found, StreamVerdict verdict) {
   for (const VideoStream& v : found.Video) {
     if (v.Verdict == verdict) return true;
@@ -53,7 +33,7 @@ static FileAction ActionOf(const HeaderFindings& found, CodecId target, bool dry
   if (found.Status == NotWritten) return NotWrittenFile;
   if (found.Status != Done || found.Video.empty()) return Failed;
   if (rule == UndoLog) return dryRun ? WouldRestore : Restored;
-  bool firstKnown = KnownCodec(found.Video[0].Codec);
+  bool firstKnown = IsKnownCodec(found.Video[0].Codec);
   if (target == NoCodec) return firstKnown ? Shown : Failed;
   if (AnyStream(found, StreamToWrite)) return dryRun ? WouldSwitch : Switched;
   if (AnyStream(found, StreamAlready)) return AlreadyThere;

@@ -21,10 +21,6 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
                     PathKind kind, const OpenedHook& opened);
 
-// A codec from its display name or its handler code, in any letter case;
-// only the nine known codecs.
-bool CodecFromName(const std::string& name, CodecId* id);
-
 // The codecs by family, a line each, with their handler codes: for --help
 // and for an unknown name.
 std::string CodecList();

@@ -13,7 +13,7 @@ static bool IsAviName(const std::string& name) {
   return ext == ".avi";
 }
 
-void Walk(Run* run, const std::string& folder) {
+void Walk(RunState* run, const std::string& folder) {
   const RunSettings& s = run->Settings;
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, &entries)) {
@@ -29,7 +29,7 @@ void Walk(Run* run, const std::string& folder) {
       Walk(run, path);
     } else if (e.Kind == OtherEntry && IsAviName(e.Name)) {
       SwitchRequest request = s.Request;
-      PathKind kind = e.Path;
+      PathKind kind = e.Reaches;
       Submit(run, [path = std::move(path), request, kind](const OpenedHook& opened) {
         return ProcessFile(path, request, kind, opened);
       });

@@ -5,4 +5,4 @@
 
 #include "run.h"
 
-void Walk(Run* run, const std::string& folder);
+void Walk(RunState* run, const std::string& folder);

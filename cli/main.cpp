@@ -16,7 +16,7 @@
 #include "version.h"
 
 // Puts back what the log's records say was written, last record first.
-static bool Undo(Run* run) {
+static bool Undo(RunState* run) {
   const RunSettings& s = run->Settings;
   bool fromStdin = s.UndoLog == "-";
   FILE* log = fromStdin ? stdin : OpenFile(s.UndoLog, "rb");
@@ -39,7 +39,7 @@ static bool Undo(Run* run) {
 int CommandLineMain(int argc, char** argv) {
   UseUtf8Paths();
   RunLanguage = LanguageOfArguments(argc, argv);
-  Run run;
+  RunState run;
   std::string problem;
   switch (ParseOptions(argc, argv, &run.Settings, &problem)) {
     case ShowHelp: Print(&run, stdout, Usage(CodecList(), DefaultJobs)); return Finish(&run, 0);

@@ -2,68 +2,78 @@
 
 #include <string.h>
 
+#include "table_rows.h"
+
 Language RunLanguage = English;
 
 // English, then Russian. The Russian texts for a file's state are the
-// dialog's own.
-static const char* const Texts[TextCount][2] = {
-    {"codes", "коды"},
-    {"by its format code", "по коду формата"},
-    {"handler", "код обработчика"},
-    {"stream", "поток"},
-    {"none", "нет"},
-    {"offers", "можно сменить на"},
-    {"unknown codec", "Файл записан неизвестным кодеком"},
-    {"file not found", "Файл не найден"},
-    {"file cannot be read", "Файл не доступен для чтения"},
-    {"file cannot be written", "Файл не доступен для записи"},
-    {"not an AVI file", "Файл не является AVI-файлом"},
-    {"left unchanged: its header is not laid out as usual, so the codes cannot be written safely",
-     "Файл оставлен без изменений: его заголовок устроен не так, как обычно"},
-    {"left unchanged: its codes changed while it was being switched",
-     "Файл оставлен без изменений: его коды изменились во время переключения"},
-    {"left unchanged: it no longer holds the codes the log says were written",
-     "Файл оставлен без изменений: в нём уже не те коды, что записаны в журнале"},
-    {"its header is damaged: a chunk runs past its list or the end of the file",
-     "Заголовок файла повреждён: блок выходит за свой список или за конец файла"},
-    {"its header list is longer than 1 MiB; left alone", "Список заголовков длиннее 1 МиБ; файл пропущен"},
-    {"no video stream", "в файле нет видеопотока"},
-    {"dry run, nothing written", "пробный запуск, ничего не записано"},
-    {"already", "уже"},
-    {"cannot become", "нельзя сменить на"},
-    {"left unchanged", "файл не изменён"},
-    {"not a regular file; left alone", "не обычный файл; пропущен"},
-    {"is a folder; use -r to take the AVI files in it", "это папка; чтобы взять AVI-файлы в ней, укажите -r"},
-    {"cannot read this folder", "папку не удаётся прочитать"},
-    {"files", "файлов"},
-    {"shown", "показано"},
-    {"switched", "переключено"},
-    {"would be switched", "было бы переключено"},
-    {"unchanged", "без изменений"},
-    {"refused", "отказано"},
-    {"failed", "не удалось"},
-    {"not written", "не записано"},
-    {"restored", "восстановлено"},
-    {"would be restored", "было бы восстановлено"},
-    {"not a file", "не файл"},
-    {"folder", "папка"},
-    {"unreadable folder", "папка не читается"},
-    {"--to needs a codec name", "после --to нужно имя кодека"},
-    {"unknown codec", "неизвестный кодек"},
-    {"the codecs are:", "кодеки:"},
-    {"unknown option", "неизвестный параметр"},
-    {"--lang takes ru or en", "--lang принимает ru или en"},
-    {"no files given", "не указаны файлы"},
-    {"--undo takes a log alone: no files, --to, -r or --strict",
-     "--undo принимает только журнал: без файлов, --to, -r и --strict"},
-    {"-j takes a whole number of files at once, from 1 to ",
-     "-j принимает число файлов одновременно, от 1 до "},
-    {"cannot read the log", "не удаётся прочитать журнал"},
-    {"Try 'mpeg4switch-cli --help'.", "Справка: mpeg4switch-cli --help"},
-    {"cannot write the output", "не удаётся вывести результат"},
+// dialog's own. Each row names its text, and the compiler checks that the
+// rows are complete and in order.
+struct TextRow {
+  TextId Id;
+  const char* InEnglish;
+  const char* InRussian;
 };
 
-const char* Text(TextId id) { return Texts[id][RunLanguage == Russian ? 1 : 0]; }
+static constexpr TextRow Texts[] = {
+    {TextCodes, "codes", "коды"},
+    {TextByFormatCode, "by its format code", "по коду формата"},
+    {TextHandler, "handler", "код обработчика"},
+    {TextStream, "stream", "поток"},
+    {TextNoCode, "none", "нет"},
+    {TextOffers, "offers", "можно сменить на"},
+    {TextUnknownCodec, "unknown codec", "Файл записан неизвестным кодеком"},
+    {TextNotFound, "file not found", "Файл не найден"},
+    {TextCannotRead, "file cannot be read", "Файл не доступен для чтения"},
+    {TextCannotWrite, "file cannot be written", "Файл не доступен для записи"},
+    {TextNotAvi, "not an AVI file", "Файл не является AVI-файлом"},
+    {TextNotUsualLayout, "left unchanged: its header is not laid out as usual, so the codes cannot be written safely",
+     "Файл оставлен без изменений: его заголовок устроен не так, как обычно"},
+    {TextChangedMeanwhile, "left unchanged: its codes changed while it was being switched",
+     "Файл оставлен без изменений: его коды изменились во время переключения"},
+    {TextNoLongerAsLogged, "left unchanged: it no longer holds the codes the log says were written",
+     "Файл оставлен без изменений: в нём уже не те коды, что записаны в журнале"},
+    {TextBrokenHeader, "its header is damaged: a chunk runs past its list or the end of the file",
+     "Заголовок файла повреждён: блок выходит за свой список или за конец файла"},
+    {TextHeaderTooLong, "its header list is longer than 1 MiB; left alone", "Список заголовков длиннее 1 МиБ; файл пропущен"},
+    {TextNoVideoStream, "no video stream", "в файле нет видеопотока"},
+    {TextDryRun, "dry run, nothing written", "пробный запуск, ничего не записано"},
+    {TextAlready, "already", "уже"},
+    {TextCannotBecome, "cannot become", "нельзя сменить на"},
+    {TextLeftUnchanged, "left unchanged", "файл не изменён"},
+    {TextNotRegularFile, "not a regular file; left alone", "не обычный файл; пропущен"},
+    {TextFolderWithoutWalk, "is a folder; use -r to take the AVI files in it", "это папка; чтобы взять AVI-файлы в ней, укажите -r"},
+    {TextUnreadableFolder, "cannot read this folder", "папку не удаётся прочитать"},
+    {TextTotal, "files", "файлов"},
+    {TextShown, "shown", "показано"},
+    {TextSwitched, "switched", "переключено"},
+    {TextWouldSwitch, "would be switched", "было бы переключено"},
+    {TextUnchanged, "unchanged", "без изменений"},
+    {TextRefused, "refused", "отказано"},
+    {TextFailed, "failed", "не удалось"},
+    {TextNotWritten, "not written", "не записано"},
+    {TextRestored, "restored", "восстановлено"},
+    {TextWouldRestore, "would be restored", "было бы восстановлено"},
+    {TextNotAFile, "not a file", "не файл"},
+    {TextFolder, "folder", "папка"},
+    {TextUnreadable, "unreadable folder", "папка не читается"},
+    {TextNeedsCodecName, "--to needs a codec name", "после --to нужно имя кодека"},
+    {TextUnknownCodecName, "unknown codec", "неизвестный кодек"},
+    {TextTheCodecsAre, "the codecs are:", "кодеки:"},
+    {TextUnknownOption, "unknown option", "неизвестный параметр"},
+    {TextBadLanguage, "--lang takes ru or en", "--lang принимает ru или en"},
+    {TextNoFiles, "no files given", "не указаны файлы"},
+    {TextUndoAlone, "--undo takes a log alone: no files, --to, -r or --strict",
+     "--undo принимает только журнал: без файлов, --to, -r и --strict"},
+    {TextBadJobs, "-j takes a whole number of files at once, from 1 to ",
+     "-j принимает число файлов одновременно, от 1 до "},
+    {TextCannotReadLog, "cannot read the log", "не удаётся прочитать журнал"},
+    {TextTryHelp, "Try 'mpeg4switch-cli --help'.", "Справка: mpeg4switch-cli --help"},
+    {TextCannotWriteOutput, "cannot write the output", "не удаётся вывести результат"},
+};
+static_assert(RowsInOrder(Texts, TextCount), "one row for each TextId, in order");
+
+const char* Text(TextId id) { return RunLanguage == Russian ? Texts[id].InRussian : Texts[id].InEnglish; }
 
 Language LanguageOfLocale(const char* name) {
   return name && strncmp(name, "ru", 2) == 0 ? Russian : English;

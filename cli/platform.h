@@ -22,7 +22,7 @@ enum EntryKind {
 struct FolderEntry {
   std::string Name;
   EntryKind Kind;
-  PathKind Path;  // for OtherEntry: what it is (a link: what it leads to)
+  PathKind Reaches;  // for OtherEntry: what the name reaches (for a link, what it leads to)
 };
 
 // The entries of a folder but "." and "..". Answers false if it cannot be read.

@@ -3,11 +3,11 @@
 #include "messages.h"
 #include "platform.h"
 
-void Print(Run* run, FILE* stream, const std::string& text) {
+void Print(RunState* run, FILE* stream, const std::string& text) {
   if (!WriteText(stream, text)) run->OutputFailed = true;
 }
 
-void Report(Run* run, const FileReport& report) {
+void Report(RunState* run, const FileReport& report) {
   run->Counts[report.Action]++;
   bool ok = Succeeded(report);
   if (!ok) run->AllSucceeded = false;
@@ -15,11 +15,11 @@ void Report(Run* run, const FileReport& report) {
   Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");
 }
 
-static void StartWorkers(Run* run, int workers) {
+static void StartWorkers(RunState* run, int workers) {
   run->Pool.reset(new JobPool(workers, [run](const FileReport& r) { Report(run, r); }));
 }
 
-void StartJobs(Run* run) {
+void StartJobs(RunState* run) {
   if (run->Settings.Jobs > 1) StartWorkers(run, run->Settings.Jobs);
 }
 
@@ -34,7 +34,7 @@ const int SlowFilesToStart = 3;
 // a file, on the whole, in half the time or less the slow ones took each.
 const int TrialFiles = 3 * DefaultJobs;
 
-void TimeTaken(Run* run, std::chrono::steady_clock::duration time) {
+void TimeTaken(RunState* run, std::chrono::steady_clock::duration time) {
   WorkersTrial& t = run->Trial;
   if (run->Settings.Jobs != 0 || t.Decided) return;
   if (time < SlowFile) {
@@ -48,7 +48,7 @@ void TimeTaken(Run* run, std::chrono::steady_clock::duration time) {
   StartWorkers(run, DefaultJobs);
 }
 
-void GivenToWorkers(Run* run) {
+void GivenToWorkers(RunState* run) {
   WorkersTrial& t = run->Trial;
   if (run->Settings.Jobs != 0 || t.Decided || ++t.Given < TrialFiles) return;
   run->Pool->Drain();
@@ -57,10 +57,10 @@ void GivenToWorkers(Run* run) {
   if (perFile * 2 > t.SlowTime / t.SlowInARow) run->Pool.reset();
 }
 
-void EndJobs(Run* run) { run->Pool.reset(); }
+void EndJobs(RunState* run) { run->Pool.reset(); }
 
 // "files: 3 (switched: 2, refused: 1)", in the run's language.
-void PrintSummary(Run* run) {
+void PrintSummary(RunState* run) {
   int total = 0;
   std::string counts;
   for (int a = 0; a < ActionCount; a++) {
@@ -73,7 +73,7 @@ void PrintSummary(Run* run) {
   Print(run, stderr, std::string(Text(TextTotal)) + ": " + std::to_string(total) + " (" + counts + ")\n");
 }
 
-int Finish(Run* run, int code) {
+int Finish(RunState* run, int code) {
   // Buffered output that cannot be written shows only when it is flushed.
   if (fflush(stdout) != 0 || ferror(stdout)) run->OutputFailed = true;
   if (run->OutputFailed) {

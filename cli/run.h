@@ -22,7 +22,7 @@ struct WorkersTrial {
   bool Decided = false;
 };
 
-struct Run {
+struct RunState {
   RunSettings Settings;
   int Counts[ActionCount] = {};
   bool AllSucceeded = true;
@@ -32,15 +32,15 @@ struct Run {
 };
 
 // Starts the workers -j asks for. Without -j, none yet: see Submit.
-void StartJobs(Run* run);
+void StartJobs(RunState* run);
 
 // A file done at once took `time`: without -j, starts the trial of workers
 // when files prove slow.
-void TimeTaken(Run* run, std::chrono::steady_clock::duration time);
+void TimeTaken(RunState* run, std::chrono::steady_clock::duration time);
 
 // A file was given to the workers: without -j, ends their trial once it has
 // had enough files.
-void GivenToWorkers(Run* run);
+void GivenToWorkers(RunState* run);
 
 // Does a file's work and reports its result, in the order given: at once
 // with one job at a time, else on the run's workers. Without -j the work is
@@ -50,7 +50,7 @@ void GivenToWorkers(Run* run);
 // than handing it to a worker would cost; under an emulator a file takes
 // long for want of processor time, which workers do not add.
 template <typename Job>
-void Submit(Run* run, Job job) {
+void Submit(RunState* run, Job job) {
   if (run->Pool) {
     run->Pool->Add(FileJob(std::move(job)));
     GivenToWorkers(run);
@@ -62,17 +62,17 @@ void Submit(Run* run, Job job) {
 }
 
 // Waits until every job given is done and reported.
-void EndJobs(Run* run);
+void EndJobs(RunState* run);
 
 // Writes to stdout or stderr; a failure makes the run end with code 3.
-void Print(Run* run, FILE* stream, const std::string& text);
+void Print(RunState* run, FILE* stream, const std::string& text);
 
 // Prints a file's line (or JSON object) and counts it. Called for one file
 // at a time, in order.
-void Report(Run* run, const FileReport& report);
+void Report(RunState* run, const FileReport& report);
 
 // The summary to standard error after more than one file, unless quiet.
-void PrintSummary(Run* run);
+void PrintSummary(RunState* run);
 
 // The exit code: `code`, unless the output could not be written (3).
-int Finish(Run* run, int code);
+int Finish(RunState* run, int code);

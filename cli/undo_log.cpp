@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "file_report.h"
+#include "log_fields.h"
 #include "text_encoding.h"
 
 using nlohmann::json;
@@ -19,9 +21,9 @@ static bool FourCCFromHex(const json& text, FourCC* code) {
 
 static bool PathOf(const json& record, std::string* path) {
   // A name that is not UTF-8 comes as its bytes in hex.
-  auto bytes = record.find("path_bytes");
+  auto bytes = record.find(KeyPathBytes);
   if (bytes != record.end() && bytes->is_string()) return FromHex(bytes->get<std::string>(), path);
-  auto text = record.find("path");
+  auto text = record.find(KeyPath);
   if (text == record.end() || !text->is_string()) return false;
   *path = text->get<std::string>();
   return true;
@@ -30,18 +32,18 @@ static bool PathOf(const json& record, std::string* path) {
 static bool WriteOf(const std::string& line, LoggedWrite* write) {
   json record = json::parse(line, nullptr, false);
   if (!record.is_object()) return false;
-  auto result = record.find("result");
-  if (result == record.end() || !(*result == "switched" || *result == "restored")) return false;
-  auto changes = record.find("changes");
+  auto result = record.find(KeyResult);
+  if (result == record.end() || !(*result == ActionName(Switched) || *result == ActionName(Restored))) return false;
+  auto changes = record.find(KeyChanges);
   if (changes == record.end() || !changes->is_array() || changes->empty()) return false;
   if (!PathOf(record, &write->Path)) return false;
   write->Changes.clear();
   for (const json& c : *changes) {
-    if (!c.is_object() || !c.contains("offset") || !c["offset"].is_number_unsigned()) return false;
-    uint64_t offset = c["offset"].get<uint64_t>();
+    if (!c.is_object() || !c.contains(KeyOffset) || !c[KeyOffset].is_number_unsigned()) return false;
+    uint64_t offset = c[KeyOffset].get<uint64_t>();
     CodeChange change;
-    if (offset > UINT32_MAX - 4 || !c.contains("before") || !c.contains("after") ||
-        !FourCCFromHex(c["before"], &change.Before) || !FourCCFromHex(c["after"], &change.After)) {
+    if (offset > UINT32_MAX - 4 || !c.contains(KeyBefore) || !c.contains(KeyAfter) ||
+        !FourCCFromHex(c[KeyBefore], &change.Before) || !FourCCFromHex(c[KeyAfter], &change.After)) {
       return false;
     }
     change.Offset = (uint32_t)offset;

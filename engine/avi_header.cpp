@@ -5,41 +5,15 @@
 const FourCC RiffSignature = {{'R', 'I', 'F', 'F'}};
 const FourCC AviForm = {{'A', 'V', 'I', ' '}};
 
-const LayoutMark UsualLayout[LayoutMarkCount] = {
-    {100, {{'s', 't', 'r', 'h'}}},
-    {104, {{56, 0, 0, 0}}},  // the stream header's size, little-endian
-    {108, {{'v', 'i', 'd', 's'}}},
-    {164, {{'s', 't', 'r', 'f'}}},
-};
-
 bool ReadCode(FileHandle file, uint32_t offset, FourCC* code) {
   return Files->ReadAt(file, offset, code->Bytes, 4) == 4;
-}
-
-HeaderStatus ReadFixedHandler(FileHandle file, FourCC* handler) {
-  FourCC riff, riffSize, form;
-  if (!ReadCode(file, 0, &riff)) return CannotRead;
-  if (!SameFourCC(riff, RiffSignature)) return NotAvi;
-  if (!ReadCode(file, 4, &riffSize) || !ReadCode(file, 8, &form)) return CannotRead;
-  if (!SameFourCC(form, AviForm)) return NotAvi;
-  return ReadCode(file, HandlerCodeOffset, handler) ? Done : CannotRead;
-}
-
-bool ReadUsualLayout(FileHandle file, FourCC* compression) {
-  for (const LayoutMark& mark : UsualLayout) {
-    FourCC code;
-    if (!ReadCode(file, mark.Offset, &code) || !SameFourCC(code, mark.Code)) return false;
-  }
-  return ReadCode(file, CompressionCodeOffset, compression);
 }
 
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression) {
   *byCompression = false;
   CodecId codec = stream.HasHandler ? CodecFromHandlerAnyCase(stream.Handler) : (CodecId)UnknownCodec;
   if (codec != UnknownCodec || !stream.HasCompression) return codec;
-  // The handler codes, lower-cased, are every compression code of the table
-  // and "div4" besides, which some writers put there for DivX V3 Fast.
-  codec = CodecFromHandlerAnyCase(stream.Compression);
+  codec = CodecFromCompression(stream.Compression);
   *byCompression = codec != UnknownCodec;
   return codec;
 }

@@ -1,17 +1,15 @@
-// What an AVI header declares and where: every offset, mark and rule that
-// decides which bytes may be written. It reads a header (at the fixed
-// offsets of the usual layout, or by walking its chunks, avi_streams.h),
-// gives each video stream a verdict, and writes every planned code or none.
-// The dialog's probe and patch (header_patch.h) and the command line's
-// switch and undo (header_switch.h) are policies on top of it. Nothing here
-// needs the C++ library's containers, so the dialog's program stays small;
-// HeaderFindings is the command line's.
+// What an AVI header declares and what may become of it: the signatures,
+// each video stream's codes and codec, its verdict for a target, and the
+// writing of every planned code or none. The header is read at the fixed
+// offsets of the usual layout (fixed_offsets.h) or by walking its chunks
+// (avi_streams.h). The dialog's probe and patch (header_patch.h) and the
+// command line's switch and undo (header_switch.h) are policies on top of
+// it. Nothing here needs the C++ library's containers, so the dialog's
+// program stays small.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
-
-#include <vector>
 
 #include "codec_table.h"
 #include "file_access.h"
@@ -34,22 +32,6 @@ enum HeaderStatus : uint8_t {
 // The RIFF signature at 0 and the form type at 8 of every AVI file.
 extern const FourCC RiffSignature;
 extern const FourCC AviForm;
-
-// Where the first stream's codes stand in an AVI file of the usual layout.
-const uint32_t HandlerCodeOffset = 112;      // fccHandler of the stream header
-const uint32_t CompressionCodeOffset = 188;  // biCompression of the stream format
-
-struct LayoutMark {
-  uint32_t Offset;
-  FourCC Code;
-};
-
-// The usual layout: a 56-byte video stream header ("strh", then its size,
-// then "vids") at 100 and the stream format ("strf") at 164. Only there do
-// the two fixed offsets hold the codes; in any other layout they are other
-// fields, which a write would corrupt.
-const int LayoutMarkCount = 4;
-extern const LayoutMark UsualLayout[LayoutMarkCount];
 
 struct StreamCodes {
   int Number;   // the stream's place among all the file's streams, from 0
@@ -88,30 +70,13 @@ struct CodeChange {
   FourCC Before, After;
 };
 
-struct HeaderFindings {
-  HeaderStatus Status;
-  std::vector<VideoStream> Video;   // in the file's order
-  std::vector<CodeChange> Changes;  // made, or in a dry run due
-};
-
 // Four bytes at `offset`; a short read counts as failed.
 bool ReadCode(FileHandle file, uint32_t offset, FourCC* code);
 
-// Reads the signatures at 0 and 8 and the handler code at 112, 4 bytes at a
-// time: 16 bytes in all, whatever the file's size.
-HeaderStatus ReadFixedHandler(FileHandle file, FourCC* handler);
-
-// Whether the open file is of the usual layout: it holds the layout's marks
-// and is long enough for the compression code at 188, which is read into
-// `compression`. Only then may the fixed offsets be written, and a write
-// never lengthens the file.
-bool ReadUsualLayout(FileHandle file, FourCC* compression);
-
 // The codec a walked video stream declares: its handler code in any letter
 // case; where that is none of the nine (VLC writes it byte-reversed,
-// "3VID", some writers leave zeros), its compression code, in any case too.
-// The compression code DIV3 names DivX V3 Low: DivX V3 Fast declares the
-// same one, and only a handler "div4" tells them apart.
+// "3VID", some writers leave zeros), its compression code
+// (CodecFromCompression).
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression);
 
 // What a switch to `target` (1 to 9) does to a stream of codec `codec`:

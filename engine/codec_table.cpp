@@ -9,7 +9,7 @@ static constexpr FourCC Code(const char (&s)[5]) {
 // Offers stay within three families: {1, 4}, {2, 5, 9} and {3, 6, 7, 8}.
 // DivX V3 Fast declares the same compression code as DivX V3 Low; only its
 // handler code "div4" tells them apart.
-const CodecEntry CodecTable[CodecCount] = {
+constexpr CodecEntry CodecTable[CodecCount] = {
     {"", {}, {{}, 0}, false},
     {"Microsoft MPEG4 V1", {Code("mpg4"), Code("MPG4")}, {{DivxV1}, 1}, false},
     {"Microsoft MPEG4 V2", {Code("mp42"), Code("MP42")}, {{DivxV2, AngelPotionV2}, 2}, true},
@@ -23,22 +23,51 @@ const CodecEntry CodecTable[CodecCount] = {
     {"Неизвестно", {}, {{}, 0}, false},
 };
 
+// A row left out leaves the last ones zeroed: no name, no codes, no offers.
+static constexpr bool EveryRowFilledIn() {
+  for (int id = 0; id < CodecCount; id++) {
+    const CodecEntry& row = CodecTable[id];
+    if (!row.DisplayName) return false;
+    bool known = id >= FirstCodec && id <= LastCodec;
+    if (known && (row.Offers.Count == 0 || row.Codes.Handler.Bytes[0] == 0)) return false;
+  }
+  return CodecTable[UnknownCodec].DisplayName[0] != '\0';
+}
+static_assert(EveryRowFilledIn(), "CodecTable needs a row for every CodecId");
+
 bool SameFourCC(const FourCC& a, const FourCC& b) { return memcmp(a.Bytes, b.Bytes, sizeof a.Bytes) == 0; }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
+
+static bool SameIgnoringCase(const FourCC& a, const FourCC& b) {
+  for (int i = 0; i < 4; i++) {
+    if (LowerAscii((char)a.Bytes[i]) != LowerAscii((char)b.Bytes[i])) return false;
+  }
+  return true;
+}
+
+bool IsKnownCodec(CodecId id) { return id >= FirstCodec && id <= LastCodec; }
+
 CodecId CodecFromHandler(const FourCC& code) {
-  for (CodecId id = MsMpeg4V1; id <= AngelPotionV2; id++) {
+  for (CodecId id = FirstCodec; id <= LastCodec; id++) {
     if (SameFourCC(CodecTable[id].Codes.Handler, code)) return id;
   }
   return UnknownCodec;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
-
 CodecId CodecFromHandlerAnyCase(const FourCC& code) {
-  // The table's handler codes are all lower case.
-  FourCC lower;
-  for (int i = 0; i < 4; i++) lower.Bytes[i] = (uint8_t)LowerAscii((char)code.Bytes[i]);
-  return CodecFromHandler(lower);
+  for (CodecId id = FirstCodec; id <= LastCodec; id++) {
+    if (SameIgnoringCase(CodecTable[id].Codes.Handler, code)) return id;
+  }
+  return UnknownCodec;
+}
+
+CodecId CodecFromCompression(const FourCC& code) {
+  // Table order decides between the two rows that declare DIV3.
+  for (CodecId id = FirstCodec; id <= LastCodec; id++) {
+    if (SameIgnoringCase(CodecTable[id].Codes.Compression, code)) return id;
+  }
+  return CodecFromHandlerAnyCase(code);
 }
 
 CodecCodes CodesFor(CodecId id) { return CodecTable[id].Codes; }
@@ -61,6 +90,27 @@ bool CodecFromDisplayName(const char* text, CodecId* id) {
   for (int i = 0; i < CodecCount; i++) {
     if (strcmp(CodecTable[i].DisplayName, text) == 0) {
       *id = (CodecId)i;
+      return true;
+    }
+  }
+  return false;
+}
+
+// ASCII letters only: the names and codes are ASCII, and whatever else a
+// user types must match exactly.
+static bool SameTextIgnoringCase(const char* a, const char* b) {
+  for (; *a && *b; a++, b++) {
+    if (LowerAscii(*a) != LowerAscii(*b)) return false;
+  }
+  return *a == *b;
+}
+
+bool CodecFromName(const char* name, CodecId* id) {
+  for (CodecId c = FirstCodec; c <= LastCodec; c++) {
+    char handler[5] = {};
+    memcpy(handler, CodecTable[c].Codes.Handler.Bytes, 4);
+    if (SameTextIgnoringCase(name, DisplayName(c)) || SameTextIgnoringCase(name, handler)) {
+      *id = c;
       return true;
     }
   }

@@ -23,6 +23,10 @@ enum : CodecId {
 const int CodecCount = 11;
 const int MaxOffers = 3;
 
+// The known codecs are the ids from FirstCodec to LastCodec, in table order.
+const CodecId FirstCodec = MsMpeg4V1;
+const CodecId LastCodec = AngelPotionV2;
+
 // Four bytes in file order: Bytes[0] lies at the lowest file offset.
 struct FourCC {
   uint8_t Bytes[4];
@@ -52,6 +56,9 @@ bool SameFourCC(const FourCC& a, const FourCC& b);
 // An ASCII letter in lower case; any other byte as it is.
 char LowerAscii(char c);
 
+// One of the nine, 1 to 9.
+bool IsKnownCodec(CodecId id);
+
 // The known codec whose handler code equals `code`, else UnknownCodec.
 CodecId CodecFromHandler(const FourCC& code);
 
@@ -59,6 +66,13 @@ CodecId CodecFromHandler(const FourCC& code);
 // many muxers write them. Only the command line offers this; the dialog
 // recognises the exact codes.
 CodecId CodecFromHandlerAnyCase(const FourCC& code);
+
+// The known codec a stream format's compression code names, in any letter
+// case, else UnknownCodec. DIV3 names DivX V3 Low: DivX V3 Fast declares
+// the same compression code, and only its handler code tells them apart.
+// A handler code standing there names its codec too ("DIV4", which some
+// writers put in the format for DivX V3 Fast).
+CodecId CodecFromCompression(const FourCC& code);
 
 // For ids 1 to 9 only.
 CodecCodes CodesFor(CodecId id);
@@ -75,3 +89,8 @@ const char* DisplayName(CodecId id);
 // The first entry, in table order, whose display name equals `text` exactly.
 // Answers false when no name matches.
 bool CodecFromDisplayName(const char* text, CodecId* id);
+
+// A known codec from its display name ("DivX V3 Fast") or its handler code
+// ("div4"), whole, with ASCII letters in any case, as a user types it.
+// Answers false for anything else.
+bool CodecFromName(const char* name, CodecId* id);

@@ -1,6 +1,7 @@
 #include "header_patch.h"
 
 #include "file_access.h"
+#include "fixed_offsets.h"
 
 HeaderResult HeaderOutcome = {NotFound, NoCodec};
 
@@ -9,19 +10,6 @@ bool CanOpenForReading(const char* fileName) {
   if (file == NoFile) return false;
   Files->Close(file);
   return true;
-}
-
-// The file may have been replaced since the caller last probed it, so it is
-// read again through the same handle, and written only if it still is what
-// the caller saw: an AVI of the usual layout whose codec offers the target.
-static HeaderStatus PatchOpenFile(FileHandle file, CodecId target, FourCC handler) {
-  CodeChange changes[2] = {{HandlerCodeOffset, handler, CodesFor(target).Handler},
-                           {CompressionCodeOffset, {}, CodesFor(target).Compression}};
-  if (VerdictFor(HeaderOutcome.Codec, target) != StreamToWrite ||
-      !ReadUsualLayout(file, &changes[1].Before)) {
-    return NotWritten;
-  }
-  return WriteChanges(file, changes, 2) ? Done : CannotWrite;
 }
 
 void ProcessHeader(const char* fileName, CodecId target) {
@@ -40,11 +28,17 @@ void ProcessHeader(const char* fileName, CodecId target) {
   if (file == NoFile) {
     HeaderOutcome.Status = target == NoCodec ? CannotRead : CannotWrite;
   } else {
-    FourCC handler;
-    HeaderOutcome.Status = ReadFixedHandler(file, &handler);
-    if (HeaderOutcome.Status == Done) HeaderOutcome.Codec = CodecFromHandler(handler);
-    if (target != NoCodec) {
-      HeaderOutcome.Status = HeaderOutcome.Status == Done ? PatchOpenFile(file, target, handler) : NotWritten;
+    // The file may have been replaced since the caller last probed it: it
+    // is read again through this handle, and written only if it still is
+    // an AVI of the usual layout whose codec offers the target.
+    FixedOffsetsFindings found;
+    DecideAtFixedOffsets(file, {target, false, false}, &found);
+    if (found.Stream.Codes.HasHandler) HeaderOutcome.Codec = found.Stream.Codec;
+    HeaderOutcome.Status = found.Status;
+    if (target != NoCodec && (found.Status != Done || found.ChangeCount == 0)) {
+      HeaderOutcome.Status = NotWritten;
+    } else if (target != NoCodec && !WriteChanges(file, found.Changes, found.ChangeCount)) {
+      HeaderOutcome.Status = CannotWrite;
     }
     Files->Close(file);
   }

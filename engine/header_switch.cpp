@@ -1,24 +1,27 @@
 #include "header_switch.h"
 
-#include <functional>
-
 #include "avi_streams.h"
 #include "file_access.h"
+#include "fixed_offsets.h"
 
-// Reads the open file and plans what to write: fills in the findings, the
-// verdicts and the changes.
-typedef std::function<void(FileHandle file, HeaderFindings* found)> Inspector;
+namespace {
+// What is asked of a file: a switch (or only a look) or an undo.
+struct FileWork {
+  const SwitchRequest* Switch;             // or null for an undo
+  const std::vector<CodeChange>* Restore;  // for an undo: the logged changes
+  bool DryRun;
+  // Whether the work may write at all: a look never opens for writing.
+  bool MayWrite() const { return Switch ? Switch->Target != NoCodec : !Restore->empty(); }
+};
+}  // namespace
 
-// The fixed offsets as one video stream: the handler code at 112 and, in a
-// file long enough, the compression code at 188.
-static void ReadFixedHeader(FileHandle file, bool anyCase, HeaderFindings* found) {
-  StreamCodes codes = {0,  {{'v', 'i', 'd', 's'}}, true, {}, HandlerCodeOffset, false,
-                       {}, CompressionCodeOffset};
-  found->Status = ReadFixedHandler(file, &codes.Handler);
-  if (found->Status != Done) return;
-  codes.HasCompression = ReadCode(file, CompressionCodeOffset, &codes.Compression);
-  CodecId codec = anyCase ? CodecFromHandlerAnyCase(codes.Handler) : CodecFromHandler(codes.Handler);
-  found->Video.push_back({codes, codec, false, StreamShown, NoCodec});
+// --strict: the fixed offsets as one video stream.
+static void ReadFixedHeader(FileHandle file, const SwitchRequest& request, HeaderFindings* found) {
+  FixedOffsetsFindings fixed;
+  DecideAtFixedOffsets(file, {request.Target, request.AnyCase, true}, &fixed);
+  found->Status = fixed.Status;
+  if (fixed.Stream.Codes.HasHandler) found->Video.push_back(fixed.Stream);
+  found->Changes.assign(fixed.Changes, fixed.Changes + fixed.ChangeCount);
 }
 
 static void ReadWalkedHeader(FileHandle file, HeaderFindings* found) {
@@ -33,6 +36,7 @@ static void ReadWalkedHeader(FileHandle file, HeaderFindings* found) {
   }
 }
 
+// Every video stream whose codec offers the target gets the target's codes.
 static void PlanSwitch(CodecId target, HeaderFindings* found) {
   CodecCodes codes = CodesFor(target);
   for (VideoStream& v : found->Video) {
@@ -45,89 +49,6 @@ static void PlanSwitch(CodecId target, HeaderFindings* found) {
   }
 }
 
-// Inspects and writes if `write`. Answers whether changes are due that this
-// pass did not write.
-static bool Pass(FileHandle file, bool write, const Inspector& inspect, HeaderFindings* found) {
-  *found = HeaderFindings{Done, {}, {}};
-  inspect(file, found);
-  if (found->Status != Done) found->Changes.clear();
-  if (found->Changes.empty()) return false;
-  if (!write) return true;
-  if (!StillHolds(file, found->Changes.data(), found->Changes.size())) {
-    found->Status = NotWritten;
-  } else if (!WriteChanges(file, found->Changes.data(), found->Changes.size())) {
-    found->Status = CannotWrite;
-  }
-  return false;
-}
-
-// Opens, passes through and closes. Answers false if the file cannot be
-// opened in `mode`.
-static bool Once(const char* path, FileMode mode, bool write, const Inspector& inspect, HeaderFindings* found,
-                 bool* due) {
-  FileHandle file = Files->Open(path, mode);
-  if (file == NoFile) return false;
-  *due = Pass(file, write && mode == ReadWrite, inspect, found);
-  Files->Close(file);
-  return true;
-}
-
-// A writable file is read and written through one open, with no look at its
-// attributes; a read-only one is written with the attribute lifted, and the
-// attribute put back.
-static void Run(const char* path, bool onlyRead, bool dryRun, const Inspector& inspectOnly,
-                HeaderFindings* found, const OpenedHook& opened) {
-  *found = HeaderFindings{NotFound, {}, {}};
-  // Two references: small enough for std::function to keep without an
-  // allocation, which a batch of small files would feel.
-  OpenedHook once = opened;
-  Inspector inspect = [&once, &inspectOnly](FileHandle file, HeaderFindings* f) {
-    if (once) {
-      once(file);
-      once = nullptr;
-    }
-    inspectOnly(file, f);
-  };
-  bool due = false;
-  if (!onlyRead && Once(path, ReadWrite, !dryRun, inspect, found, &due)) return;
-  if (!Once(path, ReadOnly, false, inspect, found, &due) || !due) return;
-
-  uint32_t attributes;
-  if (!Files->GetAttributes(path, &attributes) || !(attributes & ReadOnlyAttribute)) {
-    found->Status = CannotWrite;
-    return;
-  }
-  if (dryRun) return;
-  if (!Files->SetAttributes(path, attributes & ~ReadOnlyAttribute)) {
-    found->Status = CannotWrite;
-    return;
-  }
-  // Read again: the file may have changed since the look above.
-  if (!Once(path, ReadWrite, true, inspect, found, &due)) found->Status = CannotWrite;
-  Files->SetAttributes(path, attributes);
-}
-
-void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
-                  const OpenedHook& opened) {
-  SwitchRequest r = request;
-  Inspector inspect = [r](FileHandle file, HeaderFindings* f) {
-    if (r.Strict) {
-      ReadFixedHeader(file, r.AnyCase, f);
-    } else {
-      ReadWalkedHeader(file, f);
-    }
-    if (f->Status != Done || r.Target == NoCodec) return;
-    PlanSwitch(r.Target, f);
-    // At the fixed offsets, only a header of the usual layout holds the codes.
-    FourCC compression;
-    if (r.Strict && !f->Changes.empty() && !ReadUsualLayout(file, &compression)) {
-      f->Video[0].Verdict = StreamUnusualLayout;
-      f->Status = NotWritten;
-    }
-  };
-  Run(path, request.Target == NoCodec, request.DryRun, inspect, found, opened);
-}
-
 // The code a video stream holds at `offset`, if it is one of its two.
 static FourCC* CodeAtOffset(StreamCodes* s, uint32_t offset) {
   if (s->HasHandler && s->HandlerOffset == offset) return &s->Handler;
@@ -135,30 +56,108 @@ static FourCC* CodeAtOffset(StreamCodes* s, uint32_t offset) {
   return nullptr;
 }
 
+// Each logged change goes back where a video stream's code still holds what
+// was written; if any does not, nothing is planned (NotWritten).
+static void PlanRestore(const std::vector<CodeChange>& logged, HeaderFindings* found) {
+  std::vector<StreamCodes> restored;
+  for (const VideoStream& v : found->Video) restored.push_back(v.Codes);
+  for (const CodeChange& c : logged) {
+    FourCC* now = nullptr;
+    size_t stream = 0;
+    for (; stream < restored.size() && !now; stream++) now = CodeAtOffset(&restored[stream], c.Offset);
+    if (!now || !SameFourCC(*now, c.After)) {
+      found->Status = NotWritten;
+      found->Changes.clear();
+      return;
+    }
+    *now = c.Before;
+    found->Video[stream - 1].Verdict = StreamRestored;
+    found->Changes.push_back({c.Offset, c.After, c.Before});
+  }
+  for (size_t i = 0; i < found->Video.size(); i++) {
+    bool byCompression;
+    if (found->Video[i].Verdict == StreamRestored)
+      found->Video[i].Becomes = CodecOfStream(restored[i], &byCompression);
+  }
+}
+
+// Reads the open file's header and plans the changes; none unless Done.
+static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
+  *found = HeaderFindings{Done, {}, {}};
+  if (work.Switch && work.Switch->Strict) {
+    ReadFixedHeader(file, *work.Switch, found);
+  } else {
+    ReadWalkedHeader(file, found);
+    if (found->Status == Done) {
+      if (!work.Switch) {
+        PlanRestore(*work.Restore, found);
+      } else if (work.Switch->Target != NoCodec) {
+        PlanSwitch(work.Switch->Target, found);
+      }
+    }
+  }
+  if (found->Status != Done) found->Changes.clear();
+}
+
+// Writes the planned changes through the handle that read them, after
+// reading the codes once more: another program may have written them since.
+static void WritePlanned(FileHandle file, HeaderFindings* found) {
+  if (found->Changes.empty()) return;
+  if (!StillHolds(file, found->Changes.data(), found->Changes.size())) {
+    found->Status = NotWritten;
+  } else if (!WriteChanges(file, found->Changes.data(), found->Changes.size())) {
+    found->Status = CannotWrite;
+  }
+}
+
+// A writable file is read and written through one open, with no look at its
+// attributes. Only a file that will not open for writing is looked at
+// again: if it is read-only and has changes due, the attribute is lifted,
+// the file read and written through a new open, and the attribute put back.
+static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* found, const OpenedHook& opened) {
+  *found = HeaderFindings{NotFound, {}, {}};
+
+  // One open: for writing when the work may write, else (or when that
+  // fails) for reading.
+  FileHandle file = work.MayWrite() ? Files->Open(path, ReadWrite) : NoFile;
+  bool writable = file != NoFile;
+  if (!writable) file = Files->Open(path, ReadOnly);
+  if (file == NoFile) return;
+  if (opened) opened(file);
+
+  Plan(file, work, found);
+  if (writable && !work.DryRun) WritePlanned(file, found);
+  Files->Close(file);
+  if (writable || found->Changes.empty()) return;
+
+  // Changes are due in a file that would not open for writing.
+  uint32_t attributes;
+  if (!Files->GetAttributes(path, &attributes) || !(attributes & ReadOnlyAttribute)) {
+    found->Status = CannotWrite;
+    return;
+  }
+  if (work.DryRun) return;
+  if (!Files->SetAttributes(path, attributes & ~ReadOnlyAttribute)) {
+    found->Status = CannotWrite;
+    return;
+  }
+  file = Files->Open(path, ReadWrite);
+  if (file == NoFile) {
+    found->Status = CannotWrite;
+  } else {
+    Plan(file, work, found);  // it may have changed since the look above
+    WritePlanned(file, found);
+    Files->Close(file);
+  }
+  Files->SetAttributes(path, attributes);
+}
+
+void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
+                  const OpenedHook& opened) {
+  WorkOnFile(path, FileWork{&request, nullptr, request.DryRun}, found, opened);
+}
+
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
                   HeaderFindings* found, const OpenedHook& opened) {
-  Inspector inspect = [&changes](FileHandle file, HeaderFindings* f) {
-    ReadWalkedHeader(file, f);
-    if (f->Status != Done) return;
-    std::vector<StreamCodes> restored;
-    for (const VideoStream& v : f->Video) restored.push_back(v.Codes);
-    for (const CodeChange& c : changes) {
-      FourCC* now = nullptr;
-      size_t stream = 0;
-      for (; stream < restored.size() && !now; stream++) now = CodeAtOffset(&restored[stream], c.Offset);
-      if (!now || !SameFourCC(*now, c.After)) {
-        f->Status = NotWritten;
-        return;
-      }
-      *now = c.Before;
-      f->Video[stream - 1].Verdict = StreamRestored;
-      f->Changes.push_back({c.Offset, c.After, c.Before});
-    }
-    for (size_t i = 0; i < f->Video.size(); i++) {
-      bool byCompression;
-      if (f->Video[i].Verdict == StreamRestored)
-        f->Video[i].Becomes = CodecOfStream(restored[i], &byCompression);
-    }
-  };
-  Run(path, changes.empty(), dryRun, inspect, found, opened);
+  WorkOnFile(path, FileWork{nullptr, &changes, dryRun}, found, opened);
 }

@@ -13,6 +13,12 @@
 #include "codec_table.h"
 #include "file_access.h"
 
+struct HeaderFindings {
+  HeaderStatus Status;
+  std::vector<VideoStream> Video;   // in the file's order
+  std::vector<CodeChange> Changes;  // made, or in a dry run due
+};
+
 struct SwitchRequest {
   CodecId Target;  // NoCodec: only read
   // The dialog's rules: the first stream's codes at the fixed offsets,

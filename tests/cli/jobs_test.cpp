@@ -71,7 +71,7 @@ std::vector<Bytes> FilesOf(const std::string& folder) {
 }
 
 struct Outcome {
-  ProgramRun Run;
+  ProgramRun Result;
   std::vector<Bytes> Files;
 };
 
@@ -146,7 +146,7 @@ std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& un
   std::string json = MakeMixedFolder(name + "-json");
   steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "mp43", "-r", ".", unwritable.Path})));
   steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "div4", "-r", "."})));
-  std::string log = steps[2].Run.Out + steps[3].Run.Out;
+  std::string log = steps[2].Result.Out + steps[3].Result.Out;
   MakeFile(name + ".log", Bytes(log.begin(), log.end()));
   steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--undo", NativePath("../" + name + ".log")})));
   return steps;
@@ -160,20 +160,20 @@ TEST(Jobs, AnyNumberAtOnceGivesWhatOneAtATimeGives) {
 
   // The steps meet what they are meant to: each kind of result, in the
   // middle of the others.
-  const std::string& text = one[0].Run.Out;
-  EXPECT_EQ(one[0].Run.ExitCode, 1);
+  const std::string& text = one[0].Result.Out;
+  EXPECT_EQ(one[0].Result.ExitCode, 1);
   EXPECT_TRUE(Has(text, NativePath("./sub0/clip0.avi") + ": DivX V3 Low -> Microsoft MPEG4 V3\n")) << text;
   EXPECT_TRUE(Has(text, NativePath("./sub0/clip0.link.avi") + ": already Microsoft MPEG4 V3\n"));
   EXPECT_TRUE(Has(text, NativePath("sub0/../sub0/clip0.avi") + ": already Microsoft MPEG4 V3\n"));
   EXPECT_TRUE(Has(text, unwritable.Path + ": file cannot be written\n"));
   EXPECT_TRUE(Has(text, "missing.avi: file not found\n"));
   EXPECT_TRUE(Has(text, "not an AVI file\n"));
-  EXPECT_TRUE(Has(one[0].Run.Err, "files: "));
+  EXPECT_TRUE(Has(one[0].Result.Err, "files: "));
   EXPECT_EQ(one[0].Files[3], Content(3));
   EXPECT_NE(one[0].Files[9], Content(9));                  // read-only, switched all the same
   EXPECT_EQ(one[1].Files[0], Content(0));                  // a dry run
-  EXPECT_FALSE(Has(one[1].Run.Out, "would be switched"));  // quiet
-  EXPECT_EQ(one[4].Run.ExitCode, 0) << one[4].Run.Out;
+  EXPECT_FALSE(Has(one[1].Result.Out, "would be switched"));  // quiet
+  EXPECT_EQ(one[4].Result.ExitCode, 0) << one[4].Result.Out;
   EXPECT_EQ(one[4].Files, one[1].Files);  // every byte back
 
   // The default works one at a time here, natively; under Wine, where
@@ -182,9 +182,9 @@ TEST(Jobs, AnyNumberAtOnceGivesWhatOneAtATimeGives) {
     std::vector<Outcome> many = EveryStep(jobs, unwritable);
     for (size_t step = 0; step < one.size(); step++) {
       SCOPED_TRACE(std::string("-j ") + (*jobs ? jobs : "by default") + ", step " + std::to_string(step));
-      EXPECT_EQ(many[step].Run.Out, one[step].Run.Out);
-      EXPECT_EQ(many[step].Run.Err, one[step].Run.Err);
-      EXPECT_EQ(many[step].Run.ExitCode, one[step].Run.ExitCode);
+      EXPECT_EQ(many[step].Result.Out, one[step].Result.Out);
+      EXPECT_EQ(many[step].Result.Err, one[step].Result.Err);
+      EXPECT_EQ(many[step].Result.ExitCode, one[step].Result.ExitCode);
       EXPECT_TRUE(many[step].Files == one[step].Files);
     }
   }

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine_printers.h"
 #include "faulty_files.h"
 #include "file_access.h"
 #include "test_files.h"
-
-void PrintTo(HeaderStatus s, std::ostream* os);
 
 static Bytes Le32(uint32_t v) {
   return {(uint8_t)v, (uint8_t)(v >> 8), (uint8_t)(v >> 16), (uint8_t)(v >> 24)};

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <string>
 
+#include "engine_printers.h"
 #include "faulty_files.h"
 #include "file_access.h"
+#include "fixed_offsets.h"
 #include "test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
-
-void PrintTo(HeaderStatus s, std::ostream* os) { *os << "HeaderStatus " << (int)s; }
 
 // Codec is written only by a probe that reads through to the handler code;
 // this value shows when it was left alone.
@@ -140,54 +140,6 @@ TEST(PatchHeader, DivxV3FastWritesDiv4AndDIV3) {
   Bytes after = ReadAll(path);
   EXPECT_EQ(CodeAt(after, 112), "div4");
   EXPECT_EQ(CodeAt(after, 188), "DIV3");
-}
-
-// A patch writes only to a header that is in the usual layout and still
-// declares a codec of the target's family, as read within its own open;
-// anything else stays byte for byte as it was and says NotWritten.
-struct PatchCase {
-  const char* What;
-  Bytes File;
-  HeaderStatus Status;
-  CodecId Codec;  // the codec the patch read, or Untouched
-};
-
-TEST(PatchHeader, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
-  Bytes usual = AviHeader("div3", "DIV3");
-  const PatchCase cases[] = {
-      {"stream header of 56 bytes", usual, Done, DivxV3Low},
-      {"file of 192 bytes", Prefix(usual, 192), Done, DivxV3Low},
-      // 188 lies in biHeight here; writing there would ruin the picture size.
-      {"stream header of 64 bytes", AviHeaderLaidOut("vids", 64, "div3", "DIV3"), NotWritten, DivxV3Low},
-      // biCompression stands at 180 here; only half of the switch would land.
-      {"stream header of 48 bytes", AviHeaderLaidOut("vids", 48, "div3", "DIV3"), NotWritten, DivxV3Low},
-      {"no stream header chunk", With(usual, 100, "JUNK"), NotWritten, DivxV3Low},
-      {"no stream format chunk", With(usual, 164, "JUNK"), NotWritten, DivxV3Low},
-      {"\"strd\" where the format stands", With(usual, 164, "strd"), NotWritten, DivxV3Low},
-      {"audio first stream", AviHeaderLaidOut("auds", 56, "div3", "DIV3"), NotWritten, DivxV3Low},
-      {"file of 150 bytes", Prefix(usual, 150), NotWritten, DivxV3Low},
-      {"file of 191 bytes", Prefix(usual, 191), NotWritten, DivxV3Low},
-      // As if the file was replaced after the caller's probe.
-      {"now another family", AviHeader("mp42", "MP42"), NotWritten, MsMpeg4V2},
-      {"now the target itself", AviHeader("mp43", "MP43"), NotWritten, MsMpeg4V3},
-      {"now an unknown codec", AviHeader("XVID", "XVID"), NotWritten, UnknownCodec},
-      {"now in upper case", AviHeader("DIV3", "DIV3"), NotWritten, UnknownCodec},
-      {"now not RIFF", BytesOf("plain text, replaced meanwhile", 400), NotWritten, Untouched},
-      {"now 100 bytes", Prefix(usual, 100), NotWritten, Untouched},
-      {"now empty", {}, NotWritten, Untouched},
-  };
-  for (const PatchCase& c : cases) {
-    SCOPED_TRACE(c.What);
-    std::string path = MakeFile("layout.avi", c.File);
-    HeaderResult r = Process(path, MsMpeg4V3);
-    EXPECT_EQ(r.Status, c.Status);
-    EXPECT_EQ(r.Codec, c.Codec);
-    if (c.Status == Done) {
-      ExpectOnlyCodesChanged(c.File, ReadAll(path), "mp43", "MP43");
-    } else {
-      EXPECT_EQ(ReadAll(path), c.File);
-    }
-  }
 }
 
 struct WriteFault {

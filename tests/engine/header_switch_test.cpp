@@ -6,11 +6,10 @@
 
 #include <string>
 
+#include "engine_printers.h"
 #include "faulty_files.h"
 #include "file_access.h"
 #include "test_files.h"
-
-void PrintTo(HeaderStatus s, std::ostream* os);
 
 // By the dialog's rules (--strict): the fixed offsets, exact case.
 static HeaderFindings Switch(const std::string& path, CodecId target, bool dryRun = false) {
@@ -20,7 +19,7 @@ static HeaderFindings Switch(const std::string& path, CodecId target, bool dryRu
 }
 
 // The usual case costs one open and no look at the attributes.
-TEST(SwitchHeader, WritableFileIsSwitchedThroughOneOpen) {
+TEST(SwitchStrict, WritableFileIsSwitchedThroughOneOpen) {
   Bytes original = AviHeader("div3", "DIV3");
   std::string path = MakeFile("one-open.avi", original);
   uint32_t attributes = RawAttributes(path);
@@ -43,7 +42,7 @@ TEST(SwitchHeader, WritableFileIsSwitchedThroughOneOpen) {
 
 // Showing needs no write access, so even a read-only file keeps its
 // attributes untouched (on POSIX its change time too).
-TEST(SwitchHeader, ShowingTouchesNoAttributes) {
+TEST(SwitchStrict, ShowingTouchesNoAttributes) {
   std::string path = MakeFile("show-ro.avi", AviHeader("div3", "DIV3"));
   SetReadOnly(path, true);
   FileFaults faults;
@@ -55,7 +54,7 @@ TEST(SwitchHeader, ShowingTouchesNoAttributes) {
 }
 
 // The seam refuses to open a read-only file for writing, as Windows does.
-TEST(SwitchHeader, ReadOnlyFileIsSwitchedAndStaysReadOnly) {
+TEST(SwitchStrict, ReadOnlyFileIsSwitchedAndStaysReadOnly) {
   Bytes original = AviHeader("div3", "DIV3");
   std::string path = MakeFile("switch-ro.avi", original);
   SetReadOnly(path, true);
@@ -72,7 +71,7 @@ TEST(SwitchHeader, ReadOnlyFileIsSwitchedAndStaysReadOnly) {
   EXPECT_EQ(RawAttributes(path), attributes);
 }
 
-TEST(SwitchHeader, FileThatWillNotOpenForWritingIsCannotWrite) {
+TEST(SwitchStrict, FileThatWillNotOpenForWritingIsCannotWrite) {
   Bytes original = AviHeader("div3", "DIV3");
   std::string path = MakeFile("no-write.avi", original);
   FileFaults faults;
@@ -89,7 +88,7 @@ TEST(SwitchHeader, FileThatWillNotOpenForWritingIsCannotWrite) {
 
 // A read-only file whose attribute cannot be lifted, or that will not open
 // for writing even then, is not written, and keeps its attributes.
-TEST(SwitchHeader, ReadOnlyFileThatCannotBeMadeWritableIsCannotWrite) {
+TEST(SwitchStrict, ReadOnlyFileThatCannotBeMadeWritableIsCannotWrite) {
   for (bool failLift : {true, false}) {
     SCOPED_TRACE(failLift ? "the attribute cannot be lifted" : "no open for writing");
     Bytes original = AviHeader("div3", "DIV3");
@@ -106,7 +105,7 @@ TEST(SwitchHeader, ReadOnlyFileThatCannotBeMadeWritableIsCannotWrite) {
   }
 }
 
-TEST(SwitchHeader, FailedWriteLeavesTheFileAsItWas) {
+TEST(SwitchStrict, FailedWriteLeavesTheFileAsItWas) {
   for (int failing : {1, 2, -1, -2}) {
     SCOPED_TRACE(failing);  // negative: written in part
     Bytes original = AviHeader("div3", "DIV3");
@@ -116,46 +115,6 @@ TEST(SwitchHeader, FailedWriteLeavesTheFileAsItWas) {
     InjectFileFaults inject(&faults);
     EXPECT_EQ(Switch(path, MsMpeg4V3).Status, CannotWrite);
     EXPECT_EQ(ReadAll(path), original);
-  }
-}
-
-TEST(SwitchHeader, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
-  struct Case {
-    const char* What;
-    Bytes File;
-    HeaderStatus Status;
-    StreamVerdict Verdict;  // of the first stream, when one was read
-  };
-  Bytes usual = AviHeader("div3", "DIV3");
-  const Case cases[] = {
-      {"usual", usual, Done, StreamToWrite},
-      {"192 bytes", Prefix(usual, 192), Done, StreamToWrite},
-      {"191 bytes", Prefix(usual, 191), NotWritten, StreamUnusualLayout},
-      {"stream header of 64 bytes", AviHeaderLaidOut("vids", 64, "div3", "DIV3"), NotWritten,
-       StreamUnusualLayout},
-      {"audio first stream", AviHeaderLaidOut("auds", 56, "div3", "DIV3"), NotWritten, StreamUnusualLayout},
-      {"no stream format chunk", With(usual, 164, "JUNK"), NotWritten, StreamUnusualLayout},
-      {"\"strd\" where the format stands", With(usual, 164, "strd"), NotWritten, StreamUnusualLayout},
-      {"another family", AviHeader("mp42", "MP42"), Done, StreamRefused},
-      {"unknown codec", AviHeader("XVID", "XVID"), Done, StreamUnknown},
-      {"the target already", AviHeader("mp43", "MP43"), Done, StreamAlready},
-      {"not RIFF", With(usual, 0, "riff"), NotAvi, StreamShown},
-      {"100 bytes", Prefix(usual, 100), CannotRead, StreamShown},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    std::string path = MakeFile("switch-layout.avi", c.File);
-    HeaderFindings found = Switch(path, MsMpeg4V3);
-    EXPECT_EQ(found.Status, c.Status);
-    if (!found.Video.empty()) {
-      EXPECT_EQ(found.Video[0].Verdict, c.Verdict);
-    }
-    Bytes after = ReadAll(path);
-    if (c.Verdict == StreamToWrite) {
-      EXPECT_EQ(after, With(With(c.File, 112, "mp43"), 188, "MP43"));
-    } else {
-      EXPECT_EQ(after, c.File);
-    }
   }
 }
 

@@ -68,7 +68,7 @@ static std::string ReadAllFrom(HANDLE pipe) {
 }
 
 // The command line goes as UTF-16, the arguments read in `codePage`.
-static ProgramRun Run(const std::string& program, const std::vector<std::string>& args, UINT codePage) {
+static ProgramRun StartAndCollect(const std::string& program, const std::vector<std::string>& args, UINT codePage) {
   std::wstring command = WideOf(Quoted(program), CP_ACP);
   for (const std::string& a : args) command += L" " + WideOf(Quoted(a), codePage);
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
@@ -108,11 +108,11 @@ static ProgramRun Run(const std::string& program, const std::vector<std::string>
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>&) {
-  return Run(program, args, CP_ACP);
+  return StartAndCollect(program, args, CP_ACP);
 }
 
 ProgramRun RunProgramUtf8(const std::string& program, const std::vector<std::string>& args) {
-  return Run(program, args, CP_UTF8);
+  return StartAndCollect(program, args, CP_UTF8);
 }
 
 #else

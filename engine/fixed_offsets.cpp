@@ -1,0 +1,59 @@
+#include "fixed_offsets.h"
+
+const LayoutMark UsualLayout[LayoutMarkCount] = {
+    {100, {{'s', 't', 'r', 'h'}}},
+    {104, {{56, 0, 0, 0}}},  // the stream header's size, little-endian
+    {108, {{'v', 'i', 'd', 's'}}},
+    {164, {{'s', 't', 'r', 'f'}}},
+};
+
+HeaderStatus ReadFixedHandler(FileHandle file, FourCC* handler) {
+  FourCC riff, riffSize, form;
+  if (!ReadCode(file, 0, &riff)) return CannotRead;
+  if (!SameFourCC(riff, RiffSignature)) return NotAvi;
+  if (!ReadCode(file, 4, &riffSize) || !ReadCode(file, 8, &form)) return CannotRead;
+  if (!SameFourCC(form, AviForm)) return NotAvi;
+  return ReadCode(file, HandlerCodeOffset, handler) ? Done : CannotRead;
+}
+
+bool HasUsualLayout(FileHandle file, FourCC* compression) {
+  for (const LayoutMark& mark : UsualLayout) {
+    FourCC code;
+    if (!ReadCode(file, mark.Offset, &code) || !SameFourCC(code, mark.Code)) return false;
+  }
+  return ReadCode(file, CompressionCodeOffset, compression);
+}
+
+void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, FixedOffsetsFindings* found) {
+  *found = {};
+  StreamCodes& codes = found->Stream.Codes;
+  codes = {0, {{'v', 'i', 'd', 's'}}, false, {}, HandlerCodeOffset, false, {}, CompressionCodeOffset};
+  found->Stream.Verdict = StreamShown;
+  found->Stream.Becomes = NoCodec;
+
+  found->Status = ReadFixedHandler(file, &codes.Handler);
+  if (found->Status != Done) return;
+  codes.HasHandler = true;
+  found->Stream.Codec = request.AnyCase ? CodecFromHandlerAnyCase(codes.Handler) : CodecFromHandler(codes.Handler);
+
+  if (request.Target != NoCodec) {
+    VideoStream& stream = found->Stream;
+    stream.Verdict = VerdictFor(stream.Codec, request.Target);
+    if (stream.Verdict == StreamToWrite) {
+      codes.HasCompression = HasUsualLayout(file, &codes.Compression);
+      if (codes.HasCompression) {
+        CodecCodes target = CodesFor(request.Target);
+        found->Changes[0] = {HandlerCodeOffset, codes.Handler, target.Handler};
+        found->Changes[1] = {CompressionCodeOffset, codes.Compression, target.Compression};
+        found->ChangeCount = 2;
+        stream.Becomes = request.Target;
+      } else {
+        stream.Verdict = StreamUnusualLayout;
+        found->Status = NotWritten;
+      }
+    }
+  }
+  if (request.ReadCompression && !codes.HasCompression) {
+    codes.HasCompression = ReadCode(file, CompressionCodeOffset, &codes.Compression);
+  }
+}
