@@ -15,30 +15,15 @@
 #include <windows.h>
 #define chdir _chdir
 #define getcwd _getcwd
-static const std::string Separator = "\\";
 #else
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
-static const std::string Separator = "/";
 #endif
 
 using nlohmann::json;
-
-static std::string CliPath() { return BesideThisProgram("mpeg4switch-cli"); }
-
-// In English unless a test asks for a language itself.
-static ProgramRun Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), {"--lang", "en"});
-  return RunProgram(CliPath(), args);
-}
-
-static ProgramRun CliIn(const char* language, std::vector<std::string> args) {
-  args.insert(args.begin(), {"--lang", language});
-  return RunProgram(CliPath(), args);
-}
 
 static Bytes WithCodes(Bytes file, const char* handler, const char* compression) {
   memcpy(&file[112], handler, 4);
@@ -390,12 +375,12 @@ TEST(Cli, JsonCarriesRussianTextsAndNames) {
 #endif
   MakeFolder(folder);
   std::string file = MakeFile(folder + "/clip.avi", AviHeader("mp42", "MP42"));
-  std::string missing = ScratchDir() + Separator + "missing.avi";
+  std::string missing = NativePath(ScratchDir() + "/missing.avi");
   ProgramRun run = CliIn("ru", {"--json", file, missing});
   std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 2u) << run.Out;
   json shown = json::parse(lines[0]);
-  EXPECT_EQ(shown["path"], ScratchDir() + Separator + U8("Видео") + Separator + "clip.avi");
+  EXPECT_EQ(shown["path"], NativePath(ScratchDir() + U8("/Видео/clip.avi")));
   EXPECT_EQ(shown.count("path_bytes"), 0u);
   EXPECT_EQ(json::parse(lines[1])["message"], U8("Файл не найден"));
 }
@@ -530,7 +515,7 @@ TEST(Cli, OptionsBundleAndDoubleDashEndsThem) {
   MakeFolder("bundle");
   Bytes v3 = AviHeader("div3", "DIV3");
   std::string a = MakeFile("bundle/a.avi", v3);
-  ProgramRun run = Cli({"-rnq", "--to", "mp43", ScratchDir() + Separator + "bundle"});
+  ProgramRun run = Cli({"-rnq", "--to", "mp43", NativePath(ScratchDir() + "/bundle")});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Out, "") << "quiet";
   EXPECT_EQ(ReadAll(a), v3) << "a dry run";
@@ -554,15 +539,15 @@ TEST(Cli, WalkSkipsLinksToFolders) {
   Bytes v2 = AviHeader("mp42", "MP42");
   std::string a = MakeFile("links/a.avi", v2);
   std::string b = MakeFile("links/sub/b.avi", v2);
-  ASSERT_TRUE(MakeLink("..", walk + Separator + "sub" + Separator + "back"));
-  ASSERT_TRUE(MakeLink("sub", walk + Separator + "folder.avi"));
-  ASSERT_TRUE(MakeLink("a.avi", walk + Separator + "link to a.avi"));
+  ASSERT_TRUE(MakeLink("..", NativePath(walk + "/sub/back")));
+  ASSERT_TRUE(MakeLink("sub", NativePath(walk + "/folder.avi")));
+  ASSERT_TRUE(MakeLink("a.avi", NativePath(walk + "/link to a.avi")));
 
   ProgramRun run = Cli({"-r", walk});
   EXPECT_EQ(run.ExitCode, 0) << run.Out;
   std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2";
   EXPECT_EQ(Lines(run.Out),
-            (std::vector<std::string>{a + shown, walk + Separator + "link to a.avi" + shown, b + shown}));
+            (std::vector<std::string>{a + shown, NativePath(walk + "/link to a.avi") + shown, b + shown}));
 }
 
 #ifdef _WIN32
@@ -664,14 +649,16 @@ TEST(Cli, LanguageFollowsTheLocaleUnlessGiven) {
     args.push_back(missing);
     args.push_back("--bogus");
     SCOPED_TRACE(c.Env[0] + " " + c.Env[1] + " " + c.Env[2] + (c.Args.empty() ? "" : " " + c.Args[1]));
-    ProgramRun run = RunProgram(CliPath(), args, c.Env);
+    ProgramOptions env;
+    env.Env = c.Env;
+    ProgramRun run = RunProgram(CliPath(), args, env);
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(run.Err,
               c.Russian
                   ? U8("mpeg4switch-cli: неизвестный параметр '--bogus'\nСправка: mpeg4switch-cli --help\n")
                   : "mpeg4switch-cli: unknown option '--bogus'\nTry 'mpeg4switch-cli --help'.\n");
     args.pop_back();
-    run = RunProgram(CliPath(), args, c.Env);
+    run = RunProgram(CliPath(), args, env);
     EXPECT_EQ(run.Out, missing + (c.Russian ? U8(": Файл не найден\n") : ": file not found\n"));
   }
 }

@@ -82,7 +82,7 @@ Outcome RunIn(const std::string& folder, std::vector<std::string> args) {
   EXPECT_NE(getcwd(here, sizeof here), nullptr);
   EXPECT_EQ(chdir(folder.c_str()), 0);
   args.insert(args.begin(), {"--lang", "en"});
-  ProgramRun run = RunProgram(BesideThisProgram("mpeg4switch-cli"), args);
+  ProgramRun run = RunProgram(CliPath(), args);
   EXPECT_EQ(chdir(here), 0);
   return {run, FilesOf(folder)};
 }

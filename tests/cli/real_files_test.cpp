@@ -54,11 +54,6 @@ static const RealFile RealFiles[] = {
     {"opencv-div3.avi", {{0, "DivX V3 Low", false, 112, 188}}},
 };
 
-static ProgramRun Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), {"--lang", "en"});
-  return RunProgram(BesideThisProgram("mpeg4switch-cli"), args);
-}
-
 // The codec of the other family members each file is switched to: one that
 // none of the files declares already.
 static const char* TargetFor(const std::string& codec) {

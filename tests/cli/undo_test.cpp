@@ -12,11 +12,6 @@
 
 using nlohmann::json;
 
-static ProgramRun Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), {"--lang", "en"});
-  return RunProgram(BesideThisProgram("mpeg4switch-cli"), args);
-}
-
 static std::string Log(const std::string& name, const std::string& lines) {
   return MakeFile(name, Bytes(lines.begin(), lines.end()));
 }

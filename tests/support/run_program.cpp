@@ -9,7 +9,8 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <spawn.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -67,20 +68,27 @@ static std::string ReadAllFrom(HANDLE pipe) {
   return text;
 }
 
-// The command line goes as UTF-16, the arguments read in `codePage`.
-static ProgramRun StartAndCollect(const std::string& program, const std::vector<std::string>& args, UINT codePage) {
+// The command line goes as UTF-16, the arguments read in the ANSI code page
+// or UTF-8.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const ProgramOptions& options) {
+  UINT codePage = options.Utf8Arguments ? CP_UTF8 : CP_ACP;
   std::wstring command = WideOf(Quoted(program), CP_ACP);
   for (const std::string& a : args) command += L" " + WideOf(Quoted(a), codePage);
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
-  HANDLE outRead, outWrite, errRead, errWrite;
+  HANDLE outRead, outWrite, errRead, errWrite, inRead = NULL, inWrite = NULL;
   CreatePipe(&outRead, &outWrite, &inherit, 0);
   CreatePipe(&errRead, &errWrite, &inherit, 0);
   SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+  if (options.GiveInput) {
+    CreatePipe(&inRead, &inWrite, &inherit, 0);
+    SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+  }
   STARTUPINFOW si = {};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdInput = options.GiveInput ? inRead : GetStdHandle(STD_INPUT_HANDLE);
   si.hStdOutput = outWrite;
   si.hStdError = errWrite;
   PROCESS_INFORMATION pi;
@@ -88,10 +96,18 @@ static ProgramRun StartAndCollect(const std::string& program, const std::vector<
   BOOL started = CreateProcessW(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
+  if (inRead) CloseHandle(inRead);
   if (started) {
     std::thread errReader([&] { run.Err = ReadAllFrom(errRead); });
+    std::thread inWriter([&] {
+      DWORD put;
+      if (inWrite) WriteFile(inWrite, options.Input.data(), (DWORD)options.Input.size(), &put, NULL);
+      if (inWrite) CloseHandle(inWrite);
+      inWrite = NULL;
+    });
     run.Out = ReadAllFrom(outRead);
     errReader.join();
+    inWriter.join();
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code;
     GetExitCodeProcess(pi.hProcess, &code);
@@ -106,14 +122,7 @@ static ProgramRun StartAndCollect(const std::string& program, const std::vector<
   return run;
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>&) {
-  return StartAndCollect(program, args, CP_ACP);
-}
-
-ProgramRun RunProgramUtf8(const std::string& program, const std::vector<std::string>& args) {
-  return StartAndCollect(program, args, CP_UTF8);
-}
+std::string CliPath() { return BesideThisProgram("mpeg4switch-cli"); }
 
 #else
 
@@ -150,35 +159,67 @@ static std::vector<std::string> Environment(const std::vector<std::string>& chan
   return env;
 }
 
+std::string CliPath() { return BesideThisProgram("mpeg4switch-cli"); }
+
+// Fork and exec rather than posix_spawn: the child may change its user
+// first. Between the two it calls only what is safe after a fork.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>& envChanges) {
-  int out[2], err[2];
+                      const ProgramOptions& options) {
+  int out[2], err[2], in[2] = {-1, -1};
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {-1, "", ""};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  if (options.GiveInput && pipe2(in, O_CLOEXEC) != 0) return {-1, "", ""};
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  pid_t pid;
-  std::vector<std::string> env = Environment(envChanges);
+  std::vector<std::string> env = Environment(options.Env);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(&e[0]);
   envp.push_back(nullptr);
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    if (in[0] >= 0) dup2(in[0], 0);
+    if (options.User >= 0 && (setgroups(0, nullptr) != 0 || setgid((gid_t)options.User) != 0 ||
+                              setuid((uid_t)options.User) != 0)) {
+      _exit(126);
+    }
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
   close(out[1]);
   close(err[1]);
+  if (in[0] >= 0) close(in[0]);
   ProgramRun run = {-1, "", ""};
-  if (spawned == 0) {
+  if (pid > 0) {
     std::thread errReader([&] { run.Err = ReadAllFrom(err[0]); });
+    std::thread inWriter([&] {
+      if (in[1] < 0) return;
+      // A program that ends without reading it all closes the pipe: the
+      // SIGPIPE that writing then raises stays with this thread and is
+      // taken here, not delivered.
+      sigset_t pipeSignal;
+      sigemptyset(&pipeSignal);
+      sigaddset(&pipeSignal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+      for (size_t put = 0; put < options.Input.size();) {
+        ssize_t n = write(in[1], options.Input.data() + put, options.Input.size() - put);
+        if (n <= 0) break;
+        put += (size_t)n;
+      }
+      close(in[1]);
+      timespec none = {0, 0};
+      sigtimedwait(&pipeSignal, nullptr, &none);
+    });
     run.Out = ReadAllFrom(out[0]);
     errReader.join();
+    inWriter.join();
     int status;
     waitpid(pid, &status, 0);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+  } else if (in[1] >= 0) {
+    close(in[1]);
   }
   close(out[0]);
   close(err[0]);
@@ -187,8 +228,17 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 
 #endif
 
-#ifndef _WIN32
 ProgramRun RunProgramUtf8(const std::string& program, const std::vector<std::string>& args) {
-  return RunProgram(program, args);
+  ProgramOptions options;
+  options.Utf8Arguments = true;
+  return RunProgram(program, args, options);
 }
-#endif
+
+ProgramRun CliIn(const char* language, std::vector<std::string> args, const ProgramOptions& options) {
+  args.insert(args.begin(), {"--lang", language});
+  return RunProgram(CliPath(), args, options);
+}
+
+ProgramRun Cli(std::vector<std::string> args, const ProgramOptions& options) {
+  return CliIn("en", std::move(args), options);
+}

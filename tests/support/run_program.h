@@ -5,22 +5,43 @@
 #include <vector>
 
 struct ProgramRun {
+  // The exit code; for a program ended by a signal (POSIX), 128 and the
+  // signal's number, as a shell shows it.
   int ExitCode;
   std::string Out;  // with Windows' "\r\n" turned into "\n"
   std::string Err;
 };
 
+struct ProgramOptions {
+  // Changes to the environment the program gets (POSIX only): each
+  // "NAME=value" sets a variable ("NAME=" to the empty text), each "-NAME"
+  // removes it.
+  std::vector<std::string> Env;
+  // Given on standard input, which then ends; without it the program
+  // shares this one's.
+  bool GiveInput = false;
+  std::string Input;
+  // POSIX: the program runs as this user and group instead of this one's
+  // (the tests run as root); -1 keeps them.
+  int User = -1;
+  // The arguments are UTF-8, whatever the ANSI code page (Windows): names
+  // it cannot spell reach the program whole.
+  bool Utf8Arguments = false;
+};
+
 // The path of `name` in the folder this test program lies in.
 std::string BesideThisProgram(const std::string& name);
 
-// `env` changes the environment the program gets (POSIX only): each
-// "NAME=value" sets a variable ("NAME=" to the empty text), each "-NAME"
-// removes it.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>& env = {});
+                      const ProgramOptions& options = {});
 
-// The same with the arguments in UTF-8, whatever the ANSI code page: names
-// that it cannot spell reach the program whole.
+// The same with the arguments in UTF-8 (ProgramOptions::Utf8Arguments).
 ProgramRun RunProgramUtf8(const std::string& program, const std::vector<std::string>& args);
+
+// mpeg4switch-cli of this build, and it run in English or in `language`
+// ("ru", "en").
+std::string CliPath();
+ProgramRun Cli(std::vector<std::string> args, const ProgramOptions& options = {});
+ProgramRun CliIn(const char* language, std::vector<std::string> args, const ProgramOptions& options = {});
 
 std::vector<std::string> Lines(const std::string& text);
