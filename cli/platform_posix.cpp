@@ -52,8 +52,6 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 FILE* OpenFile(const std::string& path, const char* mode) { return fopen(path.c_str(), mode); }
 
-int main(int argc, char** argv) { return CommandLineMain(argc, argv); }
-
 bool WriteText(FILE* stream, const std::string& utf8) {
   return fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
 }

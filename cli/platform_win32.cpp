@@ -21,6 +21,8 @@ static std::string Narrow(const std::wstring& wide, UINT codePage) {
   return text;
 }
 
+std::string Utf8FromWide(const std::wstring& wide) { return Narrow(wide, CP_UTF8); }
+
 PathKind ClassifyPath(const std::string& path) {
   std::wstring wide = Wide(path, CP_UTF8);
   DWORD a = GetFileAttributesW(wide.c_str());
@@ -66,17 +68,6 @@ FILE* OpenFile(const std::string& path, const char* mode) {
   return _wfopen(Wide(path, CP_UTF8).c_str(), Wide(mode, CP_UTF8).c_str());
 }
 
-// The arguments come as UTF-16 (linked with -municode), wildcards expanded
-// by the C runtime, and go on as UTF-8.
-extern "C" int wmain(int argc, wchar_t** wideArgs) {
-  std::vector<std::string> args;
-  for (int i = 0; i < argc; i++) args.push_back(Narrow(wideArgs[i], CP_UTF8));
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  return CommandLineMain(argc, argv.data());
-}
-
 // A console gets UTF-16 through WriteConsoleW, which shows every character
 // whatever its code page; a file or a pipe gets the UTF-8 bytes.
 bool WriteText(FILE* stream, const std::string& utf8) {
@@ -94,7 +85,3 @@ bool WriteText(FILE* stream, const std::string& utf8) {
 Language UserLanguage() {
   return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Russian : English;
 }
-
-// Asks the C runtime to expand wildcards in the arguments (*.avi), as
-// Windows console programs are expected to; the shell does not.
-int _dowildcard = -1;

@@ -9,70 +9,15 @@
 #include "engine_printers.h"
 #include "faulty_files.h"
 #include "file_access.h"
+#include "riff_builder.h"
 #include "test_files.h"
 
-static Bytes Le32(uint32_t v) {
-  return {(uint8_t)v, (uint8_t)(v >> 8), (uint8_t)(v >> 16), (uint8_t)(v >> 24)};
-}
-
-// Four bytes of a code, zeros included.
-static Bytes Code(const char* code) { return Bytes(code, code + 4); }
-
-static Bytes Cat(std::vector<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
-// A chunk: its id, the size of its data (`declared` if given), the data and,
-// after an odd size, a pad byte.
-static Bytes Chunk(const char* id, const Bytes& data, int64_t declared = -1) {
-  Bytes chunk = Cat({BytesOf(id), Le32(declared < 0 ? (uint32_t)data.size() : (uint32_t)declared), data});
-  if (data.size() % 2) chunk.push_back(0);
-  return chunk;
-}
-
-static Bytes List(const char* type, std::vector<Bytes> chunks) {
-  chunks.insert(chunks.begin(), BytesOf(type));
-  return Chunk("LIST", Cat(chunks));
-}
-
-static Bytes Riff(std::vector<Bytes> chunks, int64_t declared = -1) {
-  chunks.insert(chunks.begin(), BytesOf("AVI "));
-  return Chunk("RIFF", Cat(chunks), declared);
-}
-
-static const Bytes MainHeader = Chunk("avih", Bytes(56, 0));
-
-// A stream header of `size` bytes: fccType, fccHandler, then zeros.
-static Bytes StreamHeader(const char* type, const char* handler, size_t size = 56) {
-  return Chunk("strh", Prefix(Cat({Code(type), Code(handler), Bytes(48, 0)}), size));
-}
-
-// A BITMAPINFOHEADER of `size` bytes whose biCompression is `compression`.
-static Bytes VideoFormat(const char* compression, size_t size = 40) {
-  return Chunk(
-      "strf",
-      Prefix(Cat({Le32(40), Le32(160), Le32(120), {1, 0, 24, 0}, Code(compression), Bytes(20, 0)}), size));
-}
-
-static Bytes VideoList(const char* handler, const char* compression, std::vector<Bytes> more = {}) {
-  more.insert(more.begin(), {StreamHeader("vids", handler), VideoFormat(compression)});
-  return List("strl", more);
-}
-
-static Bytes AudioList() {
-  return List("strl", {StreamHeader("auds", "\x01\0\0\0"), Chunk("strf", Bytes(18, 1))});
-}
-
-static Bytes Movie() { return List("movi", {Chunk("00dc", Bytes(30, 7))}); }
-
-// Where the unique four bytes `code` stand in `file`.
-static uint32_t Find(const Bytes& file, const char* code) {
-  for (size_t i = 0; i + 4 <= file.size(); i++) {
-    if (memcmp(&file[i], code, 4) == 0) return (uint32_t)i;
-  }
-  return 0;
+// A file whose header list, padded with JUNK, ends `end` bytes from the start.
+static Bytes HeaderListEndingAt(uint32_t end) {
+  Bytes streams = VideoList("div3", "DIV3");
+  // RIFF, LIST and JUNK headers, the form and list types.
+  size_t fixed = 12 + 12 + 8 + streams.size();
+  return Riff({List("hdrl", {Chunk("JUNK", Bytes(end - fixed, 0)), streams})});
 }
 
 static AviStreams Read(const Bytes& file) {
@@ -101,11 +46,11 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
   const Bytes junk20k = Chunk("JUNK", Bytes(20000, 0));
   const Case cases[] = {
       {"usual",
-       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}),
+       Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3")}), Movie()}),
        Done,
        {{0, "vids", "div3", "DIV3"}}},
       {"JUNK, odd-sized strn and its pad byte, indx and vprp skipped",
-       Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(7, 0)),
+       Riff({List("hdrl", {MainHeader(), Chunk("JUNK", Bytes(7, 0)),
                            VideoList("mp42", "MP42",
                                      {Chunk("strn", BytesOf("clip")), Chunk("indx", Bytes(24, 0)),
                                       Chunk("vprp", Bytes(68, 0))}),
@@ -114,19 +59,19 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
        Done,
        {{0, "vids", "mp42", "MP42"}, {1, "auds", "\x01\0\0\0", ""}}},
       {"audio first",
-       Riff({List("hdrl", {MainHeader, AudioList(), VideoList("Mp43", "MP43")}), Movie()}),
+       Riff({List("hdrl", {MainHeader(), AudioList(), VideoList("Mp43", "MP43")}), Movie()}),
        Done,
        {{0, "auds", "\x01\0\0\0", ""}, {1, "vids", "Mp43", "MP43"}}},
       {"two video streams",
-       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3"), VideoList("mp42", "MP42")}), Movie()}),
+       Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3"), VideoList("mp42", "MP42")}), Movie()}),
        Done,
        {{0, "vids", "div3", "DIV3"}, {1, "vids", "mp42", "MP42"}}},
       {"RIFF size 0, written through a pipe",
-       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 0),
+       Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3")}), Movie()}, 0),
        Done,
        {{0, "vids", "div3", "DIV3"}}},
       {"RIFF size 0xFFFFFFFF",
-       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 0xFFFFFFFF),
+       Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3")}), Movie()}, 0xFFFFFFFF),
        Done,
        {{0, "vids", "div3", "DIV3"}}},
       {"JUNK before the header list",
@@ -134,7 +79,7 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
        Done,
        {{0, "vids", "div3", "DIV3"}}},
       {"header list beyond the first read",
-       Riff({List("hdrl", {MainHeader, junk20k, VideoList("div3", "DIV3")}), Movie()}),
+       Riff({List("hdrl", {MainHeader(), junk20k, VideoList("div3", "DIV3")}), Movie()}),
        Done,
        {{0, "vids", "div3", "DIV3"}}},
       {"stream header of 8 bytes, format of 19",
@@ -146,7 +91,7 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
        Done,
        {{0, "vids", "", "DIV3"}}},
       {"header list runs past the file",
-       Prefix(Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}), 150),
+       Prefix(Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3")}), Movie()}), 150),
        BrokenHeader,
        {}},
       {"stream header runs past its list",
@@ -156,7 +101,7 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
        BrokenHeader,
        {}},
       {"header list runs past the RIFF size",
-       Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Movie()}, 100),
+       Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3")}), Movie()}, 100),
        BrokenHeader,
        {}},
       {"movie data before any header list",
@@ -164,9 +109,37 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
        BrokenHeader,
        {}},
       {"header list past 1 MiB",
-       Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(1 << 20, 0)), VideoList("div3", "DIV3")})}),
+       Riff({List("hdrl", {MainHeader(), Chunk("JUNK", Bytes(1 << 20, 0)), VideoList("div3", "DIV3")})}),
        HeaderTooLong,
        {}},
+      {"format of exactly 20 bytes: the compression code is its last four",
+       Riff({List("hdrl", {List("strl", {StreamHeader("vids", "div3"), VideoFormat("DIV3", 20)})})}),
+       Done,
+       {{0, "vids", "div3", "DIV3"}}},
+      {"a second stream header and format in one list: the first ones count",
+       Riff({List("hdrl", {VideoList("div3", "DIV3", {StreamHeader("vids", "mp42"), VideoFormat("MP42")})})}),
+       Done,
+       {{0, "vids", "div3", "DIV3"}}},
+      {"RIFF size 0xFFFFFFFF, the header list running to the end",
+       Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3")})}, 0xFFFFFFFF),
+       Done,
+       {{0, "vids", "div3", "DIV3"}}},
+      {"2 MiB of JUNK before the header list",
+       Riff({Chunk("JUNK", Bytes(2 << 20, 0)), List("hdrl", {VideoList("div3", "DIV3")})}),
+       HeaderTooLong,
+       {}},
+      {"header list ending at 1 MiB exactly", HeaderListEndingAt(HeaderReadLimit), Done, {{0, "vids", "div3", "DIV3"}}},
+      {"header list ending two bytes past 1 MiB", HeaderListEndingAt(HeaderReadLimit + 2), HeaderTooLong, {}},
+      {"the index before any header list",
+       Riff({Chunk("idx1", Bytes(16, 0)), List("hdrl", {VideoList("div3", "DIV3")})}),
+       BrokenHeader,
+       {}},
+      // A LIST with no room for its type holds no stream list, whatever
+      // follows it ("strl" is the next chunk's id here).
+      {"a LIST shorter than its type",
+       Riff({List("hdrl", {MainHeader(), Chunk("LIST", {}), Chunk("strl", Bytes(4, 0)), VideoList("div3", "DIV3")})}),
+       Done,
+       {{0, "vids", "div3", "DIV3"}}},
       {"RIFF WAVE", With(Riff({List("hdrl", {VideoList("div3", "DIV3")})}), 8, "WAVE"), NotAvi, {}},
       {"no RIFF", BytesOf("just text", 300), NotAvi, {}},
       {"10 bytes", Prefix(Riff({List("hdrl", {VideoList("div3", "DIV3")})}), 10), CannotRead, {}},
@@ -197,6 +170,25 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
   }
 }
 
+// A read that fails is a read error, not a damaged header: the first read,
+// or the one that fetches the rest of a long header list.
+TEST(ReadStreams, AFailedReadIsCannotRead) {
+  Bytes longList = Riff({List("hdrl", {MainHeader(), Chunk("JUNK", Bytes(20000, 0)), VideoList("div3", "DIV3")})});
+  for (int failing : {1, 2}) {
+    SCOPED_TRACE(failing);
+    std::string path = MakeFile("walk-read-error.avi", longList);
+    FileFaults faults;
+    faults.FailReadNumber = failing;
+    InjectFileFaults inject(&faults);
+    FileHandle handle = Files->Open(path.c_str(), ReadOnly);
+    AviStreams found;
+    ReadStreams(handle, &found);
+    Files->Close(handle);
+    EXPECT_EQ(found.Status, CannotRead);
+    EXPECT_TRUE(found.Streams.empty());
+  }
+}
+
 static uint32_t BytesAsked;
 
 static int32_t CountingReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
@@ -207,8 +199,8 @@ static int32_t CountingReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, 
 // What is read grows with the header list, never with the file.
 TEST(ReadStreams, ReadsTheHeaderListOnly) {
   Bytes small =
-      Riff({List("hdrl", {MainHeader, VideoList("div3", "DIV3")}), Chunk("JUNK", Bytes(300000, 0))});
-  Bytes large = Riff({List("hdrl", {MainHeader, Chunk("JUNK", Bytes(50000, 0)), VideoList("div3", "DIV3")}),
+      Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3")}), Chunk("JUNK", Bytes(300000, 0))});
+  Bytes large = Riff({List("hdrl", {MainHeader(), Chunk("JUNK", Bytes(50000, 0)), VideoList("div3", "DIV3")}),
                       Chunk("JUNK", Bytes(300000, 0))});
   FileApi counting = PlatformFiles;
   counting.ReadAt = CountingReadAt;

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <string>
 
 #include "engine_printers.h"
 #include "faulty_files.h"
 #include "file_access.h"
+#include "riff_builder.h"
 #include "test_files.h"
 
 // By the dialog's rules (--strict): the fixed offsets, exact case.
@@ -40,17 +47,26 @@ TEST(SwitchStrict, WritableFileIsSwitchedThroughOneOpen) {
   EXPECT_EQ(RawAttributes(path), attributes);
 }
 
-// Showing needs no write access, so even a read-only file keeps its
-// attributes untouched (on POSIX its change time too).
-TEST(SwitchStrict, ShowingTouchesNoAttributes) {
-  std::string path = MakeFile("show-ro.avi", AviHeader("div3", "DIV3"));
-  SetReadOnly(path, true);
-  FileFaults faults;
-  InjectFileFaults inject(&faults);
-  HeaderFindings found = Switch(path, NoCodec);
-  EXPECT_EQ(found.Status, Done);
-  EXPECT_EQ(found.Video[0].Codec, DivxV3Low);
-  EXPECT_EQ(faults.GetAttributesCalls + faults.SetAttributesCalls, 0);
+// Showing needs no write access: it never opens for writing (a file another
+// program holds for reading only stays readable), and even a read-only file
+// keeps its attributes untouched (on POSIX its change time too).
+TEST(SwitchStrict, ShowingOpensForReadingAndTouchesNoAttributes) {
+  for (bool strict : {true, false}) {
+    for (bool readOnly : {true, false}) {
+      SCOPED_TRACE(std::string(strict ? "strict" : "walked") + (readOnly ? ", read-only" : ""));
+      std::string path = MakeFile("show-ro.avi", AviHeader("div3", "DIV3"));
+      SetReadOnly(path, readOnly);
+      FileFaults faults;
+      InjectFileFaults inject(&faults);
+      HeaderFindings found;
+      SwitchHeader(path.c_str(), SwitchRequest{NoCodec, strict, false, false}, &found);
+      EXPECT_EQ(found.Status, Done);
+      EXPECT_EQ(found.Video[0].Codec, DivxV3Low);
+      EXPECT_EQ(faults.ReadWriteOpens, 0);
+      EXPECT_EQ(faults.GetAttributesCalls + faults.SetAttributesCalls, 0);
+      SetReadOnly(path, false);
+    }
+  }
 }
 
 // The seam refuses to open a read-only file for writing, as Windows does.
@@ -179,6 +195,36 @@ TEST(SwitchWalked, WritesBothStreamsThroughOneOpenAndSaysWhatItChanged) {
   EXPECT_EQ(ReadAll(path), original);
 }
 
+// A stream is given only the codes it has: a stream header too short for a
+// handler code, or a format too short for a compression code, gets only the
+// other one, and nothing else is written.
+TEST(SwitchWalked, WritesOnlyTheCodesAStreamHas) {
+  struct Case {
+    const char* What;
+    Bytes File;
+    const char* Written[2];  // the handler and compression code after the switch, "" for none
+  };
+  const Case cases[] = {
+      {"stream header of 4 bytes, told by its format",
+       Riff({List("hdrl", {List("strl", {StreamHeader("vids", "div3", 4), VideoFormat("DIV3")})})}),
+       {"", "MP43"}},
+      {"format of 19 bytes",
+       Riff({List("hdrl", {List("strl", {StreamHeader("vids", "div3"), VideoFormat("DIV3", 19)})})}),
+       {"mp43", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("some-codes.avi", c.File);
+    HeaderFindings found = SwitchWalked(path, MsMpeg4V3);
+    EXPECT_EQ(found.Status, Done);
+    Bytes expected = c.File;
+    if (*c.Written[0]) expected = With(expected, Find(c.File, "div3"), c.Written[0]);
+    if (*c.Written[1]) expected = With(expected, Find(c.File, "DIV3"), c.Written[1]);
+    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(found.Changes.size(), 1u);
+  }
+}
+
 // Whichever of the four writes fails, every code goes back.
 TEST(SwitchWalked, FailedWriteLeavesEveryCodeAsItWas) {
   for (int failing = 1; failing <= 4; failing++) {
@@ -300,3 +346,38 @@ TEST(SwitchWalked, TellsOnceTheFileIsOpenBeforeReadingIt) {
     EXPECT_FALSE(another.Volume == expected.Volume && another.Index == expected.Index);
   }
 }
+
+#ifndef _WIN32
+// A FIFO named like a video file must not hold the program up: opening one
+// for reading would wait for a writer that never comes.
+TEST(SwitchWalked, AFifoIsNotWaitedFor) {
+  std::string path = ScratchDir() + "/fifo.avi";
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  alarm(20);  // a wait that never ends fails the test program
+  for (CodecId target : {NoCodec, MsMpeg4V3}) {
+    HeaderFindings found = SwitchWalked(path, target);
+    EXPECT_EQ(found.Status, CannotRead) << (int)target;
+  }
+  alarm(0);
+}
+
+// A write that puts fewer bytes than asked (the file size limit cut it) is
+// a failed write: the file is left as it was, not half-switched.
+TEST(SwitchWalked, AShortWriteIsAFailedWrite) {
+  Bytes original = AviHeader("div3", "DIV3");
+  std::string path = MakeFile("short-write.avi", original);
+  struct sigaction ignore = {}, before;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &before);
+  struct rlimit limit, cut;
+  getrlimit(RLIMIT_FSIZE, &limit);
+  cut = limit;
+  cut.rlim_cur = 190;  // the compression code at 188 gets two of its four bytes
+  setrlimit(RLIMIT_FSIZE, &cut);
+  HeaderFindings found = SwitchWalked(path, MsMpeg4V3);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  sigaction(SIGXFSZ, &before, nullptr);
+  EXPECT_EQ(found.Status, CannotWrite);
+  EXPECT_EQ(ReadAll(path), original);
+}
+#endif

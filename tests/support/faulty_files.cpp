@@ -7,6 +7,7 @@ static FileFaults* Active;
 static FileHandle Open(const char* path, FileMode mode) {
   Active->Opens++;
   if (mode == ReadWrite) {
+    Active->ReadWriteOpens++;
     if (Active->FailOpenReadWrite) return NoFile;
     uint32_t attributes;
     if (Active->RefuseWritingReadOnly && PlatformFiles.GetAttributes(path, &attributes) &&

@@ -24,6 +24,7 @@ struct FileFaults {
   std::function<void()> AfterFirstRead;
   // Counted while installed.
   int Opens = 0;
+  int ReadWriteOpens = 0;
   int Writes = 0;
   int Reads = 0;
   int SetAttributesCalls = 0;

@@ -1,0 +1,4 @@
+// The program's entry on POSIX systems.
+#include "platform.h"
+
+int main(int argc, char** argv) { return CommandLineMain(argc, argv); }
