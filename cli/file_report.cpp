@@ -36,7 +36,9 @@ bool Succeeded(const FileReport& r) {
 std::string HandlerText(CodecId id) { return std::string((const char*)CodesFor(id).Handler.Bytes, 4); }
 
 // The codec names are ASCII, the same in either character set.
-static std::string Name(CodecId id) { return IsKnownCodec(id) ? DisplayName(id) : Text(TextUnknownCodecName); }
+static std::string Name(CodecId id) {
+  return IsKnownCodec(id) ? DisplayName(id) : Text(TextUnknownCodecName);
+}
 
 static std::string OfferNames(CodecId id) {
   std::string names;
@@ -227,8 +229,8 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   std::string json = "{\"stream\":" + std::to_string(v.Codes.Number);
   json += ",\"codec\":" + (IsKnownCodec(codec) ? JsonString(Name(codec)) : "null");
   json += ",\"by\":" + std::string(!IsKnownCodec(v.Codec) ? "null"
-                                   : v.ByCompression    ? "\"format\""
-                                                        : "\"handler\"");
+                                   : v.ByCompression      ? "\"format\""
+                                                          : "\"handler\"");
   json += ",\"codes\":" + JsonCodes(now);
   json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
           JsonOffset(now.HasCompression, now.CompressionOffset) + "]";

@@ -33,7 +33,8 @@ static bool WriteOf(const std::string& line, LoggedWrite* write) {
   json record = json::parse(line, nullptr, false);
   if (!record.is_object()) return false;
   auto result = record.find(KeyResult);
-  if (result == record.end() || !(*result == ActionName(Switched) || *result == ActionName(Restored))) return false;
+  if (result == record.end() || !(*result == ActionName(Switched) || *result == ActionName(Restored)))
+    return false;
   auto changes = record.find(KeyChanges);
   if (changes == record.end() || !changes->is_array() || changes->empty()) return false;
   if (!PathOf(record, &write->Path)) return false;

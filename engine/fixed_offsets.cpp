@@ -34,7 +34,8 @@ void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, F
   found->Status = ReadFixedHandler(file, &codes.Handler);
   if (found->Status != Done) return;
   codes.HasHandler = true;
-  found->Stream.Codec = request.AnyCase ? CodecFromHandlerAnyCase(codes.Handler) : CodecFromHandler(codes.Handler);
+  found->Stream.Codec =
+      request.AnyCase ? CodecFromHandlerAnyCase(codes.Handler) : CodecFromHandler(codes.Handler);
 
   if (request.Target != NoCodec) {
     VideoStream& stream = found->Stream;

@@ -114,7 +114,8 @@ static void WritePlanned(FileHandle file, HeaderFindings* found) {
 // attributes. Only a file that will not open for writing is looked at
 // again: if it is read-only and has changes due, the attribute is lifted,
 // the file read and written through a new open, and the attribute put back.
-static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* found, const OpenedHook& opened) {
+static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* found,
+                       const OpenedHook& opened) {
   *found = HeaderFindings{NotFound, {}, {}};
 
   // One open: for writing when the work may write, else (or when that

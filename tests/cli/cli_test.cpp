@@ -228,7 +228,9 @@ TEST(Cli, DryRunWritesNothing) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(json::parse(lines[0])["result"], "would-switch");
   EXPECT_EQ(json::parse(lines[0])["codec"], "DivX V3 Low");
+  EXPECT_EQ(json::parse(lines[0])["codes"], json::array({"div3", "DIV3"})) << "what the file holds";
   EXPECT_EQ(json::parse(lines[0]).count("previous"), 0u);
+  EXPECT_EQ(json::parse(lines[0]).count("changes"), 0u) << "nothing to undo";
   EXPECT_EQ(json::parse(lines[1])["result"], "refused");
   EXPECT_EQ(ReadAll(b), v1);
   EXPECT_EQ(ModifiedTime(a), before);
@@ -312,6 +314,33 @@ TEST(Cli, FilesLeftUnswitchedAreReportedWithTheReason) {
   EXPECT_EQ(ReadAll(notWritten), oddLayout);
   EXPECT_EQ(ReadAll(failed), text);
   EXPECT_EQ(ReadAll(unknownCodec), unknown);
+}
+
+// A record's codes are those the file holds after the run: the target's
+// only when they were written.
+TEST(Cli, JsonGivesTheCodesTheFileHolds) {
+  UnwritableFile unwritable;
+  std::string file = MakeFile("codes-now.avi", AviHeader("div3", "DIV3"));
+  struct Case {
+    const char* What;
+    std::vector<std::string> Args;
+    const char* Result;
+    json Codes;
+  };
+  const Case cases[] = {
+      {"a dry run", {"-n", file}, "would-switch", {"div3", "DIV3"}},
+      {"a failed write", {unwritable.Path}, "failed", {"div3", "DIV3"}},
+      {"a switch", {file}, "switched", {"mp43", "MP43"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<std::string> args = {"--json", "--to", "mp43"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    json j = json::parse(Cli(args).Out);
+    EXPECT_EQ(j["result"], c.Result);
+    EXPECT_EQ(j["codes"], c.Codes);
+    EXPECT_EQ(j["streams"][0]["codes"], c.Codes);
+  }
 }
 
 TEST(Cli, JsonGivesOneObjectPerFile) {
@@ -423,6 +452,7 @@ TEST(Cli, WalksFoldersForAviFilesOfAnyLetterCase) {
   MakeFolder("walk/inner/deepest");
   Bytes v2 = AviHeader("mp42", "MP42");
   std::vector<std::string> avi = {
+      MakeFile("walk/.avi", v2),
       MakeFile("walk/a.avi", v2),
       MakeFile("walk/inner/B.AVI", v2),
       MakeFile("walk/inner/deepest/c.Avi", v2),
@@ -432,9 +462,10 @@ TEST(Cli, WalksFoldersForAviFilesOfAnyLetterCase) {
 
   ProgramRun run = Cli({"-r", "--to", "div2", walk});
   EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{avi[0] + ": Microsoft MPEG4 V2 -> DivX V2",
-                                                      avi[1] + ": Microsoft MPEG4 V2 -> DivX V2",
-                                                      avi[2] + ": Microsoft MPEG4 V2 -> DivX V2"}));
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{
+                avi[0] + ": Microsoft MPEG4 V2 -> DivX V2", avi[1] + ": Microsoft MPEG4 V2 -> DivX V2",
+                avi[2] + ": Microsoft MPEG4 V2 -> DivX V2", avi[3] + ": Microsoft MPEG4 V2 -> DivX V2"}));
   for (const std::string& f : avi) EXPECT_EQ(CodeAt(ReadAll(f), 112), "div2");
   EXPECT_EQ(ReadAll(notes), v2);
   EXPECT_EQ(ReadAll(other), v2);
@@ -461,6 +492,8 @@ TEST(Cli, BadInputIsRefusedAndWritesNothing) {
       {"jobs not a number", {"-j", "4x", "--to", "mp43", file}, "from 1 to 256"},
       {"jobs far too many", {"-j", "99999999999", "--to", "mp43", file}, "from 1 to 256"},
       {"jobs without a number", {"--to", "mp43", file, "-j"}, "from 1 to 256"},
+      {"jobs not whole", {"-j", "1.5", "--to", "mp43", file}, "from 1 to 256"},
+      {"jobs with a slash", {"-j", "2/", "--to", "mp43", file}, "from 1 to 256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -678,6 +711,8 @@ TEST(Cli, JsonKeepsNamesThatAreNotUtf8) {
       {"surrogate \xED\xA0\x80.avi", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.avi", true},
       {"control \x1F.avi", "control \x1F.avi", false},
       {"ends in \xD0\xAF", "ends in \xD0\xAF", false},
+      {"above U+10FFFF \xF4\x90\x80\x80.avi",
+       "above U+10FFFF \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.avi", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -710,6 +745,27 @@ TEST(Cli, WalkReportsPipesAndDevicesAndKeepsPathsTidy) {
                 a + ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2",
                 walk + "/device.avi: not a regular file; left alone",
                 walk + "/pipe.avi: not a regular file; left alone",
+            }));
+}
+
+// A folder the user may not read is reported, not skipped in silence. Run
+// as another user than root, whom the system lets read anything.
+TEST(Cli, WalkReportsAFolderItCannotRead) {
+  std::string walk = MakeFolder("walk-locked");
+  MakeFolder("walk-locked/locked");
+  std::string a = MakeFile("walk-locked/a.avi", AviHeader("mp42", "MP42"));
+  MakeFile("walk-locked/locked/b.avi", AviHeader("mp42", "MP42"));
+  ASSERT_EQ(chmod(ScratchDir().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((walk + "/locked").c_str(), 0), 0);
+  ProgramOptions nobody;
+  nobody.User = 65534;
+  ProgramRun run = Cli({"-r", walk}, nobody);
+  chmod((walk + "/locked").c_str(), 0755);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{
+                a + ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2",
+                walk + "/locked: cannot read this folder",
             }));
 }
 

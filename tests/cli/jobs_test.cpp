@@ -87,42 +87,6 @@ Outcome RunIn(const std::string& folder, std::vector<std::string> args) {
   return {run, FilesOf(folder)};
 }
 
-// A file every open of which reads, and every write to which fails, for as
-// long as this object lives: on Windows one held open by another program
-// that lets others read it only; on Linux a sealed memory file, which even
-// root cannot write, by its name under /proc.
-class UnwritableFile {
- public:
-  UnwritableFile() {
-    Bytes bytes = AviHeader("div3", "DIV3");
-#ifdef _WIN32
-    Path = MakeFile("held-by-another.avi", bytes);
-    held_ = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    EXPECT_NE(held_, INVALID_HANDLE_VALUE);
-#else
-    fd_ = memfd_create("sealed.avi", MFD_ALLOW_SEALING | MFD_CLOEXEC);
-    EXPECT_EQ(write(fd_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
-    EXPECT_EQ(fcntl(fd_, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK), 0);
-    Path = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd_);
-#endif
-  }
-  ~UnwritableFile() {
-#ifdef _WIN32
-    CloseHandle(held_);
-#else
-    close(fd_);
-#endif
-  }
-  std::string Path;
-
- private:
-#ifdef _WIN32
-  HANDLE held_;
-#else
-  int fd_;
-#endif
-};
-
 // `args` with -j `jobs`, or as they are for "" (the default).
 std::vector<std::string> WithJobs(const std::string& jobs, std::vector<std::string> args) {
   if (!jobs.empty()) args.insert(args.begin(), {"-j", jobs});
@@ -170,8 +134,8 @@ TEST(Jobs, AnyNumberAtOnceGivesWhatOneAtATimeGives) {
   EXPECT_TRUE(Has(text, "not an AVI file\n"));
   EXPECT_TRUE(Has(one[0].Result.Err, "files: "));
   EXPECT_EQ(one[0].Files[3], Content(3));
-  EXPECT_NE(one[0].Files[9], Content(9));                  // read-only, switched all the same
-  EXPECT_EQ(one[1].Files[0], Content(0));                  // a dry run
+  EXPECT_NE(one[0].Files[9], Content(9));                     // read-only, switched all the same
+  EXPECT_EQ(one[1].Files[0], Content(0));                     // a dry run
   EXPECT_FALSE(Has(one[1].Result.Out, "would be switched"));  // quiet
   EXPECT_EQ(one[4].Result.ExitCode, 0) << one[4].Result.Out;
   EXPECT_EQ(one[4].Files, one[1].Files);  // every byte back

@@ -42,6 +42,11 @@ TEST(Streams, EveryVideoStreamOfTheTargetsFamilyIsSwitchedAndTheOthersReported) 
   EXPECT_EQ(j["streams"][1]["codes"], json::array({"ap42", "AP42"}));
   EXPECT_EQ(j["changes"], json::parse(R"([{"offset":4440,"before":"4d503432","after":"61703432"},
                                           {"offset":4516,"before":"4d503432","after":"41503432"}])"));
+
+  // Its undo names the stream it restored.
+  run = Cli({"--undo", Log("two-video.log", run.Out)});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, file + ": stream 1: Angel Potion V2 -> Microsoft MPEG4 V2\n");
 }
 
 // Switching back picks the same decoder, but writes the table's codes; the
@@ -119,6 +124,7 @@ TEST(Undo, TakesALogAlone) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--undo", file, file},
                                         {"--undo", file, "--to", "mp43"},
                                         {"--strict", "--undo", file},
+                                        {"-r", "--undo", file},
                                         {"--undo"}}) {
     ProgramRun run = Cli(args);
     EXPECT_EQ(run.ExitCode, 2) << args.size();
@@ -127,4 +133,49 @@ TEST(Undo, TakesALogAlone) {
   ProgramRun run = Cli({"--undo", ScratchDir() + "/no-such.log"});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("cannot read the log"), std::string::npos) << run.Err;
+}
+
+// However the log comes: without a newline at its end, with a record longer
+// than any buffer, from standard input, and foreseen by a dry run.
+TEST(Undo, ReadsEveryRecordOfTheLogWhateverItsShape) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  enum Shape { Plain, NoNewlineAtTheEnd, Long };
+  struct Case {
+    const char* What;
+    Shape Record;
+    std::vector<std::string> Args;  // before the log
+    bool FromInput;
+    bool DryRun;
+  };
+  const Case cases[] = {
+      {"no newline at the end", NoNewlineAtTheEnd, {}, false, false},
+      {"a record of over 4 KiB", Long, {}, false, false},
+      {"standard input", Plain, {"--undo", "-"}, true, false},
+      {"a dry run", Plain, {"-n"}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string file = MakeFile("undo-shape.avi", v3);
+    std::string record = Cli({"--json", "--to", "mp43", file}).Out;
+    ASSERT_EQ(CodeAt(ReadAll(file), 112), "mp43");
+    if (c.Record == NoNewlineAtTheEnd) record.pop_back();
+    if (c.Record == Long) {
+      json padded = json::parse(record);
+      padded["message"] = std::string(5000, 'x');
+      record = padded.dump() + "\n";
+    }
+    ProgramOptions options;
+    std::vector<std::string> args = c.Args;
+    if (c.FromInput) {
+      options.GiveInput = true;
+      options.Input = record;
+    } else {
+      args.push_back("--undo");
+      args.push_back(Log("undo-shape.log", record));
+    }
+    ProgramRun run = Cli(args, options);
+    EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+    EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
+    EXPECT_EQ(ReadAll(file), c.DryRun ? With(With(v3, 112, "mp43"), 188, "MP43") : v3);
+  }
 }

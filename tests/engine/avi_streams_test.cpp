@@ -128,7 +128,10 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
        Riff({Chunk("JUNK", Bytes(2 << 20, 0)), List("hdrl", {VideoList("div3", "DIV3")})}),
        HeaderTooLong,
        {}},
-      {"header list ending at 1 MiB exactly", HeaderListEndingAt(HeaderReadLimit), Done, {{0, "vids", "div3", "DIV3"}}},
+      {"header list ending at 1 MiB exactly",
+       HeaderListEndingAt(HeaderReadLimit),
+       Done,
+       {{0, "vids", "div3", "DIV3"}}},
       {"header list ending two bytes past 1 MiB", HeaderListEndingAt(HeaderReadLimit + 2), HeaderTooLong, {}},
       {"the index before any header list",
        Riff({Chunk("idx1", Bytes(16, 0)), List("hdrl", {VideoList("div3", "DIV3")})}),
@@ -137,7 +140,8 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
       // A LIST with no room for its type holds no stream list, whatever
       // follows it ("strl" is the next chunk's id here).
       {"a LIST shorter than its type",
-       Riff({List("hdrl", {MainHeader(), Chunk("LIST", {}), Chunk("strl", Bytes(4, 0)), VideoList("div3", "DIV3")})}),
+       Riff({List("hdrl",
+                  {MainHeader(), Chunk("LIST", {}), Chunk("strl", Bytes(4, 0)), VideoList("div3", "DIV3")})}),
        Done,
        {{0, "vids", "div3", "DIV3"}}},
       {"RIFF WAVE", With(Riff({List("hdrl", {VideoList("div3", "DIV3")})}), 8, "WAVE"), NotAvi, {}},
@@ -173,7 +177,8 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
 // A read that fails is a read error, not a damaged header: the first read,
 // or the one that fetches the rest of a long header list.
 TEST(ReadStreams, AFailedReadIsCannotRead) {
-  Bytes longList = Riff({List("hdrl", {MainHeader(), Chunk("JUNK", Bytes(20000, 0)), VideoList("div3", "DIV3")})});
+  Bytes longList =
+      Riff({List("hdrl", {MainHeader(), Chunk("JUNK", Bytes(20000, 0)), VideoList("div3", "DIV3")})});
   for (int failing : {1, 2}) {
     SCOPED_TRACE(failing);
     std::string path = MakeFile("walk-read-error.avi", longList);

@@ -217,7 +217,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     inWriter.join();
     int status;
     waitpid(pid, &status, 0);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    run.ExitCode = WIFEXITED(status)     ? WEXITSTATUS(status)
+                   : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                         : -1;
   } else if (in[1] >= 0) {
     close(in[1]);
   }

@@ -9,6 +9,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -307,3 +308,28 @@ std::string MakeFolderUtf8(const std::string& name) { return MakeFolder(name); }
 Bytes ReadAllUtf8(const std::string& path) { return ReadAll(path); }
 std::string Utf8Path(const std::string& path) { return path; }
 #endif
+
+UnwritableFile::UnwritableFile() {
+  Bytes bytes = AviHeader("div3", "DIV3");
+#ifdef _WIN32
+  Path = MakeFile("held-by-another.avi", bytes);
+  held_ = (intptr_t)CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+#else
+  int fd = memfd_create("sealed.avi", MFD_ALLOW_SEALING | MFD_CLOEXEC);
+  if (write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size() ||
+      fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
+    fprintf(stderr, "cannot make a sealed file\n");
+    abort();
+  }
+  held_ = fd;
+  Path = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd);
+#endif
+}
+
+UnwritableFile::~UnwritableFile() {
+#ifdef _WIN32
+  CloseHandle((HANDLE)held_);
+#else
+  close((int)held_);
+#endif
+}

@@ -52,6 +52,20 @@ std::u16string VersionString(const VersionInfo& info, const char* block, const c
 #endif
 bool Exists(const std::string& path);
 
+// A DivX V3 Low file every open of which reads, and every write to which
+// fails, for as long as this object lives: on Windows one held open by
+// another program that lets others read it only; on Linux a sealed memory
+// file, which even root cannot write, by its name under /proc.
+class UnwritableFile {
+ public:
+  UnwritableFile();
+  ~UnwritableFile();
+  std::string Path;
+
+ private:
+  intptr_t held_;  // the handle, or the file descriptor
+};
+
 // A symbolic link at the full path `link` to `target`, given as the link
 // will hold it (relative to the link's folder, with '/').
 bool MakeLink(const std::string& target, const std::string& link);
