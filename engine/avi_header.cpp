@@ -1,5 +1,6 @@
 #include "avi_header.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 const FourCC RiffSignature = {{'R', 'I', 'F', 'F'}};
@@ -24,37 +25,67 @@ StreamVerdict VerdictFor(CodecId codec, CodecId target) {
   return IsOffered(codec, target) ? StreamToWrite : StreamRefused;
 }
 
-bool StillHolds(FileHandle file, const CodeChange* changes, size_t count) {
-  if (count == 0) return true;
-  uint32_t from = changes[0].Offset, to = changes[0].Offset + 4;
-  for (size_t i = 0; i < count; i++) {
-    if (changes[i].Offset < from) from = changes[i].Offset;
-    if (changes[i].Offset + 4 > to) to = changes[i].Offset + 4;
-  }
-  // One stream's two codes lie within a few dozen bytes: one read takes
-  // both. Codes further apart are read one by one.
-  uint8_t span[256];
-  bool oneRead = to - from <= sizeof span;
-  if (oneRead && Files->ReadAt(file, from, span, to - from) != (int32_t)(to - from)) return false;
-  for (size_t i = 0; i < count; i++) {
-    FourCC now;
-    if (oneRead) {
-      memcpy(now.Bytes, span + (changes[i].Offset - from), 4);
-    } else if (!ReadCode(file, changes[i].Offset, &now)) {
-      return false;
-    }
-    if (!SameFourCC(now, changes[i].Before)) return false;
-  }
-  return true;
-}
+namespace {
+struct Span {
+  size_t First, End;  // the changes it holds
+  uint32_t From, To;  // the bytes it covers
+  uint32_t Buffer;    // where they stand in the buffers
+};
+}  // namespace
 
-bool WriteChanges(FileHandle file, const CodeChange* changes, size_t count) {
+WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t count) {
+  if (count == 0) return CodesWritten;
+  Span* spans = (Span*)malloc(count * sizeof(Span));
+  if (!spans) return WriteFailed;
+  size_t spanCount = 0;
   for (size_t i = 0; i < count; i++) {
-    if (Files->WriteAt(file, changes[i].Offset, changes[i].After.Bytes, 4)) continue;
-    for (size_t j = i + 1; j-- > 0;) {
-      Files->WriteAt(file, changes[j].Offset, changes[j].Before.Bytes, 4);  // nothing more to try if it fails
+    uint32_t at = changes[i].Offset;
+    Span* last = spanCount ? &spans[spanCount - 1] : nullptr;
+    if (last && at >= last->To && at + 4 - last->From <= SpanLimit) {
+      last->End = i + 1;
+      last->To = at + 4;
+    } else {
+      spans[spanCount++] = {i, i + 1, at, at + 4, 0};
     }
-    return false;
   }
-  return true;
+  uint32_t total = 0;
+  for (size_t s = 0; s < spanCount; s++) {
+    spans[s].Buffer = total;
+    total += spans[s].To - spans[s].From;
+  }
+  // The bytes as read, then as they are to be.
+  uint8_t* before = (uint8_t*)malloc(2 * (size_t)total);
+  if (!before) {
+    free(spans);
+    return WriteFailed;
+  }
+  uint8_t* after = before + total;
+
+  WriteOutcome outcome = CodesWritten;
+  for (size_t s = 0; s < spanCount && outcome == CodesWritten; s++) {
+    const Span& span = spans[s];
+    uint32_t size = span.To - span.From;
+    if (Files->ReadAt(file, span.From, before + span.Buffer, size) != (int32_t)size) {
+      outcome = CodesChanged;
+      break;
+    }
+    memcpy(after + span.Buffer, before + span.Buffer, size);
+    for (size_t i = span.First; i < span.End; i++) {
+      uint32_t at = span.Buffer + (changes[i].Offset - span.From);
+      if (memcmp(before + at, changes[i].Before.Bytes, 4) != 0) outcome = CodesChanged;
+      memcpy(after + at, changes[i].After.Bytes, 4);
+    }
+  }
+  for (size_t s = 0; s < spanCount && outcome == CodesWritten; s++) {
+    if (Files->WriteAt(file, spans[s].From, after + spans[s].Buffer, spans[s].To - spans[s].From)) continue;
+    // Back to what was read, from this span down to the first; there is
+    // nothing more to try if that fails too.
+    for (size_t back = s + 1; back-- > 0;) {
+      Files->WriteAt(file, spans[back].From, before + spans[back].Buffer, spans[back].To - spans[back].From);
+    }
+    outcome = WriteFailed;
+  }
+  free(before);
+  free(spans);
+  return outcome;
 }

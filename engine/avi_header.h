@@ -83,11 +83,24 @@ CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression);
 // StreamToWrite, StreamAlready, StreamRefused or StreamUnknown.
 StreamVerdict VerdictFor(CodecId codec, CodecId target);
 
-// Whether the file still holds every change's Before, read again through
-// the same handle.
-bool StillHolds(FileHandle file, const CodeChange* changes, size_t count);
+// What became of a write of planned changes.
+enum WriteOutcome : uint8_t {
+  CodesWritten,
+  CodesChanged,  // the file no longer held what was planned on, or could not be read: nothing written
+  WriteFailed,   // a write failed; what was written is put back
+};
 
-// Writes every change; if one fails, puts back what was there before at
-// each place written so far, the failed one too, so the file is never left
-// half-switched. Answers whether all were written.
-bool WriteChanges(FileHandle file, const CodeChange* changes, size_t count);
+// Codes that lie within this many bytes of each other are written together.
+const uint32_t SpanLimit = 4096;
+
+// Writes the changes through the handle that read the header, after
+// reading them again: another program may have written the file since.
+// The changes go in spans, one write each: every run of changes in
+// ascending order whose first and last lie within SpanLimit bytes (a
+// stream's two codes, and in most files every stream's), written as the
+// bytes from the first to the last as just read, with the new codes in
+// them. So a process stopped between two calls never leaves a stream
+// half-switched, and each span costs one write. Every span is read and
+// each change's Before checked before anything is written. A write that
+// fails puts back what each span written so far held, the failed one too.
+WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t count);

@@ -35,10 +35,11 @@ void ProcessHeader(const char* fileName, CodecId target) {
     DecideAtFixedOffsets(file, {target, false, false}, &found);
     if (found.Stream.Codes.HasHandler) HeaderOutcome.Codec = found.Stream.Codec;
     HeaderOutcome.Status = found.Status;
-    if (target != NoCodec && (found.Status != Done || found.ChangeCount == 0)) {
-      HeaderOutcome.Status = NotWritten;
-    } else if (target != NoCodec && !WriteChanges(file, found.Changes, found.ChangeCount)) {
-      HeaderOutcome.Status = CannotWrite;
+    if (target != NoCodec) {
+      WriteOutcome written = found.Status == Done && found.ChangeCount > 0
+                                 ? WriteIfUnchanged(file, found.Changes, found.ChangeCount)
+                                 : CodesChanged;
+      HeaderOutcome.Status = written == CodesWritten ? Done : written == WriteFailed ? CannotWrite : NotWritten;
     }
     Files->Close(file);
   }

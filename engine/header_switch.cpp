@@ -103,10 +103,10 @@ static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
 // reading the codes once more: another program may have written them since.
 static void WritePlanned(FileHandle file, HeaderFindings* found) {
   if (found->Changes.empty()) return;
-  if (!StillHolds(file, found->Changes.data(), found->Changes.size())) {
-    found->Status = NotWritten;
-  } else if (!WriteChanges(file, found->Changes.data(), found->Changes.size())) {
-    found->Status = CannotWrite;
+  switch (WriteIfUnchanged(file, found->Changes.data(), found->Changes.size())) {
+    case CodesWritten: break;
+    case CodesChanged: found->Status = NotWritten; break;
+    case WriteFailed: found->Status = CannotWrite; break;
   }
 }
 

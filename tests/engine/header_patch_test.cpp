@@ -148,12 +148,21 @@ struct WriteFault {
   int PartialWriteNumber;  // the write puts its first byte, then fails
 };
 
+// Both codes go in one write, of the 80 bytes from the one to the other as
+// just read: a process stopped at any point leaves both or neither. A write
+// that fails, even in part, is put back.
+TEST(PatchHeader, WritesBothCodesInOneWrite) {
+  std::string path = MakeFile("one-write.avi", AviHeader("div3", "DIV3"));
+  FileFaults faults;
+  InjectFileFaults inject(&faults);
+  EXPECT_EQ(Process(path, MsMpeg4V3).Status, Done);
+  EXPECT_EQ(faults.Writes, 1);
+}
+
 TEST(PatchHeader, FailedWriteIsCannotWriteAndLeavesTheFileAsItWas) {
   const WriteFault faults[] = {
-      {"handler code write fails", 1, 0},
-      {"compression code write fails", 2, 0},
-      {"handler code written in part", 0, 1},
-      {"compression code written in part", 0, 2},
+      {"the write fails", 1, 0},
+      {"the write lands in part", 0, 1},
   };
   for (const WriteFault& f : faults) {
     SCOPED_TRACE(f.What);

@@ -122,7 +122,7 @@ TEST(SwitchStrict, ReadOnlyFileThatCannotBeMadeWritableIsCannotWrite) {
 }
 
 TEST(SwitchStrict, FailedWriteLeavesTheFileAsItWas) {
-  for (int failing : {1, 2, -1, -2}) {
+  for (int failing : {1, -1}) {
     SCOPED_TRACE(failing);  // negative: written in part
     Bytes original = AviHeader("div3", "DIV3");
     std::string path = MakeFile("write-fault.avi", original);
@@ -225,14 +225,44 @@ TEST(SwitchWalked, WritesOnlyTheCodesAStreamHas) {
   }
 }
 
-// Whichever of the four writes fails, every code goes back.
+// Streams whose codes lie within 4 KiB of each other are written in one
+// write; these two lie further apart, in two writes. Whichever fails, even
+// in part, every code goes back.
+static Bytes StreamsFarApart() {
+  return Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3"), Chunk("JUNK", Bytes(5000, 0)),
+                             VideoList("ap41", "AP41")}),
+               Movie()});
+}
+
+TEST(SwitchWalked, WritesEachSpanOfCodesInOneWrite) {
+  struct Case {
+    const char* What;
+    Bytes File;
+    int Writes;
+  };
+  const Case cases[] = {
+      {"two streams close together", TwoVideoStreams(), 1},
+      {"two streams 5000 bytes apart", StreamsFarApart(), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("spans.avi", c.File);
+    FileFaults faults;
+    InjectFileFaults inject(&faults);
+    HeaderFindings found = SwitchWalked(path, MsMpeg4V3);
+    EXPECT_EQ(found.Status, Done);
+    EXPECT_EQ(found.Changes.size(), 4u);
+    EXPECT_EQ(faults.Writes, c.Writes);
+  }
+}
+
 TEST(SwitchWalked, FailedWriteLeavesEveryCodeAsItWas) {
-  for (int failing = 1; failing <= 4; failing++) {
-    SCOPED_TRACE(failing);
-    Bytes original = TwoVideoStreams();
+  for (int failing : {1, 2, -1, -2}) {
+    SCOPED_TRACE(failing);  // negative: written in part
+    Bytes original = StreamsFarApart();
     std::string path = MakeFile("two-streams-fail.avi", original);
     FileFaults faults;
-    faults.FailWriteNumber = failing;
+    (failing > 0 ? faults.FailWriteNumber : faults.PartialWriteNumber) = failing > 0 ? failing : -failing;
     InjectFileFaults inject(&faults);
     EXPECT_EQ(SwitchWalked(path, MsMpeg4V3).Status, CannotWrite);
     EXPECT_EQ(ReadAll(path), original);
