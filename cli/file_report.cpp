@@ -133,9 +133,11 @@ static std::string StatusInWords(HeaderStatus status, WriteRule rule) {
 
 static std::string Message(const FileReport& r) {
   switch (r.Action) {
+    case AlreadyThere:
+      if (r.Rule == UndoLog) return Text(TextAlreadyAsBefore);
+      return StreamsMessage(r);
     case Shown:
     case Switched:
-    case AlreadyThere:
     case Refused:
     case Restored: return StreamsMessage(r);
     case WouldSwitch:
@@ -143,7 +145,7 @@ static std::string Message(const FileReport& r) {
     case Failed:
       if (r.Found.Status != Done) return StatusInWords(r.Found.Status, r.Rule);
       return NoVideo(r) ? Text(TextNoVideoStream) : StreamsMessage(r);
-    case NotWrittenFile: return StatusInWords(NotWritten, r.Rule);
+    case NotWrittenFile: return r.Log.NotLogged ? Text(TextNotLogged) : StatusInWords(NotWritten, r.Rule);
     case NotRegularFile: return Text(TextNotRegularFile);
     case FolderWithoutWalk: return Text(TextFolderWithoutWalk);
     case UnreadableFolder: return Text(TextUnreadableFolder);
@@ -237,13 +239,36 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   return json + ",\"result\":" + JsonString(StreamResult(r, v)) + "}";
 }
 
-std::string ReportJson(const FileReport& r) {
-  const std::string& path = r.Path;
+// `{"path":...`, with the name's bytes where it is not UTF-8: it cannot
+// stand in a JSON string as it is, and the file must still be found.
+static std::string JsonPath(const std::string& path) {
   bool valid;
   std::string json = "{" + JsonKey(KeyPath) + JsonString(LossyUtf8(path, &valid));
-  // A name that is not UTF-8 cannot stand in a JSON string as it is; its
-  // bytes come along so the file can still be found.
   if (!valid) json += "," + JsonKey(KeyPathBytes) + JsonString(Hex(path));
+  return json;
+}
+
+// `,"changes":[...]`: each 4-byte write, its offset and its bytes before
+// and after, which --undo reads.
+static std::string JsonChanges(const std::vector<CodeChange>& changes) {
+  std::string json = "," + JsonKey(KeyChanges) + "[";
+  for (size_t i = 0; i < changes.size(); i++) {
+    const CodeChange& c = changes[i];
+    json += std::string(i ? "," : "") + "{" + JsonKey(KeyOffset) + std::to_string(c.Offset) + "," +
+            JsonKey(KeyBefore) + JsonString(Bytes4Hex(c.Before)) + "," + JsonKey(KeyAfter) +
+            JsonString(Bytes4Hex(c.After)) + "}";
+  }
+  return json + "]";
+}
+
+const char IntentResult[] = "writing";
+
+std::string IntentJson(const std::string& path, const std::vector<CodeChange>& changes) {
+  return JsonPath(path) + "," + JsonKey(KeyResult) + JsonString(IntentResult) + JsonChanges(changes) + "}";
+}
+
+std::string ReportJson(const FileReport& r) {
+  std::string json = JsonPath(r.Path);
   json += "," + JsonKey(KeyResult) + JsonString(ActionName(r.Action));
   json += ",\"ok\":" + std::string(Succeeded(r) ? "true" : "false");
   bool read = FileWasRead(r.Action);
@@ -280,15 +305,6 @@ std::string ReportJson(const FileReport& r) {
   }
   json += "]";
   // What a switch or an undo wrote, exactly: --undo takes it from here.
-  if (Wrote(r)) {
-    json += "," + JsonKey(KeyChanges) + "[";
-    for (size_t i = 0; i < r.Found.Changes.size(); i++) {
-      const CodeChange& c = r.Found.Changes[i];
-      json += std::string(i ? "," : "") + "{" + JsonKey(KeyOffset) + std::to_string(c.Offset) + "," +
-              JsonKey(KeyBefore) + JsonString(Bytes4Hex(c.Before)) + "," + JsonKey(KeyAfter) +
-              JsonString(Bytes4Hex(c.After)) + "}";
-    }
-    json += "]";
-  }
+  if (Wrote(r)) json += JsonChanges(r.Found.Changes);
   return json + "}";
 }

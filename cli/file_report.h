@@ -29,12 +29,19 @@ enum WriteRule {
   UndoLog,       // --undo: codes put back from a log
 };
 
+// How a file's changes went to the write-ahead log (--log).
+struct LogMarks {
+  bool Logged = false;     // they are in it, on storage
+  bool NotLogged = false;  // they could not be put there, so the file was not written
+};
+
 struct FileReport {
   std::string Path;
   FileAction Action;
   HeaderFindings Found;  // what the engine found, for the actions that opened the file
   CodecId Asked;         // the target, or NoCodec
   WriteRule Rule;
+  LogMarks Log;
 };
 
 // The codec's handler code as text, for ids 1 to 9.
@@ -58,3 +65,10 @@ std::string ReportLine(const FileReport& report);
 
 // One JSON object, UTF-8, on one line, without the line end.
 std::string ReportJson(const FileReport& report);
+
+// The write-ahead log's line for a file about to be written: its path and
+// the changes, as a record gives them, with the result "writing".
+std::string IntentJson(const std::string& path, const std::vector<CodeChange>& changes);
+
+// The result of a line that says a file is being written.
+extern const char IntentResult[];

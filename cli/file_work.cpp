@@ -32,7 +32,10 @@ static bool AnyStream(const HeaderFindings& found, StreamVerdict verdict) {
 static FileAction ActionOf(const HeaderFindings& found, CodecId target, bool dryRun, WriteRule rule) {
   if (found.Status == NotWritten) return NotWrittenFile;
   if (found.Status != Done || found.Video.empty()) return Failed;
-  if (rule == UndoLog) return dryRun ? WouldRestore : Restored;
+  if (rule == UndoLog) {
+    if (!AnyStream(found, StreamRestored)) return AlreadyThere;
+    return dryRun ? WouldRestore : Restored;
+  }
   bool firstKnown = IsKnownCodec(found.Video[0].Codec);
   if (target == NoCodec) return firstKnown ? Shown : Failed;
   if (AnyStream(found, StreamToWrite)) return dryRun ? WouldSwitch : Switched;
@@ -53,20 +56,20 @@ static bool IsNoFile(PathKind kind, FileReport* r) {
 }
 
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
-                       const OpenedHook& opened) {
+                       const FileHooks& hooks) {
   WriteRule rule = request.Strict ? FixedOffsets : WalkedHeader;
-  FileReport r = {path, Shown, {NotFound, {}, {}}, request.Target, rule};
+  FileReport r = {path, Shown, {NotFound, {}, {}}, request.Target, rule, {}};
   if (IsNoFile(kind, &r)) return r;
-  SwitchHeader(path.c_str(), request, &r.Found, opened);
+  SwitchHeader(path.c_str(), request, &r.Found, hooks);
   r.Action = ActionOf(r.Found, request.Target, request.DryRun, rule);
   return r;
 }
 
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
-                    PathKind kind, const OpenedHook& opened) {
-  FileReport r = {path, Restored, {NotFound, {}, {}}, NoCodec, UndoLog};
+                    PathKind kind, const FileHooks& hooks) {
+  FileReport r = {path, Restored, {NotFound, {}, {}}, NoCodec, UndoLog, {}};
   if (IsNoFile(kind, &r)) return r;
-  RestoreCodes(path.c_str(), changes, dryRun, &r.Found, opened);
+  RestoreCodes(path.c_str(), changes, dryRun, &r.Found, hooks);
   r.Action = ActionOf(r.Found, NoCodec, dryRun, UndoLog);
   return r;
 }

@@ -12,14 +12,14 @@
 // video stream whose codec offers the target is switched to it (with
 // request.Strict, only the first, by the dialog's rules); anything else is
 // reported and left alone. `kind` is what the path is, as the caller found
-// it (ClassifyPath, or a folder listing).
-// The engine calls `opened` once the file is open.
+// it (ClassifyPath, or a folder listing). The engine calls the hooks.
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
-                       const OpenedHook& opened);
+                       const FileHooks& hooks);
 
-// Puts back the bytes an earlier switch replaced, as its log records them.
+// Puts back the bytes an earlier switch replaced, as its log records them;
+// a file that holds them already is left as it is (AlreadyThere).
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
-                    PathKind kind, const OpenedHook& opened);
+                    PathKind kind, const FileHooks& hooks);
 
 // The codecs by family, a line each, with their handler codes: for --help
 // and for an unknown name.

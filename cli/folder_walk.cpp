@@ -17,21 +17,23 @@ void Walk(RunState* run, const std::string& folder) {
   const RunSettings& s = run->Settings;
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, &entries)) {
-    FileReport unreadable = {folder, UnreadableFolder, {NotFound, {}, {}}, s.Request.Target, WalkedHeader};
-    Submit(run, [unreadable](const OpenedHook&) { return unreadable; });
+    FileReport unreadable = {folder,           UnreadableFolder, {NotFound, {}, {}},
+                             s.Request.Target, WalkedHeader,     {}};
+    Submit(run, folder, [unreadable](const FileHooks&) { return unreadable; });
     return;
   }
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
   for (const FolderEntry& e : entries) {
+    if (StopSignal()) return;
     std::string path = JoinPath(folder, e.Name);
     if (e.Kind == FolderItself) {
       Walk(run, path);
     } else if (e.Kind == OtherEntry && IsAviName(e.Name)) {
       SwitchRequest request = s.Request;
       PathKind kind = e.Reaches;
-      Submit(run, [path = std::move(path), request, kind](const OpenedHook& opened) {
-        return ProcessFile(path, request, kind, opened);
+      Submit(run, path, [path, request, kind](const FileHooks& hooks) {
+        return ProcessFile(path, request, kind, hooks);
       });
     }
   }

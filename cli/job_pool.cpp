@@ -1,7 +1,10 @@
 #include "job_pool.h"
 
-JobPool::JobPool(int workers, std::function<void(const FileReport&)> report)
-    : report_(std::move(report)), window_(4 * (size_t)workers), mostWorkers_((size_t)workers) {}
+JobPool::JobPool(int workers, std::function<void(const FileReport&)> report, std::function<bool()> stopping)
+    : report_(std::move(report)),
+      stopping_(std::move(stopping)),
+      window_(4 * (size_t)workers),
+      mostWorkers_((size_t)workers) {}
 
 JobPool::~JobPool() {
   {
@@ -14,7 +17,10 @@ JobPool::~JobPool() {
 
 void JobPool::Add(FileJob job) {
   std::unique_lock<std::mutex> hold(lock_);
-  jobReported_.wait(hold, [&] { return given_ - reported_ < window_; });
+  // A stop wakes nobody: this waits for the next result, which the jobs
+  // under way give.
+  jobReported_.wait(hold, [&] { return given_ - reported_ - letGo_ < window_ || stopping_(); });
+  if (stopping_()) return;
   queue_.push_back(std::move(job));
   given_++;
   // A worker is started only when the free ones are too few for the jobs
@@ -28,7 +34,13 @@ void JobPool::Add(FileJob job) {
 
 void JobPool::Drain() {
   std::unique_lock<std::mutex> hold(lock_);
-  jobReported_.wait(hold, [&] { return reported_ == given_; });
+  jobReported_.wait(hold, [&] { return reported_ + letGo_ == given_; });
+}
+
+void JobPool::LetWaitingGo() {
+  letGo_ += queue_.size();
+  queue_.clear();
+  jobReported_.notify_all();
 }
 
 void JobPool::Work() {
@@ -37,7 +49,13 @@ void JobPool::Work() {
     idle_++;
     jobGiven_.wait(hold, [&] { return !queue_.empty() || ending_; });
     idle_--;
-    if (queue_.empty()) return;
+    // Jobs are taken in the order given, so those let go all come after
+    // every one started: the results reported stay in order, with no gap.
+    if (stopping_()) LetWaitingGo();
+    if (queue_.empty()) {
+      if (ending_) return;
+      continue;
+    }
     FileJob job = std::move(queue_.front());
     queue_.pop_front();
     uint64_t seq = taken_++;
@@ -52,7 +70,13 @@ void JobPool::Work() {
 
     hold.lock();
     finished_.emplace(seq, std::move(result));
+    if (seq != reported_ && WhenHeld) {
+      hold.unlock();
+      WhenHeld(seq);
+      hold.lock();
+    }
     ReportReady(&hold);
+    if (stopping_()) LetWaitingGo();
   }
 }
 

@@ -1,7 +1,9 @@
 // Works on several files at once and reports their results in the order
 // the files were given, as they come: a result waits only for those before
 // it. Memory stays bounded: the one giving jobs waits while a few times as
-// many as there are workers are given but not yet reported.
+// many as there are workers are given but not yet reported. Once the run is
+// to stop, no job is started any more: those waiting are let go, those
+// under way finish and are reported, in order.
 #pragma once
 
 #include <stdint.h>
@@ -24,23 +26,31 @@ typedef std::function<FileReport(const OpenedHook& opened)> FileJob;
 class JobPool {
  public:
   // Up to `workers` work at once. `report` gets each result, in the order
-  // the jobs were given, one call at a time.
-  JobPool(int workers, std::function<void(const FileReport&)> report);
+  // the jobs were given, one call at a time. `stopping` says whether the
+  // run is to stop; it is asked before each job is started.
+  JobPool(int workers, std::function<void(const FileReport&)> report, std::function<bool()> stopping);
   // Waits for every job given, and reports the rest.
   ~JobPool();
 
   void Add(FileJob job);
 
-  // Waits until every job given is reported.
+  // Waits until every job given is reported, or let go for a stop.
   void Drain();
+
+  // Called with a job's number (from 0, in the order given) when its result
+  // has to wait for an earlier one's; for the tests of a stop.
+  std::function<void(uint64_t job)> WhenHeld;
 
  private:
   void Work();
   // Reports the results that are next in order, while this worker holds the
   // turn to print; the others go back to work meanwhile.
   void ReportReady(std::unique_lock<std::mutex>* hold);
+  // Lets the waiting jobs go, once the run is to stop.
+  void LetWaitingGo();
 
   std::function<void(const FileReport&)> report_;
+  std::function<bool()> stopping_;
   size_t window_;
   size_t mostWorkers_;
   SameFileGate gate_;
@@ -52,6 +62,7 @@ class JobPool {
   uint64_t given_ = 0;                       // jobs given so far; the next job's number
   uint64_t taken_ = 0;                       // jobs taken by workers
   uint64_t reported_ = 0;                    // jobs whose results were reported
+  uint64_t letGo_ = 0;                       // jobs never started, for a stop
   std::map<uint64_t, FileReport> finished_;  // results waiting for earlier ones
   size_t idle_ = 0;                          // workers waiting for a job, not yet woken
   bool printing_ = false;

@@ -12,28 +12,55 @@
 #include "options.h"
 #include "platform.h"
 #include "run.h"
+#include "test_stops.h"
 #include "undo_log.h"
 #include "version.h"
 
-// Puts back what the log's records say was written, last record first.
+// Puts back what the log's records say was written, last record first. A
+// line cut off (the run that wrote it was killed) is said and skipped.
 static bool Undo(RunState* run) {
   const RunSettings& s = run->Settings;
   bool fromStdin = s.UndoLog == "-";
-  FILE* log = fromStdin ? stdin : OpenFile(s.UndoLog, "rb");
-  std::vector<LoggedWrite> writes;
-  bool read = log && ReadWriteLog(log, &writes);
-  if (log && !fromStdin) fclose(log);
+  FILE* file = fromStdin ? stdin : OpenFile(s.UndoLog, "rb");
+  WriteLog log;
+  bool read = file && ReadWriteLog(file, &log);
+  if (file && !fromStdin) fclose(file);
   if (!read) {
     Print(run, stderr, "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + "\n");
     return false;
   }
+  for (int line : log.DamagedLines) {
+    Print(run, stderr,
+          "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextDamagedLine) + " " + std::to_string(line) + "\n");
+  }
   bool dryRun = s.Request.DryRun;
-  for (LoggedWrite& w : writes) {
-    Submit(run, [w = std::move(w), dryRun](const OpenedHook& opened) {
-      return UndoFile(w.Path, w.Changes, dryRun, ClassifyPath(w.Path), opened);
+  for (LoggedWrite& w : log.Writes) {
+    std::string path = w.Path;
+    Submit(run, path, [w = std::move(w), dryRun](const FileHooks& hooks) {
+      return UndoFile(w.Path, w.Changes, dryRun, ClassifyPath(w.Path), hooks);
     });
   }
   return true;
+}
+
+// The files and folders given.
+static void SwitchAll(RunState* run) {
+  const RunSettings& s = run->Settings;
+  for (const std::string& path : s.Paths) {
+    if (StopSignal()) return;
+    // Only -r needs to know here whether a path is a folder; otherwise the
+    // look at the path is part of the file's work, done beside the others'.
+    bool looked = s.Recursive;
+    PathKind kind = looked ? ClassifyPath(path) : MissingPath;
+    if (looked && kind == Folder) {
+      Walk(run, path);
+      continue;
+    }
+    SwitchRequest request = s.Request;
+    Submit(run, path, [path, request, looked, kind](const FileHooks& hooks) {
+      return ProcessFile(path, request, looked ? kind : ClassifyPath(path), hooks);
+    });
+  }
 }
 
 int CommandLineMain(int argc, char** argv) {
@@ -53,23 +80,30 @@ int CommandLineMain(int argc, char** argv) {
   }
 
   const RunSettings& s = run.Settings;
-  StartJobs(&run);
-  if (!s.UndoLog.empty() && !Undo(&run)) return Finish(&run, 1);
-  for (const std::string& path : s.Paths) {
-    // Only -r needs to know here whether a path is a folder; otherwise the
-    // look at the path is part of the file's work, done beside the others'.
-    bool looked = s.Recursive;
-    PathKind kind = looked ? ClassifyPath(path) : MissingPath;
-    if (looked && kind == Folder) {
-      Walk(&run, path);
-      continue;
+  // The log is opened before any file is touched: a run that cannot keep
+  // it does not start.
+  if (!s.LogPath.empty()) {
+    run.Log.reset(new WriteAheadLog);
+    if (!run.Log->Open(s.LogPath)) {
+      Print(&run, stderr,
+            "mpeg4switch-cli: " + std::string(Text(TextCannotOpenLog)) + " '" + s.LogPath + "'\n" +
+                Text(TextTryHelp) + "\n");
+      return Finish(&run, 2);
     }
-    SwitchRequest request = s.Request;
-    Submit(&run, [path, request, looked, kind](const OpenedHook& opened) {
-      return ProcessFile(path, request, looked ? kind : ClassifyPath(path), opened);
-    });
   }
+  CatchStopSignals();
+  ReadTestStop();
+  StartJobs(&run);
+  bool undone = s.UndoLog.empty() || Undo(&run);
+  if (undone) SwitchAll(&run);
   EndJobs(&run);
-  PrintSummary(&run);
-  return Finish(&run, run.AllSucceeded ? 0 : 1);
+  int code = !undone ? 1 : run.AllSucceeded ? 0 : 1;
+  if (run.Log && !run.Log->Close()) {
+    Print(&run, stderr, "mpeg4switch-cli: " + s.LogPath + ": " + Text(TextCannotWriteLog) + "\n");
+    code = 1;
+  }
+  if (undone) PrintSummary(&run);
+  code = Finish(&run, code);
+  if (int signal = StopSignal()) EndStopped(signal);
+  return code;
 }

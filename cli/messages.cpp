@@ -47,7 +47,12 @@ static constexpr TextRow Texts[] = {
     {TextFolderWithoutWalk, "is a folder; use -r to take the AVI files in it",
      "это папка; чтобы взять AVI-файлы в ней, укажите -r"},
     {TextUnreadableFolder, "cannot read this folder", "папку не удаётся прочитать"},
+    {TextAlreadyAsBefore, "unchanged: it holds the codes it had before that run already",
+     "без изменений: в файле уже те коды, что были до того запуска"},
+    {TextNotLogged, "left unchanged: the log could not be written",
+     "Файл оставлен без изменений: не удалось записать журнал"},
     {TextTotal, "files", "файлов"},
+    {TextInterrupted, "interrupted", "прервано"},
     {TextShown, "shown", "показано"},
     {TextSwitched, "switched", "переключено"},
     {TextWouldSwitch, "would be switched", "было бы переключено"},
@@ -70,7 +75,12 @@ static constexpr TextRow Texts[] = {
      "--undo принимает только журнал: без файлов, --to, -r и --strict"},
     {TextBadJobs, "-j takes a whole number of files at once, from 1 to ",
      "-j принимает число файлов одновременно, от 1 до "},
+    {TextLogNeedsFile, "--log needs a file name", "после --log нужно имя файла"},
     {TextCannotReadLog, "cannot read the log", "не удаётся прочитать журнал"},
+    {TextDamagedLine, "a line cut off or damaged, skipped: line",
+     "строка оборвана или повреждена, пропущена: строка"},
+    {TextCannotOpenLog, "cannot open the log file", "не удаётся открыть файл журнала"},
+    {TextCannotWriteLog, "cannot write the log file", "не удаётся записать файл журнала"},
     {TextTryHelp, "Try 'mpeg4switch-cli --help'.", "Справка: mpeg4switch-cli --help"},
     {TextCannotWriteOutput, "cannot write the output", "не удаётся вывести результат"},
 };
@@ -100,7 +110,10 @@ std::string Usage(const std::string& codecList, int defaultJobs) {
            "  --any-case     с --strict: узнавать коды в любом регистре (без --strict так\n"
            "                 всегда)\n"
            "  --undo ЖУРНАЛ  вернуть ровно те байты, что заменил прошлый запуск, по его\n"
-           "                 выводу --json (\"-\": со стандартного ввода)\n"
+           "                 выводу --json или файлу --log (\"-\": со стандартного ввода)\n"
+           "  --log ФАЙЛ     до записи в каждый файл дописать в ФАЙЛ, что будет записано,\n"
+           "                 и сбросить на диск: --undo ФАЙЛ вернёт всё, даже после\n"
+           "                 аварийного прерывания\n"
            "  -n, --dry-run  сказать, что было бы сделано, и ничего не записывать\n"
            "  -r             взять файлы *.avi в указанных папках и во всех вложенных\n"
            "  -q, --quiet    выводить только проблемы\n"
@@ -124,7 +137,9 @@ std::string Usage(const std::string& codecList, int defaultJobs) {
            "\n"
            "Код выхода: 0, если каждый файл показан с одним из девяти кодеков,\n"
            "переключён или восстановлен; 1, если хоть один нет; 2 при ошибке в параметрах;\n"
-           "3, если вывод не удалось записать.\n";
+           "3, если вывод не удалось записать. Ctrl+C (SIGINT, SIGTERM, SIGHUP) не даёт\n"
+           "начать новые файлы, начатые заканчиваются и выводятся, затем итог; код выхода\n"
+           "128 + номер сигнала (130 после Ctrl+C). Второй сигнал прерывает сразу.\n";
   }
   return "Usage: mpeg4switch-cli [OPTIONS] FILE...\n"
          "       mpeg4switch-cli [-n] [--json] --undo LOG\n"
@@ -141,7 +156,10 @@ std::string Usage(const std::string& codecList, int defaultJobs) {
          "  --any-case     with --strict: recognise codes in any letter case (without\n"
          "                 --strict they always are)\n"
          "  --undo LOG     put back the very bytes an earlier run replaced, from its\n"
-         "                 --json output (\"-\": standard input)\n"
+         "                 --json output or its --log file (\"-\": standard input)\n"
+         "  --log FILE     before writing each file, append what will be written to FILE\n"
+         "                 and flush it to storage: --undo FILE puts everything back,\n"
+         "                 even after a crash or a kill\n"
          "  -n, --dry-run  say what would be done, and write nothing\n"
          "  -r             take the *.avi files in the folders given, and in their subfolders\n"
          "  -q, --quiet    print only problems\n"
@@ -165,5 +183,7 @@ std::string Usage(const std::string& codecList, int defaultJobs) {
          "\n"
          "Exit status: 0 when every file was shown with one of the nine codecs,\n"
          "switched or restored, 1 when any was not, 2 for a usage error, 3 when the\n"
-         "output could not be written.\n";
+         "output could not be written. Ctrl+C (SIGINT, SIGTERM, SIGHUP) starts no new\n"
+         "file, finishes and prints those under way, then the summary; the status is\n"
+         "128 + the signal (130 after Ctrl+C). A second signal ends the run at once.\n";
 }

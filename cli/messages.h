@@ -32,8 +32,11 @@ enum TextId {
   TextNotRegularFile,
   TextFolderWithoutWalk,
   TextUnreadableFolder,
+  TextAlreadyAsBefore,  // an undo found the file as it was before the run
+  TextNotLogged,        // not written, since the --log file could not be
   // The summary and its counts, by result.
   TextTotal,
+  TextInterrupted,
   TextShown,
   TextSwitched,
   TextWouldSwitch,
@@ -55,7 +58,11 @@ enum TextId {
   TextNoFiles,
   TextUndoAlone,
   TextBadJobs,  // followed by the most jobs
+  TextLogNeedsFile,
   TextCannotReadLog,
+  TextDamagedLine,  // followed by the line's number: a log's line cut off or broken
+  TextCannotOpenLog,
+  TextCannotWriteLog,
   TextTryHelp,
   TextCannotWriteOutput,
   TextCount

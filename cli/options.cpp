@@ -8,13 +8,14 @@
 #include "platform.h"
 
 namespace {
-enum LongOnly { OptTo = 256, OptStrict, OptAnyCase, OptUndo, OptJson, OptLang, OptVersion };
+enum LongOnly { OptTo = 256, OptStrict, OptAnyCase, OptUndo, OptLog, OptJson, OptLang, OptVersion };
 
 const struct option LongOptions[] = {
     {"to", required_argument, nullptr, OptTo},
     {"strict", no_argument, nullptr, OptStrict},
     {"any-case", no_argument, nullptr, OptAnyCase},
     {"undo", required_argument, nullptr, OptUndo},
+    {"log", required_argument, nullptr, OptLog},
     {"dry-run", no_argument, nullptr, 'n'},
     {"recursive", no_argument, nullptr, 'r'},
     {"quiet", no_argument, nullptr, 'q'},
@@ -71,6 +72,7 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
       case OptStrict: s->Request.Strict = true; break;
       case OptAnyCase: s->Request.AnyCase = true; break;
       case OptUndo: s->UndoLog = optarg; break;
+      case OptLog: s->LogPath = optarg; break;
       case 'j':
         if (!ReadJobs(optarg, &s->Jobs)) {
           *problem = Text(TextBadJobs) + std::to_string(MostJobs);
@@ -89,11 +91,14 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
           return UsageProblem;
         }
         break;
-      case ':':
-        *problem = optopt == 'j' ? Text(TextBadJobs) + std::to_string(MostJobs)
-                                 : Text(optopt == OptTo     ? TextNeedsCodecName
-                                        : optopt == OptLang ? TextBadLanguage
-                                                            : TextUndoAlone);
+      case ':':  // an option without its argument
+        switch (optopt) {
+          case 'j': *problem = Text(TextBadJobs) + std::to_string(MostJobs); break;
+          case OptTo: *problem = Text(TextNeedsCodecName); break;
+          case OptLang: *problem = Text(TextBadLanguage); break;
+          case OptLog: *problem = Text(TextLogNeedsFile); break;
+          default: *problem = Text(TextUndoAlone); break;
+        }
         return UsageProblem;
       default: {
         std::string option = optopt ? std::string("-") + (char)optopt : std::string(argv[optind - 1]);

@@ -21,6 +21,7 @@ struct RunSettings {
   bool Quiet = false;
   int Jobs = 0;         // -j: files worked on at once; 0 when not given
   std::string UndoLog;  // --undo: the log to undo, "-" for standard input
+  std::string LogPath;  // --log: the write-ahead log, appended to
   SwitchRequest Request = {NoCodec, false, false, false};
   std::vector<std::string> Paths;
 };

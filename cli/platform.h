@@ -2,6 +2,7 @@
 // paths, listing folders and writing text to the terminal.
 #pragma once
 
+#include <stdint.h>
 #include <stdio.h>
 
 #include <string>
@@ -53,3 +54,35 @@ bool WriteText(FILE* stream, const std::string& utf8);
 // The language the user's settings ask for: on POSIX the first of LC_ALL,
 // LC_MESSAGES and LANG that is set, on Windows the display language.
 Language UserLanguage();
+
+// Stopping a run. The signals SIGINT, SIGTERM and SIGHUP, and on Windows
+// the console's events (Ctrl+C, Ctrl+Break, the console closed, logoff,
+// shutdown), are caught from now on. The first asks the run to stop: the
+// run looks at StopSignal() between steps. A second one ends the program at
+// once.
+void CatchStopSignals();
+
+// 0 until a stop is asked for; then the signal's number. Windows' events
+// count as the signals a POSIX system would send: Ctrl+C SIGINT (2),
+// Ctrl+Break SIGBREAK (21), the console closed SIGHUP (1), logoff and
+// shutdown SIGTERM (15).
+int StopSignal();
+
+// Ends the program as stopped by `signal`: killed by it where the system
+// can, which a shell shows as 128 and its number; else with that code.
+[[noreturn]] void EndStopped(int signal);
+
+// For the tests of a stopped run (test_stops.h): stops this process as
+// `how` says ("INT", "TERM", "HUP", "KILL"; on Windows "C", "BREAK",
+// "CLOSE", "LOGOFF", "SHUTDOWN", "KILL"), through the same path as the
+// system's own signal or event. Answers false for a word it does not know.
+bool StopAsTestSays(const std::string& how);
+
+// --log: a file that lines are appended to and that is flushed to storage
+// on demand (fdatasync; FlushFileBuffers on Windows).
+typedef intptr_t LogHandle;
+const LogHandle NoLog = -1;
+LogHandle OpenLogFile(const std::string& path);  // made if missing, appended to
+bool AppendToLog(LogHandle log, const std::string& bytes);
+bool SyncLog(LogHandle log);
+void CloseLog(LogHandle log);

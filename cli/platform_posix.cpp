@@ -1,7 +1,13 @@
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include "platform.h"
 
@@ -63,3 +69,65 @@ Language UserLanguage() {
   }
   return English;
 }
+
+static std::atomic<int> Stop{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+static void OnStopSignal(int signal) {
+  int earlier = 0;
+  if (Stop.compare_exchange_strong(earlier, signal)) return;
+  // The second: the default action, once this handler returns.
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void CatchStopSignals() {
+  struct sigaction action = {};
+  action.sa_handler = OnStopSignal;
+  // Calls under way go on: a file in flight is finished, not cut short.
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+int StopSignal() { return Stop.load(std::memory_order_relaxed); }
+
+void EndStopped(int signal) {
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+bool StopAsTestSays(const std::string& how) {
+  if (how == "INT") return raise(SIGINT) == 0;
+  if (how == "TERM") return raise(SIGTERM) == 0;
+  if (how == "HUP") return raise(SIGHUP) == 0;
+  if (how == "KILL") return raise(SIGKILL) == 0;
+  return false;
+}
+
+LogHandle OpenLogFile(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  return fd < 0 ? NoLog : fd;
+}
+
+bool AppendToLog(LogHandle log, const std::string& bytes) {
+  for (size_t put = 0; put < bytes.size();) {
+    ssize_t n = write((int)log, bytes.data() + put, bytes.size() - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    put += (size_t)n;
+  }
+  return true;
+}
+
+bool SyncLog(LogHandle log) {
+  int result;
+  do {
+    result = fdatasync((int)log);
+  } while (result != 0 && errno == EINTR);
+  // A pipe or a terminal keeps nothing to flush.
+  return result == 0 || errno == EINVAL;
+}
+
+void CloseLog(LogHandle log) { close((int)log); }

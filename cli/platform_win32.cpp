@@ -3,6 +3,8 @@
 #include <io.h>
 #include <stdio.h>
 
+#include <atomic>
+
 #include <vector>
 
 #include "platform.h"
@@ -85,3 +87,75 @@ bool WriteText(FILE* stream, const std::string& utf8) {
 Language UserLanguage() {
   return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Russian : English;
 }
+
+static std::atomic<int> Stop{0};
+
+// POSIX's numbers for Windows' events, so that the exit code says which.
+const int SignalInterrupt = 2, SignalHangUp = 1, SignalTerminate = 15, SignalBreak = 21;
+
+// Windows calls this on a thread of its own. For Ctrl+C and Ctrl+Break the
+// program goes on after it returns; for the console closed, logoff and
+// shutdown Windows ends the program when it returns (or a few seconds
+// later), so it waits there while the run ends on its own.
+static BOOL WINAPI OnConsoleEvent(DWORD event) {
+  int signal = event == CTRL_C_EVENT       ? SignalInterrupt
+               : event == CTRL_BREAK_EVENT ? SignalBreak
+               : event == CTRL_CLOSE_EVENT ? SignalHangUp
+                                           : SignalTerminate;
+  int earlier = 0;
+  if (!Stop.compare_exchange_strong(earlier, signal)) ExitProcess(128 + signal);
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+  Sleep(INFINITE);
+  return TRUE;
+}
+
+void CatchStopSignals() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+
+int StopSignal() { return Stop.load(std::memory_order_relaxed); }
+
+void EndStopped(int signal) { ExitProcess(128 + signal); }
+
+static DWORD WINAPI DeliverEvent(void* event) {
+  OnConsoleEvent((DWORD)(uintptr_t)event);
+  return 0;
+}
+
+bool StopAsTestSays(const std::string& how) {
+  if (how == "KILL") return TerminateProcess(GetCurrentProcess(), 128 + 9);
+  const struct {
+    const char* Word;
+    DWORD Event;
+  } events[] = {{"C", CTRL_C_EVENT},
+                {"BREAK", CTRL_BREAK_EVENT},
+                {"CLOSE", CTRL_CLOSE_EVENT},
+                {"LOGOFF", CTRL_LOGOFF_EVENT},
+                {"SHUTDOWN", CTRL_SHUTDOWN_EVENT}};
+  for (const auto& e : events) {
+    if (how != e.Word) continue;
+    // As Windows delivers it: on a thread of its own.
+    HANDLE thread = CreateThread(NULL, 0, DeliverEvent, (void*)(uintptr_t)e.Event, 0, NULL);
+    if (!thread) return false;
+    // Ctrl+C and Ctrl+Break are handled at once; for the others the
+    // handler stays, so the run's stop is seen by the time this returns.
+    WaitForSingleObject(thread, 1000);
+    CloseHandle(thread);
+    return true;
+  }
+  return false;
+}
+
+LogHandle OpenLogFile(const std::string& path) {
+  // Others may read the log while the run writes it.
+  HANDLE h = CreateFileW(Wide(path, CP_UTF8).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, NULL, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, NULL);
+  return h == INVALID_HANDLE_VALUE ? NoLog : (LogHandle)h;
+}
+
+bool AppendToLog(LogHandle log, const std::string& bytes) {
+  DWORD put = 0;
+  return WriteFile((HANDLE)log, bytes.data(), (DWORD)bytes.size(), &put, NULL) && put == bytes.size();
+}
+
+bool SyncLog(LogHandle log) { return FlushFileBuffers((HANDLE)log) != 0; }
+
+void CloseLog(LogHandle log) { CloseHandle((HANDLE)log); }

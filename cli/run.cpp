@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "platform.h"
+#include "test_stops.h"
 
 void Print(RunState* run, FILE* stream, const std::string& text) {
   if (!WriteText(stream, text)) run->OutputFailed = true;
@@ -11,12 +12,44 @@ void Report(RunState* run, const FileReport& report) {
   run->Counts[report.Action]++;
   bool ok = Succeeded(report);
   if (!ok) run->AllSucceeded = false;
+  if (report.Log.Logged) run->Log->Append(ReportJson(report) + "\n");
   if (run->Settings.Quiet && ok) return;
   Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");
+  // Out at once: a run stopped any way loses no record of a file it wrote.
+  if (fflush(stdout) != 0) run->OutputFailed = true;
+}
+
+FileHooks HooksFor(RunState* run, uint64_t number, const std::string& path, const OpenedHook& opened,
+                   LogMarks* marks) {
+  FileHooks hooks;
+  bool seam = TestStopConcerns(number);
+  if (seam) {
+    hooks.Opened = [&opened, number](FileHandle file) {
+      if (opened) opened(file);
+      AtTestStop(StopOnceOpened, number);
+    };
+  } else {
+    hooks.Opened = opened;
+  }
+  if (run->Log || seam) {
+    hooks.BeforeWrite = [run, number, &path, marks](const std::vector<CodeChange>& changes) {
+      if (run->Log) {
+        marks->Logged = run->Log->Commit(IntentJson(path, changes) + "\n");
+        marks->NotLogged = !marks->Logged;
+        if (!marks->Logged) return false;
+      }
+      AtTestStop(StopOnceLogged, number);
+      return true;
+    };
+  }
+  return hooks;
 }
 
 static void StartWorkers(RunState* run, int workers) {
-  run->Pool.reset(new JobPool(workers, [run](const FileReport& r) { Report(run, r); }));
+  run->Pool.reset(new JobPool(
+      workers, [run](const FileReport& r) { Report(run, r); }, [] { return StopSignal() != 0; }));
+  run->PoolFirst = run->Given;
+  run->Pool->WhenHeld = [run](uint64_t job) { AtTestStop(StopWhileHeld, run->PoolFirst + job); };
 }
 
 void StartJobs(RunState* run) {
@@ -69,8 +102,12 @@ void PrintSummary(RunState* run) {
     counts += std::string(counts.empty() ? "" : ", ") + ActionLabel((FileAction)a) + ": " +
               std::to_string(run->Counts[a]);
   }
-  if (total < 2 || run->Settings.Quiet) return;
-  Print(run, stderr, std::string(Text(TextTotal)) + ": " + std::to_string(total) + " (" + counts + ")\n");
+  bool stopped = StopSignal() != 0;
+  if ((total < 2 || run->Settings.Quiet) && !stopped) return;
+  Print(run, stderr,
+        std::string(Text(TextTotal)) + ": " + std::to_string(total) +
+            (counts.empty() ? "" : " (" + counts + ")") +
+            (stopped ? std::string("; ") + Text(TextInterrupted) : "") + "\n");
 }
 
 int Finish(RunState* run, int code) {

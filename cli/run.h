@@ -11,6 +11,8 @@
 #include "file_report.h"
 #include "job_pool.h"
 #include "options.h"
+#include "platform.h"
+#include "write_ahead_log.h"
 
 // Without -j, whether workers pay is found out: they are tried once files
 // prove slow, and kept only if they do files faster (run.cpp).
@@ -27,8 +29,11 @@ struct RunState {
   int Counts[ActionCount] = {};
   bool AllSucceeded = true;
   bool OutputFailed = false;
-  std::unique_ptr<JobPool> Pool;  // with more than one job at a time
-  WorkersTrial Trial;             // without -j
+  uint64_t Given = 0;                  // files given so far: the next one's number
+  std::unique_ptr<JobPool> Pool;       // with more than one job at a time
+  uint64_t PoolFirst = 0;              // the number of the pool's first file
+  WorkersTrial Trial;                  // without -j
+  std::unique_ptr<WriteAheadLog> Log;  // --log
 };
 
 // Starts the workers -j asks for. Without -j, none yet: see Submit.
@@ -42,22 +47,48 @@ void TimeTaken(RunState* run, std::chrono::steady_clock::duration time);
 // had enough files.
 void GivenToWorkers(RunState* run);
 
-// Does a file's work and reports its result, in the order given: at once
-// with one job at a time, else on the run's workers. Without -j the work is
-// done at once until a few files in a row each take long, as every file
-// does on network storage; then DefaultJobs workers are tried, and kept
-// only if they pay. On a local disk a file takes some microseconds, less
-// than handing it to a worker would cost; under an emulator a file takes
-// long for want of processor time, which workers do not add.
+// Prints a file's line (or JSON object) at once, and counts it; a file in
+// the write-ahead log gets its result there too. Called for one file at a
+// time, in order.
+void Report(RunState* run, const FileReport& report);
+
+// The hooks a file's work is given: `opened` (the workers' own, or none),
+// and what the run adds: the write-ahead log, and the seam of the tests of
+// a stopped run. The report is marked as the log's lines went.
+FileHooks HooksFor(RunState* run, uint64_t number, const std::string& path, const OpenedHook& opened,
+                   LogMarks* marks);
+
+// Does file `number`'s work, `job(hooks)`, and marks whether it is in the log.
 template <typename Job>
-void Submit(RunState* run, Job job) {
+FileReport WorkOn(RunState* run, uint64_t number, const std::string& path, const Job& job,
+                  const OpenedHook& opened) {
+  LogMarks marks;
+  FileReport report = job(HooksFor(run, number, path, opened, &marks));
+  report.Log = marks;
+  return report;
+}
+
+// Does the work on the file at `path` (`job`, given its hooks) and reports
+// its result, in the order given: at once with one job at a time, else on
+// the run's workers. Without -j the work is done at once until a few files
+// in a row each take long, as every file does on network storage; then
+// DefaultJobs workers are tried, and kept only if they pay. On a local disk
+// a file takes some microseconds, less than handing it to a worker would
+// cost; under an emulator a file takes long for want of processor time,
+// which workers do not add. Once the run is to stop, no file is started.
+template <typename Job>
+void Submit(RunState* run, const std::string& path, Job job) {
+  if (StopSignal()) return;
+  uint64_t number = run->Given++;
   if (run->Pool) {
-    run->Pool->Add(FileJob(std::move(job)));
+    run->Pool->Add([run, number, path, job](const OpenedHook& opened) {
+      return WorkOn(run, number, path, job, opened);
+    });
     GivenToWorkers(run);
     return;
   }
   auto start = std::chrono::steady_clock::now();
-  Report(run, job(nullptr));
+  Report(run, WorkOn(run, number, path, job, nullptr));
   TimeTaken(run, std::chrono::steady_clock::now() - start);
 }
 
@@ -67,11 +98,8 @@ void EndJobs(RunState* run);
 // Writes to stdout or stderr; a failure makes the run end with code 3.
 void Print(RunState* run, FILE* stream, const std::string& text);
 
-// Prints a file's line (or JSON object) and counts it. Called for one file
-// at a time, in order.
-void Report(RunState* run, const FileReport& report);
-
-// The summary to standard error after more than one file, unless quiet.
+// The summary to standard error after more than one file, unless quiet;
+// after a stop, always, saying so.
 void PrintSummary(RunState* run);
 
 // The exit code: `code`, unless the output could not be written (3).

@@ -2,14 +2,24 @@
 
 #include <string.h>
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "file_report.h"
 #include "log_fields.h"
 #include "text_encoding.h"
 
 using nlohmann::json;
+
+namespace {
+// One record of the log, as far as an undo needs it.
+struct Record {
+  std::string Path;
+  std::string Result;
+  LoggedWrite Write;
+  bool HasWrite;  // it says what was, or was about to be, written
+};
+}  // namespace
 
 // Eight hex digits, as the log gives four bytes.
 static bool FourCCFromHex(const json& text, FourCC* code) {
@@ -29,17 +39,10 @@ static bool PathOf(const json& record, std::string* path) {
   return true;
 }
 
-static bool WriteOf(const std::string& line, LoggedWrite* write) {
-  json record = json::parse(line, nullptr, false);
-  if (!record.is_object()) return false;
-  auto result = record.find(KeyResult);
-  if (result == record.end() || !(*result == ActionName(Switched) || *result == ActionName(Restored)))
-    return false;
-  auto changes = record.find(KeyChanges);
-  if (changes == record.end() || !changes->is_array() || changes->empty()) return false;
-  if (!PathOf(record, &write->Path)) return false;
-  write->Changes.clear();
-  for (const json& c : *changes) {
+static bool ChangesOf(const json& record, std::vector<CodeChange>* changes) {
+  auto list = record.find(KeyChanges);
+  if (list == record.end() || !list->is_array() || list->empty()) return false;
+  for (const json& c : *list) {
     if (!c.is_object() || !c.contains(KeyOffset) || !c[KeyOffset].is_number_unsigned()) return false;
     uint64_t offset = c[KeyOffset].get<uint64_t>();
     CodeChange change;
@@ -48,21 +51,56 @@ static bool WriteOf(const std::string& line, LoggedWrite* write) {
       return false;
     }
     change.Offset = (uint32_t)offset;
-    write->Changes.push_back(change);
+    changes->push_back(change);
   }
   return true;
 }
 
-bool ReadWriteLog(FILE* log, std::vector<LoggedWrite>* writes) {
+// A record: an object with a path and a result.
+static bool RecordOf(const json& object, Record* record) {
+  auto result = object.find(KeyResult);
+  if (!object.is_object() || result == object.end() || !result->is_string() || !PathOf(object, &record->Path))
+    return false;
+  record->Result = result->get<std::string>();
+  bool writes = record->Result == ActionName(Switched) || record->Result == ActionName(Restored) ||
+                record->Result == IntentResult;
+  record->Write.Path = record->Path;
+  record->HasWrite = writes && ChangesOf(object, &record->Write.Changes);
+  return true;
+}
+
+static bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+bool ReadWriteLog(FILE* log, WriteLog* contents) {
+  std::vector<Record> records;
   std::string line;
   char buffer[4096];
+  int number = 0;
+  // A line may be longer than the buffer, and the last may lack its end.
   while (fgets(buffer, sizeof buffer, log)) {
     line += buffer;
     if (line.back() != '\n' && !feof(log)) continue;
-    LoggedWrite write;
-    if (WriteOf(line, &write)) writes->push_back(write);
+    number++;
+    Record record;
+    json object = json::parse(line, nullptr, false);
+    size_t start = line.find_first_not_of(" \t");
+    if (RecordOf(object, &record)) {
+      records.push_back(std::move(record));
+    } else if (start != std::string::npos && line[start] == '{' && object.is_discarded()) {
+      contents->DamagedLines.push_back(number);
+    } else if (!Blank(line)) {
+      contents->OtherLines++;
+    }
     line.clear();
   }
-  std::reverse(writes->begin(), writes->end());
+  contents->Records = (int)records.size();
+  // Last first. A line saying a file was about to be written counts only
+  // when no later record of that file says how it went.
+  std::set<std::string> later;
+  for (auto r = records.rbegin(); r != records.rend(); ++r) {
+    bool settled = r->Result == IntentResult && later.count(r->Path);
+    if (r->HasWrite && !settled) contents->Writes.push_back(std::move(r->Write));
+    later.insert(r->Path);
+  }
   return !ferror(log);
 }

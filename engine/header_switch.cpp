@@ -57,7 +57,8 @@ static FourCC* CodeAtOffset(StreamCodes* s, uint32_t offset) {
 }
 
 // Each logged change goes back where a video stream's code still holds what
-// was written; if any does not, nothing is planned (NotWritten).
+// was written; one that holds what was there before is done already. If
+// any holds neither, nothing is planned (NotWritten).
 static void PlanRestore(const std::vector<CodeChange>& logged, HeaderFindings* found) {
   std::vector<StreamCodes> restored;
   for (const VideoStream& v : found->Video) restored.push_back(v.Codes);
@@ -65,6 +66,7 @@ static void PlanRestore(const std::vector<CodeChange>& logged, HeaderFindings* f
     FourCC* now = nullptr;
     size_t stream = 0;
     for (; stream < restored.size() && !now; stream++) now = CodeAtOffset(&restored[stream], c.Offset);
+    if (now && !SameFourCC(*now, c.After) && SameFourCC(*now, c.Before)) continue;
     if (!now || !SameFourCC(*now, c.After)) {
       found->Status = NotWritten;
       found->Changes.clear();
@@ -101,8 +103,13 @@ static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
 
 // Writes the planned changes through the handle that read them, after
 // reading the codes once more: another program may have written them since.
-static void WritePlanned(FileHandle file, HeaderFindings* found) {
+static void WritePlanned(FileHandle file, const FileHooks& hooks, HeaderFindings* found) {
   if (found->Changes.empty()) return;
+  if (hooks.BeforeWrite && !hooks.BeforeWrite(found->Changes)) {
+    found->Status = NotWritten;
+    found->Changes.clear();
+    return;
+  }
   switch (WriteIfUnchanged(file, found->Changes.data(), found->Changes.size())) {
     case CodesWritten: break;
     case CodesChanged: found->Status = NotWritten; break;
@@ -115,7 +122,7 @@ static void WritePlanned(FileHandle file, HeaderFindings* found) {
 // again: if it is read-only and has changes due, the attribute is lifted,
 // the file read and written through a new open, and the attribute put back.
 static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* found,
-                       const OpenedHook& opened) {
+                       const FileHooks& hooks) {
   *found = HeaderFindings{NotFound, {}, {}};
 
   // One open: for writing when the work may write, else (or when that
@@ -124,10 +131,10 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
   bool writable = file != NoFile;
   if (!writable) file = Files->Open(path, ReadOnly);
   if (file == NoFile) return;
-  if (opened) opened(file);
+  if (hooks.Opened) hooks.Opened(file);
 
   Plan(file, work, found);
-  if (writable && !work.DryRun) WritePlanned(file, found);
+  if (writable && !work.DryRun) WritePlanned(file, hooks, found);
   Files->Close(file);
   if (writable || found->Changes.empty()) return;
 
@@ -147,18 +154,18 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
     found->Status = CannotWrite;
   } else {
     Plan(file, work, found);  // it may have changed since the look above
-    WritePlanned(file, found);
+    WritePlanned(file, hooks, found);
     Files->Close(file);
   }
   Files->SetAttributes(path, attributes);
 }
 
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
-                  const OpenedHook& opened) {
-  WorkOnFile(path, FileWork{&request, nullptr, request.DryRun}, found, opened);
+                  const FileHooks& hooks) {
+  WorkOnFile(path, FileWork{&request, nullptr, request.DryRun}, found, hooks);
 }
 
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
-                  HeaderFindings* found, const OpenedHook& opened) {
-  WorkOnFile(path, FileWork{nullptr, &changes, dryRun}, found, opened);
+                  HeaderFindings* found, const FileHooks& hooks) {
+  WorkOnFile(path, FileWork{nullptr, &changes, dryRun}, found, hooks);
 }

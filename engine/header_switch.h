@@ -35,16 +35,28 @@ struct SwitchRequest {
 // may hold the work back there until others on the same file are done.
 typedef std::function<void(FileHandle file)> OpenedHook;
 
+// Called with the planned changes right before the first byte of the file
+// is written (after the plan, before the codes are read once more and
+// written): a caller keeping a write-ahead log records them here. If it
+// answers false, nothing is written and the result is NotWritten.
+typedef std::function<bool(const std::vector<CodeChange>& changes)> BeforeWriteHook;
+
+struct FileHooks {
+  OpenedHook Opened;
+  BeforeWriteHook BeforeWrite;
+};
+
 // Done: the header was read and the changes, if any, written (or, in a dry
 // run, found due); each video stream's verdict tells what became of it.
 // NotWritten: the codes changed between the look and the write, or (with
 // Strict) the header is not laid out as usual. Otherwise why the file could
 // not be read or written.
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
-                  const OpenedHook& opened = nullptr);
+                  const FileHooks& hooks = {});
 
-// Puts each change's Before back where the file still holds its After, at
-// the code offsets of its video streams; if any of them differs, nothing is
-// written (NotWritten).
+// Puts each change's Before back where a video stream's code still holds
+// its After. A code that holds its Before already is left as it is (a run
+// stopped before it wrote there); a code that holds neither means the file
+// has changed since, and then nothing is written (NotWritten).
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
-                  HeaderFindings* found, const OpenedHook& opened = nullptr);
+                  HeaderFindings* found, const FileHooks& hooks = {});

@@ -29,7 +29,7 @@ struct HeldJobs {
       Changed.notify_all();
       Changed.wait(hold, [&] { return Released; });
       Running--;
-      return FileReport{std::to_string(number), Shown, {Done, {}, {}}, NoCodec, WalkedHeader};
+      return FileReport{std::to_string(number), Shown, {Done, {}, {}}, NoCodec, WalkedHeader, {}};
     };
   }
   void Release() {
@@ -56,7 +56,8 @@ TEST(JobPool, HandsOutAtMostFourTimesItsWorkersAhead) {
   std::vector<std::string> reported;
   std::atomic<int> added{0};
   {
-    JobPool pool(2, [&](const FileReport& r) { reported.push_back(r.Path); });
+    JobPool pool(
+        2, [&](const FileReport& r) { reported.push_back(r.Path); }, [] { return false; });
     std::thread giver([&] {
       for (int i = 0; i < 9; i++) {
         pool.Add(held.Job(i));
@@ -78,7 +79,8 @@ TEST(JobPool, StartsNoMoreWorkersThanAsked) {
   HeldJobs held;
   int reported = 0;
   {
-    JobPool pool(3, [&](const FileReport&) { reported++; });
+    JobPool pool(
+        3, [&](const FileReport&) { reported++; }, [] { return false; });
     for (int i = 0; i < 12; i++) pool.Add(held.Job(i));
     ASSERT_TRUE(held.WaitForRunning(3));
     Pause();

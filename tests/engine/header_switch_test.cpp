@@ -310,14 +310,14 @@ TEST(SwitchWalked, ReadOnlyFileIsSwitchedAndStaysReadOnly) {
 TEST(RestoreCodes, WritesOnlyAtTheCodesOfVideoStreams) {
   Bytes original = With(TwoVideoStreams(), 228, "mp43");  // inside the JUNK chunk
   std::string path = MakeFile("restore-elsewhere.avi", original);
-  FourCC div3 = {{'d', 'i', 'v', '3'}}, mp43 = {{'m', 'p', '4', '3'}};
+  FourCC div3 = {{'d', 'i', 'v', '3'}}, mp43 = {{'m', 'p', '4', '3'}}, mp42 = {{'m', 'p', '4', '2'}};
   struct Case {
     const char* What;
     std::vector<CodeChange> Changes;
   };
   const Case cases[] = {
       {"a JUNK chunk", {{228, div3, mp43}}},
-      {"a code that no longer holds the log's bytes", {{112, div3, mp43}}},
+      {"a code that holds neither the log's before nor its after", {{112, mp42, mp43}}},
       {"one good change and one bad", {{228, div3, mp43}, {112, mp43, div3}}},
   };
   for (const Case& c : cases) {
@@ -326,6 +326,39 @@ TEST(RestoreCodes, WritesOnlyAtTheCodesOfVideoStreams) {
     RestoreCodes(path.c_str(), c.Changes, false, &found);
     EXPECT_EQ(found.Status, NotWritten);
     EXPECT_EQ(ReadAll(path), original);
+  }
+}
+
+// A run stopped between its log line and its writes, or between two spans,
+// leaves some codes written and some not: each code holding what was
+// written gets what was there before, and one holding that already is left.
+TEST(RestoreCodes, PutsBackEachCodeThatHoldsWhatWasWritten) {
+  Bytes original = TwoVideoStreams();
+  FourCC div3 = {{'d', 'i', 'v', '3'}}, mp43 = {{'m', 'p', '4', '3'}};
+  FourCC DIV3 = {{'D', 'I', 'V', '3'}}, MP43 = {{'M', 'P', '4', '3'}};
+  std::vector<CodeChange> planned = {
+      {112, div3, mp43}, {188, DIV3, MP43}, {SecondHandler, div3, mp43}, {SecondCompression, DIV3, MP43}};
+  struct Case {
+    const char* What;
+    Bytes Now;
+    HeaderStatus Status;
+    size_t Restored;  // changes written back
+  };
+  const Case cases[] = {
+      {"nothing written yet", original, Done, 0},
+      {"the first stream written", With(With(original, 112, "mp43"), 188, "MP43"), Done, 2},
+      {"one code of a stream written", With(original, SecondHandler, "mp43"), Done, 1},
+      {"everything written", Switched(original), Done, 4},
+      {"a code changed since", With(Switched(original), 188, "XVID"), NotWritten, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string path = MakeFile("restore-part.avi", c.Now);
+    HeaderFindings found;
+    RestoreCodes(path.c_str(), planned, false, &found);
+    EXPECT_EQ(found.Status, c.Status);
+    EXPECT_EQ(found.Changes.size(), c.Restored);
+    EXPECT_EQ(ReadAll(path), c.Status == Done ? original : c.Now);
   }
 }
 
@@ -361,7 +394,7 @@ TEST(SwitchWalked, TellsOnceTheFileIsOpenBeforeReadingIt) {
       EXPECT_TRUE(IdentifyFile(file, &seen));
     };
     HeaderFindings found;
-    SwitchHeader(c.Path.c_str(), SwitchRequest{c.Target, false, false, false}, &found, opened);
+    SwitchHeader(c.Path.c_str(), SwitchRequest{c.Target, false, false, false}, &found, {opened, nullptr});
     EXPECT_EQ(calls, c.Calls);
     if (!c.Calls) continue;
     EXPECT_EQ(found.Status, Done);

@@ -1,0 +1,72 @@
+#include "test_stops.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "platform.h"
+
+namespace {
+bool Armed = false;
+TestStopPoint Where;
+uint64_t File;
+std::string How;
+
+// For "held": whether the chosen file's result waits yet.
+std::mutex Lock;
+std::condition_variable Changed;
+bool Held = false;
+}  // namespace
+
+void ReadTestStop() {
+  const char* value = getenv("MPEG4SWITCH_TEST_STOP");
+  if (!value) return;
+  std::string text = value;
+  size_t first = text.find(':'), second = text.find(':', first + 1);
+  if (first == std::string::npos || second == std::string::npos) return;
+  std::string where = text.substr(0, first);
+  if (where == "opened") {
+    Where = StopOnceOpened;
+  } else if (where == "logged") {
+    Where = StopOnceLogged;
+  } else if (where == "held") {
+    Where = StopWhileHeld;
+  } else {
+    return;
+  }
+  File = strtoull(text.substr(first + 1, second - first - 1).c_str(), nullptr, 10);
+  How = text.substr(second + 1);
+  Armed = true;
+}
+
+bool TestStopConcerns(uint64_t file) {
+  return Armed && (file == File || (Where == StopWhileHeld && file + 1 == File));
+}
+
+static void Stop() {
+  for (size_t from = 0; from <= How.size();) {
+    size_t comma = How.find(',', from);
+    if (comma == std::string::npos) comma = How.size();
+    StopAsTestSays(How.substr(from, comma - from));
+    from = comma + 1;
+  }
+}
+
+void AtTestStop(TestStopPoint where, uint64_t file) {
+  if (!Armed) return;
+  if (Where == StopWhileHeld && where == StopOnceOpened && file + 1 == File) {
+    std::unique_lock<std::mutex> hold(Lock);
+    Changed.wait_for(hold, std::chrono::seconds(10), [] { return Held; });
+    return;
+  }
+  if (where != Where || file != File) return;
+  if (where == StopWhileHeld) {
+    std::lock_guard<std::mutex> hold(Lock);
+    Held = true;
+  }
+  Stop();
+  Changed.notify_all();
+}

@@ -1,0 +1,27 @@
+// A seam for the tests of a stopped run: the environment variable
+// MPEG4SWITCH_TEST_STOP="WHERE:FILE:HOW" stops the run at a chosen point of
+// the FILE-th file given (counted from 0), as the system's own signal,
+// console event or kill would (platform.h, StopAsTestSays). WHERE is
+//   opened  once the file is open, before it is read;
+//   logged  between its line in the --log file and its first written byte;
+//   held    while its result waits for an earlier file's to be printed
+//           (with -j: the file before it holds back until then).
+// HOW may be given twice ("INT,INT") for a second signal right after the
+// first. Without the variable none of this costs more than a comparison.
+#pragma once
+
+#include <stdint.h>
+
+enum TestStopPoint { StopOnceOpened, StopOnceLogged, StopWhileHeld };
+
+// Reads the variable; at the start of a run.
+void ReadTestStop();
+
+// Whether the seam has anything to do for the file: only then are its
+// hooks needed.
+bool TestStopConcerns(uint64_t file);
+
+// The file has reached `where`: stops the run if this is the chosen point.
+// For "held", the file before the chosen one is held back here, once open,
+// until the chosen one's result waits (a few seconds at the most).
+void AtTestStop(TestStopPoint where, uint64_t file);

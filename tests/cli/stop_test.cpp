@@ -1,0 +1,161 @@
+// A run stopped part way, by a signal or console event, a second one, or a
+// kill: what it printed, its exit code, that no stream is left
+// half-switched, and that --undo of what it left (its output, or its --log
+// file after a kill) gives every file back byte for byte. The stop comes at
+// a chosen point through the program's test seam (test_stops.h), which
+// goes through the same handler as the system's own signal or event. Wine
+// does not deliver console events from another process
+// (GenerateConsoleCtrlEvent reaches no handler there), so on Windows the
+// seam calls the handler on a thread of its own, as Windows does.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "riff_builder.h"
+#include "run_program.h"
+#include "test_files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+using nlohmann::json;
+
+namespace {
+
+const int FileCount = 24;
+
+std::string NameOf(int i) { return std::string(i < 10 ? "f0" : "f") + std::to_string(i) + ".avi"; }
+
+// Switched, refused (another family), and two streams 5000 bytes apart,
+// which are written in two writes.
+Bytes Content(int i) {
+  if (i % 4 == 3) return AviHeader("mp42", "MP42");
+  if (i % 6 == 5) {
+    return Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3"), Chunk("JUNK", Bytes(5000, 0)),
+                               VideoList("DIV3", "DIV3")}),
+                 Movie()});
+  }
+  return AviHeader("div3", "DIV3");
+}
+
+// Every stream's two codes are both the original ones or both the
+// target's. Each stream header ("strh", 56 bytes) is followed by its
+// format, so its codes stand 12 and 88 bytes after the chunk's id.
+bool NoStreamHalfSwitched(const Bytes& now, const Bytes& original) {
+  if (now.size() != original.size()) return false;
+  for (size_t at = 0; at + 92 <= original.size(); at++) {
+    if (CodeAt(original, at) != "strh") continue;
+    std::string codes = CodeAt(now, at + 12) + CodeAt(now, at + 88);
+    std::string before = CodeAt(original, at + 12) + CodeAt(original, at + 88);
+    if (codes != before && codes != "mp43MP43") return false;
+  }
+  return true;
+}
+
+struct StopCase {
+  const char* Where;
+  int File;
+  const char* How;
+  const char* Jobs;  // "" for the default
+  bool Log;          // with --log, undone from it
+  int ExitCode;
+  bool Clean;  // a single stop: the run ends on its own and says so
+};
+
+}  // namespace
+
+TEST(Stop, AStoppedRunLeavesNoStreamHalfSwitchedAndIsUndoneExactly) {
+#ifdef _WIN32
+  const StopCase cases[] = {
+      {"opened", 4, "C", "1", false, 130, true},    {"logged", 6, "BREAK", "", false, 149, true},
+      {"held", 9, "CLOSE", "4", false, 129, true},  {"opened", 5, "LOGOFF", "1", false, 143, true},
+      {"opened", 3, "C,C", "1", false, 130, false}, {"logged", 6, "KILL", "1", true, 137, false},
+      {"held", 9, "KILL", "4", true, 137, false},
+  };
+#else
+  const StopCase cases[] = {
+      {"opened", 4, "INT", "1", false, 130, true},  {"logged", 6, "TERM", "", false, 143, true},
+      {"held", 9, "HUP", "4", false, 129, true},    {"opened", 3, "INT,INT", "1", false, 130, false},
+      {"logged", 6, "KILL", "1", true, 137, false}, {"held", 9, "KILL", "4", true, 137, false},
+  };
+#endif
+  int round = 0;
+  for (const StopCase& c : cases) {
+    std::string stop = std::string(c.Where) + ":" + std::to_string(c.File) + ":" + c.How;
+    SCOPED_TRACE(stop + " -j " + c.Jobs);
+    std::string name = "stop" + std::to_string(round++);
+    std::string folder = MakeFolder(name);
+    std::vector<Bytes> originals;
+    for (int i = 0; i < FileCount; i++) {
+      originals.push_back(Content(i));
+      MakeFile(name + "/" + NameOf(i), originals.back());
+    }
+    std::string log = NativePath(ScratchDir() + "/" + name + ".log");
+    std::vector<std::string> args = {"--json", "-r", "--to", "mp43", folder};
+    if (*c.Jobs) args.insert(args.begin(), {"-j", c.Jobs});
+    if (c.Log) args.insert(args.begin(), {"--log", log});
+    ProgramOptions options;
+    options.Env = {"MPEG4SWITCH_TEST_STOP=" + stop};
+#ifdef _WIN32
+    SetEnvironmentVariableA("MPEG4SWITCH_TEST_STOP", stop.c_str());
+#endif
+    ProgramRun run = Cli(args, options);
+#ifdef _WIN32
+    SetEnvironmentVariableA("MPEG4SWITCH_TEST_STOP", NULL);
+#endif
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
+
+    // A record for each file done, in order, from the first on; every file
+    // changed has one, and so the chosen file when the stop let it finish.
+    std::vector<std::string> lines = Lines(run.Out);
+    for (size_t i = 0; i < lines.size(); i++) {
+      json record = json::parse(lines[i], nullptr, false);
+      ASSERT_TRUE(record.is_object()) << lines[i];
+      EXPECT_EQ(record["path"], NativePath(folder + "/" + NameOf((int)i)));
+    }
+    if (c.Clean) {
+      // No file started after the stop: those done are the chosen one, those
+      // before it, and at most one a worker had under way.
+      EXPECT_GT((int)lines.size(), c.File);
+      EXPECT_LE((int)lines.size(), c.File + 1 + (*c.Jobs ? atoi(c.Jobs) : 16));
+      EXPECT_NE(run.Err.find("; interrupted\n"), std::string::npos) << run.Err;
+    }
+    for (int i = 0; i < FileCount; i++) {
+      Bytes now = ReadAll(NativePath(folder + "/" + NameOf(i)));
+      EXPECT_TRUE(NoStreamHalfSwitched(now, originals[i])) << NameOf(i);
+      if (i >= (int)lines.size() && !c.Log) {
+        EXPECT_EQ(now, originals[i]) << NameOf(i) << " changed, no record";
+      }
+    }
+
+    std::string undoFrom = c.Log ? log : MakeFile(name + "-out.log", Bytes(run.Out.begin(), run.Out.end()));
+    ProgramRun undo = Cli({"--undo", undoFrom});
+    EXPECT_EQ(undo.ExitCode, 0) << undo.Out << undo.Err;
+    for (int i = 0; i < FileCount; i++) {
+      EXPECT_EQ(ReadAll(NativePath(folder + "/" + NameOf(i))), originals[i]) << NameOf(i);
+    }
+  }
+}
+
+#ifndef _WIN32
+// A log that cannot be written keeps every file from being written.
+TEST(Stop, AFileIsWrittenOnlyOnceItsLogLineIsOnStorage) {
+  std::string file = MakeFile("unlogged.avi", AviHeader("div3", "DIV3"));
+  ProgramRun run = Cli({"--log", "/dev/full", "--to", "mp43", file});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, file + ": left unchanged: the log could not be written\n");
+  EXPECT_EQ(ReadAll(file), AviHeader("div3", "DIV3"));
+}
+#endif
+
+TEST(Stop, ALogThatCannotBeOpenedIsAUsageError) {
+  std::string file = MakeFile("no-log.avi", AviHeader("div3", "DIV3"));
+  ProgramRun run = Cli({"--log", NativePath(ScratchDir() + "/no such folder/x.log"), "--to", "mp43", file});
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_NE(run.Err.find("cannot open the log file"), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadAll(file), AviHeader("div3", "DIV3"));
+}
