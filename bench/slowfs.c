@@ -1,11 +1,13 @@
 /* A folder seen through a file system with latency, for timing work on
  * many files as over network storage:
- *   slowfs [-o FUSE_OPTION...] DELAY_US SOURCE MOUNTPOINT
+ *   [SLOWFS_COUNT_FILE=FILE] slowfs [-o FUSE_OPTION...] DELAY_US SOURCE MOUNTPOINT
  * Passes every operation through to SOURCE and sleeps DELAY_US
  * microseconds in each, as a round trip to a server would take. Requests
  * are served on many threads at once, so that a client that keeps many
  * operations in flight sees them overlap, as a server would let them. Runs
- * in the foreground until unmounted (fusermount3 -u MOUNTPOINT). */
+ * in the foreground until unmounted (fusermount3 -u MOUNTPOINT). With
+ * SLOWFS_COUNT_FILE, SIGUSR1 writes there how many operations it has served so
+ * far: the round trips a command cost are the difference across it. */
 #define FUSE_USE_VERSION 31
 #define _GNU_SOURCE
 
@@ -13,6 +15,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <fuse.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,8 +26,24 @@
 
 static int source;  /* the folder passed through, opened once */
 static long delay_us;
+static unsigned long operations; /* served so far */
+static int count_file = -1;
+
+/* The count as twenty digits and a line end, at the start of the file; only
+ * calls that are safe in a signal handler. */
+static void WriteCount(int signal) {
+  (void)signal;
+  char text[21];
+  unsigned long n = __atomic_load_n(&operations, __ATOMIC_RELAXED);
+  for (int i = 19; i >= 0; i--, n /= 10) text[i] = (char)('0' + n % 10);
+  text[20] = '\n';
+  if (pwrite(count_file, text, sizeof text, 0) < 0) {
+    /* nothing to tell it to */
+  }
+}
 
 static void RoundTrip(void) {
+  __atomic_add_fetch(&operations, 1, __ATOMIC_RELAXED);
   struct timespec t = {delay_us / 1000000, (delay_us % 1000000) * 1000};
   while (nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
@@ -142,10 +161,23 @@ static const struct fuse_operations SlowOperations = {
 };
 
 int main(int argc, char** argv) {
-  /* FUSE options first, then the three arguments of our own. */
+  /* FUSE options first, then the arguments of our own. */
   if (argc < 4) {
     fprintf(stderr, "usage: slowfs [-o FUSE_OPTION...] DELAY_US SOURCE MOUNTPOINT\n");
     return 2;
+  }
+  const char* counts = getenv("SLOWFS_COUNT_FILE");
+  if (counts) {
+    count_file = open(counts, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (count_file < 0) {
+      perror(counts);
+      return 1;
+    }
+    struct sigaction report;
+    memset(&report, 0, sizeof report);
+    report.sa_handler = WriteCount;
+    report.sa_flags = SA_RESTART;
+    sigaction(SIGUSR1, &report, NULL);
   }
   delay_us = atol(argv[argc - 3]);
   source = open(argv[argc - 2], O_RDONLY | O_DIRECTORY);

@@ -9,7 +9,10 @@
 #     real AVI of over 100 MiB that ffmpeg makes first;
 #  4. over a file system with 2 ms of latency in every operation
 #     (bench/slowfs, FUSE), 2,000 small AVI files: -j 1, the default and
-#     -j 32 against switch_limit. Skipped where there is no /dev/fuse.
+#     -j 32 against switch_limit, the default and -j 32 with --log too, and
+#     the round trips a file costs, counted by slowfs. Skipped where there
+#     is no /dev/fuse.
+# The --log file of each run lies on the local disk, as a user's would.
 # Results go to the terminal and to build/bench/results.txt, and at the end
 # a table of them, as the README has it.
 set -euo pipefail
@@ -90,6 +93,13 @@ row "\`mpeg4switch-cli -r --to\` over 10,000 small AVI files, against \`switch_l
   "$(ms "$ours") ms against $(ms "$theirs") ms: ratio $(ratio "$ours" "$theirs")"
 say "with -j 16 (workers from the start): $(ms "$j16") ms, ratio $(ratio "$j16" "$theirs")"
 row "the same with \`-j 16\`, workers from the start" "$(ms "$j16") ms: ratio $(ratio "$j16" "$theirs")"
+# --log flushes to storage before each file's write: one at a time that is
+# a flush a file; once files prove slow, workers share the flushes.
+read -r plain logged < <(paired 10 "sh -c '$limit div3 DIV3 $work/many && rm -f $work/many.log'" \
+  "$cli -r --to mp43 $work/many" "$cli --log $work/many.log -r --to mp43 $work/many" | paste -sd' ')
+say "with --log: $(ms "$logged") ms against $(ms "$plain") ms without: $(ratio "$logged" "$plain") times as long"
+row "the same with \`--log\` (a flush to storage before each file's write, shared by workers)" \
+  "$(ms "$logged") ms against $(ms "$plain") ms without: $(ratio "$logged" "$plain") times as long"
 one="$work/many/clip0.avi"
 read -r ours theirs < <(paired 500 "$limit div3 DIV3 $one" \
   "$cli --to mp43 $one" "$limit mp43 MP43 $one" | paste -sd' ')
@@ -128,7 +138,9 @@ else
   # cached pages of a file at each open, so every run reads what is there.
   mkdir "$work/slow-files" "$work/slow"
   build/bench/make_avi_files "$work/slow-files" 2000
-  build/bench/slowfs 2000 "$work/slow-files" "$work/slow" 2>"$work/slowfs.log" &
+  SLOWFS_COUNT_FILE=$work/slowfs.count build/bench/slowfs 2000 "$work/slow-files" "$work/slow" \
+    2>"$work/slowfs.log" &
+  slowfs_pid=$!
   slow_mount=$work/slow
   for _ in $(seq 1 100); do mountpoint -q "$slow_mount" && break; sleep 0.1; done
   mountpoint -q "$slow_mount" || { cat "$work/slowfs.log" >&2; exit 1; }
@@ -138,19 +150,37 @@ else
     "$limit mp43 MP43 $slow_mount" | paste -sd' ')
   read -r default j32 < <(paired 10 "$back" "$cli -r --to mp43 $slow_mount" \
     "$cli -j 32 -r --to mp43 $slow_mount" | paste -sd' ')
-  # Five round trips a file (open, read, two writes, close), 32 at a time.
-  floor=$(echo "2000 * 5 * 0.002 / 32" | bc -l)
+  back_log="sh -c '$back && rm -f $work/slow.log'"
+  read -r default_log j32_log < <(paired 10 "$back_log" "$cli --log $work/slow.log -r --to mp43 $slow_mount" \
+    "$cli --log $work/slow.log -j 32 -r --to mp43 $slow_mount" | paste -sd' ')
+  # The round trips of one run, as slowfs counts the operations it serves.
+  served() {
+    kill -USR1 "$slowfs_pid"
+    sleep 0.2
+    tr -d ' \n' <"$work/slowfs.count"
+  }
+  $back
+  before=$(served)
+  "$cli" -j 32 -r --to mp43 "$slow_mount" >/dev/null
+  trips=$(echo "($(served) - $before) / 2000" | bc -l)
+  # That many round trips a file, 32 at a time.
+  floor=$(echo "2000 * $trips * 0.002 / 32" | bc -l)
   say "-j 1: $(num 2 "$one") s; switch_limit: $(num 2 "$limit_slow") s"
   say "default: $(num 2 "$default") s, $(ratio "$one" "$default")x faster than -j 1," \
     "$(ratio "$limit_slow" "$default")x faster than switch_limit (target: at least 10x)"
-  say "-j 32: $(num 2 "$j32") s, $(ratio "$j32" "$floor") times 2,000 x 5 x 2 ms / 32" \
-    "= $(num 3 "$floor") s (target: at most 1.5)"
+  say "round trips a file (-j 32, counted by slowfs): $(num 2 "$trips")"
+  say "-j 32: $(num 2 "$j32") s, $(ratio "$j32" "$floor") times 2,000 x $(num 2 "$trips") x 2 ms / 32" \
+    "= $(num 3 "$floor") s (target: at most 1.2)"
+  say "with --log: the default $(num 2 "$default_log") s ($(ratio "$default_log" "$default") times as long)," \
+    "-j 32 $(num 2 "$j32_log") s ($(ratio "$j32_log" "$j32") times as long) (target: at most 1.3)"
   row "over 2,000 small AVI files on a file system with 2 ms a call (\`bench/slowfs\`): \`-j 1\` / \`switch_limit\`" \
     "$(num 2 "$one") s / $(num 2 "$limit_slow") s"
   row "the same, the default (16 workers tried after 3 slow files, and kept)" \
     "$(num 2 "$default") s: $(ratio "$one" "$default")x faster than \`-j 1\`, $(ratio "$limit_slow" "$default")x faster than \`switch_limit\`"
   row "the same, \`-j 32\`" \
-    "$(num 2 "$j32") s: $(ratio "$j32" "$floor") times the floor of 2,000 × 5 × 2 ms / 32 = $(num 3 "$floor") s"
+    "$(num 2 "$j32") s: $(ratio "$j32" "$floor") times the floor of 2,000 × $(num 2 "$trips") round trips × 2 ms / 32 = $(num 3 "$floor") s"
+  row "the same with \`--log\`: the default / \`-j 32\`" \
+    "$(num 2 "$default_log") s / $(num 2 "$j32_log") s: $(ratio "$default_log" "$default") / $(ratio "$j32_log" "$j32") times as long as without"
 fi
 
 say

@@ -179,3 +179,20 @@ TEST(Undo, ReadsEveryRecordOfTheLogWhateverItsShape) {
     EXPECT_EQ(ReadAll(file), c.DryRun ? With(With(v3, 112, "mp43"), 188, "MP43") : v3);
   }
 }
+
+// The output of a run killed while it printed ends in part of a line: that
+// line is said and skipped, and the records before it are undone.
+TEST(Undo, SkipsALineCutOffAndSaysSo) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string first = MakeFile("undo-cut-1.avi", v3);
+  std::string second = MakeFile("undo-cut-2.avi", v3);
+  std::string out = Cli({"--json", "--to", "mp43", first, second}).Out;
+  std::string cut = out.substr(0, out.find('\n') + 1) + out.substr(out.find('\n') + 1, 40);
+  std::string log = Log("undo-cut.log", cut);
+  ProgramRun run = Cli({"--undo", log});
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  EXPECT_EQ(run.Out, first + ": Microsoft MPEG4 V3 -> DivX V3 Low\n");
+  EXPECT_NE(run.Err.find(log + ": a line cut off or damaged, skipped: line 2"), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadAll(first), v3);
+  EXPECT_EQ(CodeAt(ReadAll(second), 112), "mp43") << "its record was cut off";
+}
