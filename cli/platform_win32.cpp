@@ -132,12 +132,15 @@ bool StopAsTestSays(const std::string& how) {
                 {"SHUTDOWN", CTRL_SHUTDOWN_EVENT}};
   for (const auto& e : events) {
     if (how != e.Word) continue;
-    // As Windows delivers it: on a thread of its own.
+    // As Windows delivers it: on a thread of its own. This waits until the
+    // stop is seen (for the console closed, logoff and shutdown the
+    // handler stays on its thread), or the program ends (a second one),
+    // so that the stop comes at the point the test chose.
+    int before = StopSignal();
     HANDLE thread = CreateThread(NULL, 0, DeliverEvent, (void*)(uintptr_t)e.Event, 0, NULL);
     if (!thread) return false;
-    // Ctrl+C and Ctrl+Break are handled at once; for the others the
-    // handler stays, so the run's stop is seen by the time this returns.
-    WaitForSingleObject(thread, 1000);
+    while (WaitForSingleObject(thread, 1) == WAIT_TIMEOUT && StopSignal() == before) {
+    }
     CloseHandle(thread);
     return true;
   }

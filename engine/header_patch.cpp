@@ -39,7 +39,9 @@ void ProcessHeader(const char* fileName, CodecId target) {
       WriteOutcome written = found.Status == Done && found.ChangeCount > 0
                                  ? WriteIfUnchanged(file, found.Changes, found.ChangeCount)
                                  : CodesChanged;
-      HeaderOutcome.Status = written == CodesWritten ? Done : written == WriteFailed ? CannotWrite : NotWritten;
+      HeaderOutcome.Status = written == CodesWritten  ? Done
+                             : written == WriteFailed ? CannotWrite
+                                                      : NotWritten;
     }
     Files->Close(file);
   }

@@ -8,7 +8,6 @@
 // (GenerateConsoleCtrlEvent reaches no handler there), so on Windows the
 // seam calls the handler on a thread of its own, as Windows does.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,7 +25,7 @@ using nlohmann::json;
 
 namespace {
 
-const int FileCount = 24;
+const int FileCount = 40;
 
 std::string NameOf(int i) { return std::string(i < 10 ? "f0" : "f") + std::to_string(i) + ".avi"; }
 
@@ -64,6 +63,9 @@ struct StopCase {
   bool Log;          // with --log, undone from it
   int ExitCode;
   bool Clean;  // a single stop: the run ends on its own and says so
+  // The most files done: the chosen one and those before it, and those
+  // started before the stop came (with -j, as many as may be given ahead).
+  int MostDone;
 };
 
 }  // namespace
@@ -71,16 +73,19 @@ struct StopCase {
 TEST(Stop, AStoppedRunLeavesNoStreamHalfSwitchedAndIsUndoneExactly) {
 #ifdef _WIN32
   const StopCase cases[] = {
-      {"opened", 4, "C", "1", false, 130, true},    {"logged", 6, "BREAK", "", false, 149, true},
-      {"held", 9, "CLOSE", "4", false, 129, true},  {"opened", 5, "LOGOFF", "1", false, 143, true},
-      {"opened", 3, "C,C", "1", false, 130, false}, {"logged", 6, "KILL", "1", true, 137, false},
-      {"held", 9, "KILL", "4", true, 137, false},
+      {"opened", 4, "C", "1", false, 130, true, 5},
+      {"logged", 6, "BREAK", "", false, 149, true, 7 + 16},
+      {"held", 9, "CLOSE", "4", false, 129, true, 10 + 16},
+      {"opened", 5, "LOGOFF", "1", false, 143, true, 6},
+      {"opened", 3, "C,C", "1", false, 130, false, 3},
+      {"logged", 6, "KILL", "1", true, 137, false, 6},
+      {"held", 9, "KILL", "4", true, 137, false, 10 + 16},
   };
 #else
   const StopCase cases[] = {
-      {"opened", 4, "INT", "1", false, 130, true},  {"logged", 6, "TERM", "", false, 143, true},
-      {"held", 9, "HUP", "4", false, 129, true},    {"opened", 3, "INT,INT", "1", false, 130, false},
-      {"logged", 6, "KILL", "1", true, 137, false}, {"held", 9, "KILL", "4", true, 137, false},
+      {"opened", 4, "INT", "1", false, 130, true, 5},     {"logged", 6, "TERM", "", false, 143, true, 7 + 16},
+      {"held", 9, "HUP", "4", false, 129, true, 10 + 16}, {"opened", 3, "INT,INT", "1", false, 130, false, 3},
+      {"logged", 6, "KILL", "1", true, 137, false, 6},    {"held", 9, "KILL", "4", true, 137, false, 10 + 16},
   };
 #endif
   int round = 0;
@@ -117,11 +122,10 @@ TEST(Stop, AStoppedRunLeavesNoStreamHalfSwitchedAndIsUndoneExactly) {
       ASSERT_TRUE(record.is_object()) << lines[i];
       EXPECT_EQ(record["path"], NativePath(folder + "/" + NameOf((int)i)));
     }
+    // No file started after the stop.
+    EXPECT_LE((int)lines.size(), c.MostDone);
     if (c.Clean) {
-      // No file started after the stop: those done are the chosen one, those
-      // before it, and at most one a worker had under way.
-      EXPECT_GT((int)lines.size(), c.File);
-      EXPECT_LE((int)lines.size(), c.File + 1 + (*c.Jobs ? atoi(c.Jobs) : 16));
+      EXPECT_GT((int)lines.size(), c.File) << "the chosen file is finished";
       EXPECT_NE(run.Err.find("; interrupted\n"), std::string::npos) << run.Err;
     }
     for (int i = 0; i < FileCount; i++) {
