@@ -64,7 +64,6 @@ static void SwitchAll(RunState* run) {
 }
 
 int CommandLineMain(int argc, char** argv) {
-  UseUtf8Paths();
   RunLanguage = LanguageOfArguments(argc, argv);
   RunState run;
   std::string problem;

@@ -43,7 +43,7 @@ struct OfferList {
 };
 
 struct CodecEntry {
-  const char* DisplayName;  // Windows-1251
+  const char* DisplayName;  // UTF-8
   CodecCodes Codes;
   OfferList Offers;  // the first is preselected
   bool ListEnabled;

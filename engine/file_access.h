@@ -32,11 +32,9 @@ struct FileApi {
 
 extern const FileApi PlatformFiles;
 
-// From now on the paths given are UTF-8, whatever the platform's own
-// character set for names (on Windows, the ANSI code page, which cannot
-// spell most names). The command line calls this at start; the dialog
-// keeps ANSI paths.
-void UseUtf8Paths();
+// Paths are UTF-8: on POSIX the bytes of the name as they are, on Windows
+// converted to the UTF-16 the system takes (wide_text.h), so that any name
+// opens whatever the ANSI code page.
 
 // Which file an open handle reaches, whatever name led to it: the device
 // and inode on POSIX, the volume and file index on Windows. Two names of one

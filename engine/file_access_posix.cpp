@@ -10,9 +10,6 @@
 // read-only bit, so setting back a remembered value restores the mode exactly.
 static uint32_t ModeBits(uint32_t attributes) { return attributes >> 8; }
 
-// File names on POSIX are bytes; UTF-8 ones need nothing.
-void UseUtf8Paths() {}
-
 static FileHandle PosixOpen(const char* path, FileMode mode) {
   // O_NONBLOCK keeps a FIFO from stalling the open; it does nothing to
   // regular files.

@@ -1,20 +1,23 @@
 #include <windows.h>
 
+#include <string.h>
+
 #include "file_access.h"
+#include "wide_text.h"
 
 static HANDLE AsHandle(FileHandle file) { return (HANDLE)file; }
-
-// The dialog's paths are ANSI and go to the A calls as they are. The command
-// line's are UTF-8 and go to the W calls, so that any name opens.
-static bool Utf8Paths;
-
-void UseUtf8Paths() { Utf8Paths = true; }
 
 // The longest path the W calls are given here, with its ending zero.
 const int WidePathSize = 4096;
 
+// Paths are UTF-8 (wide_text.h) and go to the W calls, so that any name
+// opens. One that is not such text opens nothing.
 static bool Widen(const char* path, wchar_t (&wide)[WidePathSize]) {
-  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, WidePathSize) > 0;
+  size_t length = strlen(path);
+  long units = Utf16FromUtf8(path, length, (char16_t*)wide, WidePathSize - 1);
+  if (units < 0 || units >= WidePathSize) return false;
+  wide[units] = L'\0';
+  return true;
 }
 
 static FileHandle Win32Open(const char* path, FileMode mode) {
@@ -24,11 +27,8 @@ static FileHandle Win32Open(const char* path, FileMode mode) {
   DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
   HANDLE h = INVALID_HANDLE_VALUE;
   wchar_t wide[WidePathSize];
-  if (!Utf8Paths) {
-    h = CreateFileA(path, access, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  } else if (Widen(path, wide)) {
+  if (Widen(path, wide))
     h = CreateFileW(wide, access, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  }
   return h == INVALID_HANDLE_VALUE ? NoFile : (FileHandle)h;
 }
 
@@ -36,12 +36,7 @@ static void Win32Close(FileHandle file) { CloseHandle(AsHandle(file)); }
 
 static bool Win32GetAttributes(const char* path, uint32_t* attributes) {
   wchar_t wide[WidePathSize];
-  DWORD a = INVALID_FILE_ATTRIBUTES;
-  if (!Utf8Paths) {
-    a = GetFileAttributesA(path);
-  } else if (Widen(path, wide)) {
-    a = GetFileAttributesW(wide);
-  }
+  DWORD a = Widen(path, wide) ? GetFileAttributesW(wide) : INVALID_FILE_ATTRIBUTES;
   if (a == INVALID_FILE_ATTRIBUTES) return false;
   *attributes = a;
   return true;
@@ -49,7 +44,6 @@ static bool Win32GetAttributes(const char* path, uint32_t* attributes) {
 
 static bool Win32SetAttributes(const char* path, uint32_t attributes) {
   wchar_t wide[WidePathSize];
-  if (!Utf8Paths) return SetFileAttributesA(path, attributes) != 0;
   return Widen(path, wide) && SetFileAttributesW(wide, attributes) != 0;
 }
 

@@ -129,12 +129,15 @@ if [ "$WINE_MODE" != native ]; then
   fi
 fi
 
-# Wine shows the Russian texts only when the ANSI code page is 1251, which it
-# takes from a Russian locale.
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
-  echo "setup: generating ru_RU.UTF-8"
-  if ! grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'ru_RU.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+# Wine takes the display language and the ANSI code page from the locale:
+# Russian (1251) for the program's own texts, German (1252) for the tests of
+# its English ones.
+for wanted in ru_RU de_DE; do
+  if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
+    echo "setup: generating $wanted.UTF-8"
+    if ! grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+      echo "$wanted.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${sudo_cmd[@]}" locale-gen "$wanted.UTF-8" >/dev/null
   fi
-  "${sudo_cmd[@]}" locale-gen ru_RU.UTF-8 >/dev/null
-fi
+done

@@ -8,7 +8,8 @@
 #   wine_launch           what to start a command through so that the 32-bit
 #                         programs run (with-qemu32.sh in qemu mode)
 #   wine_prepare PREFIX   sets up the environment and makes PREFIX on first use
-# Wine shows Russian texts only with a Russian locale (ANSI code page 1251).
+# Wine takes the user's display language and ANSI code page from the locale:
+# Russian (1251) unless MPEG4SWITCH_WINE_LOCALE names another.
 # The Mono and Gecko installers are switched off: they would ask questions.
 
 loader32_runs() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
@@ -65,7 +66,7 @@ if [ "$WINE_MODE" = qemu ] && [ -z "${MPEG4SWITCH_QEMU32:-}" ]; then
 fi
 
 wine_prepare() {
-  export WINEPREFIX="$1" WINEDEBUG=-all LC_ALL=ru_RU.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$1" WINEDEBUG=-all LC_ALL="${MPEG4SWITCH_WINE_LOCALE:-ru_RU.UTF-8}" WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     (

@@ -2,14 +2,10 @@
 
 #include <commdlg.h>
 #include <dlgs.h>
-#include <shlobj.h>
 #include <string.h>
 
+#include "dialog_texts.h"
 #include "program_state.h"
-
-// Each item ends with a zero byte and the list with a second one.
-static const char Filter[] = "Video files (*.avi)\0*.AVI\0Все файлы\0*.*\0";
-static const char Title[] = "Открыть файл для переконвертации - Korvalen";
 
 // How much larger than its own layout the chooser is shown.
 const int ExtraWidth = 200;
@@ -20,37 +16,35 @@ const int ExtraHeight = 100;
 static HWND Chooser;
 static int OriginX, OriginY;
 
-wchar_t ChosenWideName[MAX_PATH];
-
 bool ChooseFile() {
-  ChosenWideName[0] = L'\0';
-  OPENFILENAMEA record;
+  OPENFILENAMEW record;
   memset(&record, 0, sizeof record);
-  // The size of the record before the Windows 2000 fields: every version of
-  // the chooser accepts it, and none of the later fields is wanted.
-  record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  // The size of the record before the Windows 2000 fields (76 bytes on
+  // 32-bit Windows): every version of the chooser accepts it, and none of
+  // the later fields is wanted.
+  record.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
   // Owned by the dialog, which is disabled meanwhile: no second chooser, no
   // Exit while one is open.
   record.hwndOwner = MainDialog;
-  record.hInstance = GetModuleHandleA(NULL);
-  // The chooser starts in the current file's folder; it takes at most 255
-  // characters of it.
-  lstrcpynA(NameBuffer, FileName, 256);
-  record.lpstrFilter = Filter;
+  record.hInstance = GetModuleHandleW(NULL);
+  // The chooser starts in the current file's folder, with its name; it
+  // takes at most 255 characters of it.
+  lstrcpynW(NameBuffer, FileName, 256);
+  record.lpstrFilter = Text(TextChooserFilter);
   record.nFilterIndex = FilterIndex;
   record.lpstrFile = NameBuffer;
-  // Room for the longest path an ANSI call can open: 259 characters and
-  // the ending zero.
+  // Room for a path of 259 characters and the ending zero, the longest
+  // the system's own folders take without the long-path prefix.
   record.nMaxFile = MAX_PATH;
-  record.lpstrTitle = Title;
+  record.lpstrTitle = Text(TextChooserTitle);
   record.Flags = OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
   record.lpfnHook = OpenDialogHook;
-  return GetOpenFileNameA(&record) != 0;
+  return GetOpenFileNameW(&record) != 0;
 }
 
 void CenterInWorkArea(HWND window, int width, int height) {
   RECT area;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   int x = area.left + (area.right - area.left - width) / 2;
   int y = area.top + (area.bottom - area.top - height) / 2;
   MoveWindow(window, x, y, width, height, TRUE);
@@ -86,53 +80,15 @@ static void RearrangeChooser(HWND hookDialog) {
   ShiftControl(IDCANCEL, 180, ExtraHeight, 25, 0);
 }
 
-// The ANSI record gets a name the code page cannot spell as "?" or a
-// look-alike ("Amelie.avi" for "Amélie.avi"), and so does CDM_GETFILEPATH
-// (Wine answers in ANSI even when asked as a wide message). The name box
-// and the folder's item list are UTF-16 whatever the record: the name comes
-// from the one, the folder from the other.
-static void RememberWideName(HWND chooser) {
-  ChosenWideName[0] = L'\0';
-  wchar_t name[MAX_PATH];
-  int length = GetWindowTextW(GetDlgItem(chooser, edt1), name, MAX_PATH);
-  if (length <= 0) return;
-  wchar_t* start = name;
-  if (name[0] == L'"' && length > 1 && name[length - 1] == L'"') {
-    name[length - 1] = L'\0';
-    start++;
-  }
-  bool full = (start[0] && start[1] == L':') || (start[0] == L'\\' && start[1] == L'\\');
-  if (full) {
-    lstrcpynW(ChosenWideName, start, MAX_PATH);
-  } else {
-    BYTE folderItems[1024];
-    wchar_t folder[MAX_PATH];
-    if (SendMessageA(chooser, CDM_GETFOLDERIDLIST, sizeof folderItems, (LPARAM)folderItems) <= 0 ||
-        !SHGetPathFromIDListW((LPCITEMIDLIST)folderItems, folder) ||
-        lstrlenW(folder) + 1 + lstrlenW(start) >= MAX_PATH) {
-      return;
-    }
-    lstrcpyW(ChosenWideName, folder);
-    if (folder[lstrlenW(folder) - 1] != L'\\') lstrcatW(ChosenWideName, L"\\");
-    lstrcatW(ChosenWideName, start);
-  }
-  // Only an existing file counts; anything else is left to the chooser's
-  // own answer in NameBuffer.
-  DWORD attributes = GetFileAttributesW(ChosenWideName);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    ChosenWideName[0] = L'\0';
-}
-
 UINT_PTR CALLBACK OpenDialogHook(HWND hookDialog, UINT message, WPARAM, LPARAM lParam) {
   if (LOWORD(message) != WM_NOTIFY) return 0;
-  const OFNOTIFYA* notify = (const OFNOTIFYA*)lParam;
+  const OFNOTIFYW* notify = (const OFNOTIFYW*)lParam;
   switch (notify->hdr.code) {
     case CDN_TYPECHANGE:
       // Remembered even if this chooser is then cancelled.
       FilterIndex = notify->lpOFN->nFilterIndex;
       break;
     case CDN_INITDONE: RearrangeChooser(hookDialog); break;
-    case CDN_FILEOK: RememberWideName(GetParent(hookDialog)); break;
   }
   return 0;
 }

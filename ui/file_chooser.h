@@ -9,11 +9,6 @@
 // chooser answers false.
 bool ChooseFile();
 
-// The chosen file's path in UTF-16, as the chooser's hook asked for it when
-// the user chose; empty if it could not be had. NameBuffer holds the same
-// path in the ANSI code page, which may not spell it.
-extern wchar_t ChosenWideName[MAX_PATH];
-
 UINT_PTR CALLBACK OpenDialogHook(HWND hookDialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Gives the window the new size and puts it in the middle of the work area.

@@ -1,13 +1,14 @@
 #include "main_dialog.h"
 
 #include <shellapi.h>
+#include <stdlib.h>
 
+#include "dialog_texts.h"
 #include "file_chooser.h"
 #include "header_patch.h"
-#include "outcome_text.h"
 #include "program_state.h"
 #include "resource.h"
-#include "wide_names.h"
+#include "wide_text.h"
 
 static HWND Control(int id) { return GetDlgItem(MainDialog, id); }
 
@@ -17,7 +18,23 @@ void EnableTargetChoice(bool enable) {
 }
 
 void OfferCodec(CodecId id) {
-  SendMessageA(Control(IDC_TARGET_LIST), CB_ADDSTRING, 0, (LPARAM)DisplayName(id));
+  SendMessageW(Control(IDC_TARGET_LIST), CB_ADDSTRING, 0, (LPARAM)CodecName(id));
+}
+
+// The engine takes paths in UTF-8, and opens them by their UTF-16 names
+// again (wide_text.h): every name goes there and back unchanged.
+static void ProcessFileName(CodecId target) {
+  size_t length = lstrlenW(FileName);
+  long size = Utf8FromUtf16((const char16_t*)FileName, length, nullptr, 0);
+  char* path = (char*)malloc(size + 1);
+  if (!path) {
+    HeaderOutcome.Status = NotFound;
+    return;
+  }
+  Utf8FromUtf16((const char16_t*)FileName, length, path, size);
+  path[size] = '\0';
+  ProcessHeader(path, target);
+  free(path);
 }
 
 // The refresh disables controls, and disabling the control that has the
@@ -27,24 +44,24 @@ void OfferCodec(CodecId id) {
 static void KeepFocus(HWND focused) {
   if (!focused || !IsChild(MainDialog, focused)) return;
   HWND next = IsWindowEnabled(focused) ? focused : GetNextDlgTabItem(MainDialog, focused, FALSE);
-  if (next && GetFocus() != next) SendMessageA(MainDialog, WM_NEXTDLGCTL, (WPARAM)next, TRUE);
+  if (next && GetFocus() != next) SendMessageW(MainDialog, WM_NEXTDLGCTL, (WPARAM)next, TRUE);
 }
 
 // Everything the dialog shows, from a fresh probe of FileName.
 static void Redraw() {
   HWND list = Control(IDC_TARGET_LIST);
-  SendMessageA(list, CB_RESETCONTENT, 0, 0);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
   EnableTargetChoice(false);
   EnableWindow(Control(IDC_WRITE), FALSE);
 
-  if (FileName[0] == '\0') {
-    SetDlgItemTextA(MainDialog, IDC_FILE_NAME, "[нет]");
-    CodecText = "[неизвестно]";
-    SetDlgItemTextA(MainDialog, IDC_CODEC_NAME, CodecText);
+  if (FileName[0] == L'\0') {
+    SetDlgItemTextW(MainDialog, IDC_FILE_NAME, Text(TextNoFile));
+    CodecText = Text(TextNoCodec);
+    SetDlgItemTextW(MainDialog, IDC_CODEC_NAME, CodecText);
     return;
   }
 
-  ProcessHeader(FileName, NoCodec);
+  ProcessFileName(NoCodec);
   CodecId codec = HeaderOutcome.Codec;
   if (HeaderOutcome.Status == Done && codec != UnknownCodec) {
     EnableTargetChoice(true);
@@ -56,11 +73,9 @@ static void Redraw() {
   }
   CodecText = OutcomeText(HeaderOutcome);
 
-  SetDlgItemTextA(MainDialog, IDC_CODEC_NAME, CodecText);
-  SendMessageA(list, CB_SETCURSEL, 0, 0);
-  // The field keeps UTF-16 text even in this ANSI dialog: a name the code
-  // page cannot spell shows as it is, not as its short name.
-  SetDlgItemTextW(MainDialog, IDC_FILE_NAME, FileNameShown);
+  SetDlgItemTextW(MainDialog, IDC_CODEC_NAME, CodecText);
+  SendMessageW(list, CB_SETCURSEL, 0, 0);
+  SetDlgItemTextW(MainDialog, IDC_FILE_NAME, FileName);
 }
 
 void RefreshDialog() {
@@ -71,12 +86,7 @@ void RefreshDialog() {
 
 static void OnOpen() {
   if (!ChooseFile()) return;
-  // The chooser's own UTF-16 name, where its hook got it.
-  if (ChosenWideName[0]) {
-    TakeWideName(ChosenWideName);
-  } else {
-    SetFileName(NameBuffer);
-  }
+  SetFileName(NameBuffer);
   RefreshDialog();
 }
 
@@ -84,20 +94,24 @@ static void OnWrite() {
   // Only text actually fetched from the list is looked up: no selection, an
   // entry too long for the buffer or a failed fetch leave the file alone.
   HWND list = Control(IDC_TARGET_LIST);
-  LRESULT index = SendMessageA(list, CB_GETCURSEL, 0, 0);
+  LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
   if (index == CB_ERR) return;
-  LRESULT length = SendMessageA(list, CB_GETLBTEXTLEN, index, 0);
-  if (length == CB_ERR || length >= NameBufferSize) return;
-  if (SendMessageA(list, CB_GETLBTEXT, index, (LPARAM)NameBuffer) == CB_ERR) return;
+  LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, index, 0);
+  if (length == CB_ERR || length >= NameBufferLength) return;
+  if (SendMessageW(list, CB_GETLBTEXT, index, (LPARAM)NameBuffer) == CB_ERR) return;
 
+  // The codec names are ASCII, and so is what the lookup matches.
+  char name[NameBufferLength * 3 + 1];
+  long size = Utf8FromUtf16((const char16_t*)NameBuffer, lstrlenW(NameBuffer), name, sizeof name - 1);
+  name[size] = '\0';
   CodecId target;
-  if (!CodecFromDisplayName(NameBuffer, &target)) return;
-  ProcessHeader(FileName, target);
+  if (!CodecFromDisplayName(name, &target)) return;
+  ProcessFileName(target);
   // The other outcomes show in the refresh; these two would look there as if
   // Write had done nothing at all.
   HeaderStatus status = HeaderOutcome.Status;
   if (status == CannotWrite || status == NotWritten) {
-    MessageBoxA(MainDialog, StatusText(status), "Ошибка", MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(MainDialog, StatusText(status), Text(TextErrorCaption), MB_OK | MB_ICONEXCLAMATION);
   }
   RefreshDialog();
 }
@@ -109,19 +123,20 @@ static void OnDrop(HDROP drop) {
   UINT length = DragQueryFileW(drop, 0, NULL, 0);
   bool fetched = length > 0 && length < MAX_PATH && DragQueryFileW(drop, 0, name, MAX_PATH) == length;
   DragFinish(drop);
-  if (!fetched || !TakeWideName(name)) return;
+  if (!fetched) return;
+  SetFileName(name);
   RefreshDialog();
 }
 
 // The caption and the task switcher show the program's icon in their sizes.
 static void ShowIcon(HWND window) {
-  HINSTANCE instance = GetModuleHandleA(NULL);
-  HANDLE small = LoadImageA(instance, MAKEINTRESOURCEA(IDI_MPEG4SWITCH), IMAGE_ICON,
+  HINSTANCE instance = GetModuleHandleW(NULL);
+  HANDLE small = LoadImageW(instance, MAKEINTRESOURCEW(IDI_MPEG4SWITCH), IMAGE_ICON,
                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
-  HANDLE big = LoadImageA(instance, MAKEINTRESOURCEA(IDI_MPEG4SWITCH), IMAGE_ICON,
+  HANDLE big = LoadImageW(instance, MAKEINTRESOURCEW(IDI_MPEG4SWITCH), IMAGE_ICON,
                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
-  SendMessageA(window, WM_SETICON, ICON_SMALL, (LPARAM)small);
-  SendMessageA(window, WM_SETICON, ICON_BIG, (LPARAM)big);
+  SendMessageW(window, WM_SETICON, ICON_SMALL, (LPARAM)small);
+  SendMessageW(window, WM_SETICON, ICON_BIG, (LPARAM)big);
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
@@ -130,7 +145,6 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       MainDialog = window;
       ShowIcon(window);
       DragAcceptFiles(window, TRUE);
-      if (StartName) TakeWideName(StartName);
       RefreshDialog();
       return TRUE;
     case WM_DROPFILES: OnDrop((HDROP)wParam); break;

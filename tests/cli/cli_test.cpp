@@ -348,15 +348,17 @@ TEST(Cli, JsonGivesOneObjectPerFile) {
   std::string div2 = MakeFile("json-div2.avi", AviHeader("div2", "DIV2"));
   std::string text = MakeFile("json-text.avi", BytesOf("{\"not\": \"video\"}", 64));
 #ifdef _WIN32
-  // An ANSI (Windows-1251) name comes out as UTF-8.
-  std::string odd = MakeFile("json имя.avi", AviHeader("ap42", "AP42"));
-  std::string oddShown = ScratchDir() + "\\" + U8("json имя.avi");
+  // A Cyrillic name comes out as UTF-8.
+  std::string odd = MakeFileUtf8(U8("json имя.avi"), AviHeader("ap42", "AP42"));
+  std::string oddShown = odd;
 #else
   std::string odd = MakeFile("json \"quoted\" \\ name.avi", AviHeader("ap42", "AP42"));
   std::string oddShown = odd;
 #endif
 
-  ProgramRun run = Cli({"--json", mp42, text, odd});
+  ProgramOptions utf8;
+  utf8.Utf8Arguments = true;
+  ProgramRun run = Cli({"--json", mp42, text, odd}, utf8);
   EXPECT_EQ(run.ExitCode, 1);
   std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 3u);
@@ -397,19 +399,16 @@ TEST(Cli, JsonGivesOneObjectPerFile) {
 
 // Russian texts and names come through JSON whole, to their last character.
 TEST(Cli, JsonCarriesRussianTextsAndNames) {
-#ifdef _WIN32
-  std::string folder = "Видео";  // the ANSI code page's bytes, as Windows names it
-#else
-  std::string folder = U8("Видео");
-#endif
-  MakeFolder(folder);
-  std::string file = MakeFile(folder + "/clip.avi", AviHeader("mp42", "MP42"));
+  MakeFolderUtf8(U8("Видео"));
+  std::string file = MakeFileUtf8(U8("Видео/clip.avi"), AviHeader("mp42", "MP42"));
   std::string missing = NativePath(ScratchDir() + "/missing.avi");
-  ProgramRun run = CliIn("ru", {"--json", file, missing});
+  ProgramOptions utf8;
+  utf8.Utf8Arguments = true;
+  ProgramRun run = CliIn("ru", {"--json", file, missing}, utf8);
   std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 2u) << run.Out;
   json shown = json::parse(lines[0]);
-  EXPECT_EQ(shown["path"], NativePath(ScratchDir() + U8("/Видео/clip.avi")));
+  EXPECT_EQ(shown["path"], file);
   EXPECT_EQ(shown.count("path_bytes"), 0u);
   EXPECT_EQ(json::parse(lines[1])["message"], U8("Файл не найден"));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "avi_fixture.h"
+#include "test_files.h"
 
 static std::vector<CodecId> OffersOf(CodecId id) {
   OfferList offers = Offers(id);
@@ -78,9 +79,9 @@ TEST(CodecTable, DisplayNamesMatchWholeAndCaseSensitively) {
   CodecId id = AngelPotionV2;
   ASSERT_TRUE(CodecFromDisplayName("", &id));
   EXPECT_EQ(id, NoCodec);
-  ASSERT_TRUE(CodecFromDisplayName("Неизвестно", &id));
+  ASSERT_TRUE(CodecFromDisplayName(U8("Неизвестно").c_str(), &id));
   EXPECT_EQ(id, UnknownCodec);
-  EXPECT_STREQ(DisplayName(UnknownCodec), "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xEE");  // Windows-1251
+  EXPECT_STREQ(DisplayName(UnknownCodec), U8("Неизвестно").c_str());  // UTF-8
 
   const char* nothing[] = {"divx v1", "DIVX V1", "DivX V1 ", " DivX V1", "DivX", "DivX V3"};
   for (const char* text : nothing) {

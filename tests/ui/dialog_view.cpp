@@ -74,3 +74,7 @@ void PrintTo(const DialogView& v, std::ostream* os) {
   *os << "], selected " << v.Selected << ", list " << (v.ListEnabled ? "on" : "off") << ", label "
       << (v.LabelEnabled ? "on" : "off") << ", write " << (v.WriteEnabled ? "on" : "off") << "}";
 }
+
+std::u16string U16(const wchar_t* text) { return std::u16string(text, text + wcslen(text)); }
+
+const wchar_t* W(const std::u16string& text) { return (const wchar_t*)text.c_str(); }

@@ -40,8 +40,8 @@ std::u16string WindowText16(HWND window);
 // another process; the wide one works.)
 std::u16string ListEntryText16(HWND comboBox, int index);
 
-// A path the test made, in the ANSI code page as the program takes it, and
-// as UTF-16 as a window shows it.
+// A path the test made, in the ANSI code page (as the test's own file calls
+// take it), and as UTF-16 (as the program and its windows take it).
 std::string AnsiPath(const std::u16string& path);
 std::u16string Utf16Path(const std::string& ansiPath);
 
@@ -49,4 +49,9 @@ std::u16string Utf16Path(const std::string& ansiPath);
 std::u16string Utf16OfUtf8(const std::string& utf8);
 
 std::string Utf8(const std::u16string& text);
+
+// The program's UTF-16 text as a u16string, to compare with u"..." literals.
+std::u16string U16(const wchar_t* text);
+// And back, for the calls that take it.
+const wchar_t* W(const std::u16string& text);
 void PrintTo(const DialogView& view, std::ostream* os);

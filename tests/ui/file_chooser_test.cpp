@@ -20,7 +20,10 @@
 #include "test_dialog.h"
 #include "test_files.h"
 
-static const char ChooserTitle[] = "Открыть файл для переконвертации - Korvalen";
+#include "dialog_texts.h"
+
+// The chooser's title in the language of the run.
+static std::u16string ChooserTitle() { return U16(Text(TextChooserTitle)); }
 
 struct ChildPlace {
   int Id;
@@ -37,16 +40,14 @@ struct ChooserSeen {
   int TypeIndex = -1;
   std::u16string TypeText;
   std::u16string NameText;  // the file name box
-  std::string Folder;
-  std::string Buffer;  // NameBuffer as the chooser got it
+  std::u16string Folder;
+  std::u16string Buffer;  // NameBuffer as the chooser got it
   HWND Owner = NULL;
   bool MainDialogEnabled = true;
 };
 
 static BOOL CALLBACK FindChooser(HWND window, LPARAM param) {
-  char title[256] = "";
-  GetWindowTextA(window, title, sizeof title);
-  if (IsWindowVisible(window) && strcmp(title, ChooserTitle) == 0) {
+  if (IsWindowVisible(window) && WindowText16(window) == ChooserTitle()) {
     *(HWND*)param = window;
     return FALSE;
   }
@@ -72,10 +73,10 @@ static ChooserSeen Look(HWND chooser) {
   seen.TypeIndex = (int)SendMessageA(types, CB_GETCURSEL, 0, 0);
   seen.TypeText = ListEntryText16(types, seen.TypeIndex);
   seen.NameText = WindowText16(GetDlgItem(chooser, edt1));
-  char folder[MAX_PATH] = "";
-  SendMessageA(chooser, CDM_GETFOLDERPATH, MAX_PATH, (LPARAM)folder);
-  seen.Folder = folder;
-  seen.Buffer = NameBuffer;
+  wchar_t folder[MAX_PATH] = L"";
+  SendMessageW(chooser, CDM_GETFOLDERPATH, MAX_PATH, (LPARAM)folder);
+  seen.Folder = U16(folder);
+  seen.Buffer = U16(NameBuffer);
   seen.Owner = GetWindow(chooser, GW_OWNER);
   seen.MainDialogEnabled = IsWindowEnabled(MainDialog) != 0;
   return seen;
@@ -123,8 +124,8 @@ static void PickType(HWND chooser, int index) {
   SendMessageA(chooser, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), (LPARAM)types);
 }
 
-static void ChoosePath(HWND chooser, const std::string& path) {
-  SetWindowTextA(GetDlgItem(chooser, edt1), path.c_str());
+static void ChoosePath(HWND chooser, const std::u16string& path) {
+  SetWindowTextW(GetDlgItem(chooser, edt1), W(path));
   PostMessageA(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(chooser, IDOK));
 }
 
@@ -141,7 +142,7 @@ class FileChooserTest : public testing::Test {
 // The runs below share FilterIndex as one run of the program would, so their
 // order matters: the first sees a fresh run.
 TEST_F(FileChooserTest, RemembersTheFileTypeForTheRunEvenWhenCancelled) {
-  SetFileName("");
+  SetFileName(L"");
   RefreshDialog();
   ChooserSeen first = WithChooser(OpenCommand, [](HWND c) {
     PickType(c, 1);
@@ -166,31 +167,35 @@ TEST_F(FileChooserTest, RemembersTheFileTypeForTheRunEvenWhenCancelled) {
 }
 
 TEST_F(FileChooserTest, StartsWithTheCurrentFile) {
-  std::string path = MakeFile("current.avi", AviHeader("mp42", "MP42"));
-  SetFileName(path.c_str());
-  RefreshDialog();
-  ChooserSeen seen = WithChooser(OpenCommand, Cancel);
-  ASSERT_TRUE(seen.Found);
-  EXPECT_EQ(seen.Buffer, path);
-  EXPECT_EQ(seen.NameText, u"current.avi");
-  EXPECT_EQ(seen.Folder, ScratchDir());
+  // The name box shows the name itself, whatever its letters.
+  for (const std::string& name : {std::string("current.avi"), std::string(U8("Grüße Ωμέγα 東京.avi"))}) {
+    SCOPED_TRACE(name);
+    std::u16string path = Utf16OfUtf8(MakeFileUtf8(name, AviHeader("mp42", "MP42")));
+    SetFileName(W(path));
+    RefreshDialog();
+    ChooserSeen seen = WithChooser(OpenCommand, Cancel);
+    ASSERT_TRUE(seen.Found);
+    EXPECT_EQ(seen.Buffer, path);
+    EXPECT_EQ(seen.NameText, Utf16OfUtf8(name));
+    EXPECT_EQ(seen.Folder, Utf16Path(ScratchDir()));
+  }
 }
 
 // The chooser gets at most 255 characters of a longer current path; Cancel
 // then leaves the path, and all the dialog shows, as they were.
 TEST_F(FileChooserTest, CutsALongCurrentPathTo255CharactersAndCancelKeepsIt) {
-  std::string path = ScratchDir() + "\\" + std::string(300, 'd') + ".avi";
-  SetFileName(path.c_str());
+  std::u16string path = Utf16Path(ScratchDir()) + u"\\" + std::u16string(300, u'd') + u".avi";
+  SetFileName(W(path));
   RefreshDialog();
   DialogView before = ReadDialog(MainDialog);
   ChooserSeen seen = WithChooser(OpenCommand, Cancel);
   ASSERT_TRUE(seen.Found);
   EXPECT_EQ(seen.Buffer, path.substr(0, 255));
-  EXPECT_EQ(FileName, path);
+  EXPECT_EQ(U16(FileName), path);
   EXPECT_EQ(ReadDialog(MainDialog), before);
 }
 
-// Every path an ANSI call can open can be chosen: up to 259 characters.
+// Every path of up to 259 characters can be chosen.
 TEST_F(FileChooserTest, TakesChosenPathsUpTo259Characters) {
   for (size_t length : {255, 258, 259}) {
     SCOPED_TRACE(length);
@@ -198,49 +203,52 @@ TEST_F(FileChooserTest, TakesChosenPathsUpTo259Characters) {
     std::string name = std::string(length - folder.size() - 4, 'n') + ".avi";
     std::string chosen = MakeFile(name, AviHeader("ap42", "AP42"));
     ASSERT_EQ(chosen.size(), length);
-    SetFileName("");
+    SetFileName(L"");
     RefreshDialog();
-    WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, chosen); });
-    EXPECT_EQ(FileName, chosen);
+    WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, Utf16Path(chosen)); });
+    EXPECT_EQ(U16(FileName), Utf16Path(chosen));
     EXPECT_EQ(ReadDialog(MainDialog).Codec, u"Angel Potion V2");
   }
 }
 
-// A name the ANSI code page cannot spell, typed into the chooser: the file
-// is taken by its short name and shown as it is, not "Amelie.avi" beside it.
-TEST_F(FileChooserTest, ChosenFileWithANameTheCodePageLacksIsTaken) {
+// A name the ANSI code page cannot spell, typed into the chooser: that very
+// file is taken and shown as it is, not "Amelie.avi" beside it, and Write
+// switches it.
+TEST_F(FileChooserTest, ChosenFileWithAnyNameIsTaken) {
   Bytes v2 = AviHeader("mp42", "MP42");
-  std::string chosen = MakeFileUtf8(U8("Amélie.avi"), v2);
-  MakeFile("Amelie.avi", AviHeader("div3", "DIV3"));
-  SetFileName("");
-  RefreshDialog();
-  std::wstring wide;
-  for (char16_t c : Utf16OfUtf8(chosen)) wide += (wchar_t)c;
-  WithChooser(OpenCommand, [&](HWND c) {
-    SetWindowTextW(GetDlgItem(c, edt1), wide.c_str());
-    PostMessageA(c, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(c, IDOK));
-  });
-  EXPECT_EQ(ReadDialog(MainDialog),
-            Ready(Utf16OfUtf8(chosen), u"Microsoft MPEG4 V2", {u"DivX V2", u"Angel Potion V2"}));
-  EXPECT_NE(std::string(FileName).find('~'), std::string::npos) << FileName;
+  for (const std::string& name : {std::string(U8("Amélie.avi")), std::string(U8("Grüße Ωμέγα 東京.avi"))}) {
+    SCOPED_TRACE(name);
+    std::string chosen = MakeFileUtf8(name, v2);
+    std::string lookAlike = MakeFile("Amelie.avi", v2);
+    SetFileName(L"");
+    RefreshDialog();
+    WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, Utf16OfUtf8(chosen)); });
+    EXPECT_EQ(ReadDialog(MainDialog),
+              Ready(Utf16OfUtf8(chosen), u"Microsoft MPEG4 V2", {u"DivX V2", u"Angel Potion V2"}));
+    EXPECT_EQ(U16(FileName), Utf16OfUtf8(chosen));
+    SendMessageW(MainDialog, WM_COMMAND, MAKEWPARAM(IDC_WRITE, BN_CLICKED),
+                 (LPARAM)GetDlgItem(MainDialog, IDC_WRITE));
+    EXPECT_EQ(CodeAt(ReadAllUtf8(chosen), 112), "div2");
+    EXPECT_EQ(ReadAll(lookAlike), v2);
+  }
 }
 
 TEST_F(FileChooserTest, ChosenFileIsShownAndCancelChangesNothing) {
   std::string first = MakeFile("first.avi", AviHeader("div3", "DIV3"));
   std::string chosen = MakeFile("chosen.avi", AviHeader("ap42", "AP42"));
-  SetFileName(first.c_str());
+  SetFileName(W(Utf16Path(first)));
   RefreshDialog();
   DialogView before = ReadDialog(MainDialog);
 
   WithChooser(OpenCommand, Cancel);
-  EXPECT_STREQ(FileName, first.c_str());
+  EXPECT_EQ(U16(FileName), Utf16Path(first));
   EXPECT_EQ(ReadDialog(MainDialog), before);
 
-  ChooserSeen seen = WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, chosen); });
+  ChooserSeen seen = WithChooser(OpenCommand, [&](HWND c) { ChoosePath(c, Utf16Path(chosen)); });
   EXPECT_EQ(seen.Owner, MainDialog);
   EXPECT_FALSE(seen.MainDialogEnabled) << "the dialog waits while its chooser is open";
   EXPECT_TRUE(IsWindowEnabled(MainDialog));
-  EXPECT_STREQ(FileName, chosen.c_str());
+  EXPECT_EQ(U16(FileName), Utf16Path(chosen));
   EXPECT_EQ(ReadDialog(MainDialog),
             Ready(Utf16Path(chosen), u"Angel Potion V2", {u"Microsoft MPEG4 V2", u"DivX V2"}));
 }
@@ -249,57 +257,49 @@ TEST_F(FileChooserTest, ChosenFileIsShownAndCancelChangesNothing) {
 // with CDN_INITDONE; a message hook of this thread catches that on its way.
 struct RecordSeen {
   bool Found = false;
-  OPENFILENAMEA Record = {};
-  std::string Filter;  // the whole list, its zero bytes and the ending pair included
-  std::string Title;
+  OPENFILENAMEW Record = {};
+  std::u16string Filter;  // the whole list, its zeros and the ending pair included
+  std::u16string Title;
 };
 static RecordSeen Recorded;
 
 static LRESULT CALLBACK WatchNotifications(int code, WPARAM wParam, LPARAM lParam) {
   const CWPSTRUCT* m = (const CWPSTRUCT*)lParam;
   if (code == HC_ACTION && m->message == WM_NOTIFY) {
-    const OFNOTIFYA* notify = (const OFNOTIFYA*)m->lParam;
-    const OPENFILENAMEA* record = notify->lpOFN;
+    const OFNOTIFYW* notify = (const OFNOTIFYW*)m->lParam;
+    const OPENFILENAMEW* record = notify->lpOFN;
     if (notify->hdr.code == CDN_INITDONE && record) {
       Recorded.Found = true;
       memcpy(&Recorded.Record, record, std::min<size_t>(record->lStructSize, sizeof Recorded.Record));
       size_t n = 0;
       while (record->lpstrFilter[n] || record->lpstrFilter[n + 1]) n++;
-      Recorded.Filter.assign(record->lpstrFilter, n + 2);
-      Recorded.Title = record->lpstrTitle;
+      Recorded.Filter.assign((const char16_t*)record->lpstrFilter, n + 2);
+      Recorded.Title = U16(record->lpstrTitle);
     }
   }
   return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
-// Windows-1251 bytes, as the program hands them to the ANSI chooser, in
-// UTF-16, to compare with u"..." literals.
-static std::u16string From1251(const std::string& bytes) {
-  std::wstring wide(bytes.size(), L'\0');
-  int n = MultiByteToWideChar(1251, 0, bytes.data(), (int)bytes.size(), &wide[0], (int)wide.size());
-  return std::u16string(wide.begin(), wide.begin() + n);
-}
-
 TEST_F(FileChooserTest, IsGivenTheRecordAsDesigned) {
-  SetFileName("");
+  SetFileName(L"");
   RefreshDialog();
   Recorded = RecordSeen();
-  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, WatchNotifications, NULL, GetCurrentThreadId());
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchNotifications, NULL, GetCurrentThreadId());
   ASSERT_TRUE(hook);
   WithChooser(OpenCommand, Cancel);
   UnhookWindowsHookEx(hook);
   ASSERT_TRUE(Recorded.Found);
 
-  const OPENFILENAMEA& r = Recorded.Record;
+  const OPENFILENAMEW& r = Recorded.Record;
   // The record without the Windows 2000 fields, 76 bytes on 32-bit Windows.
-  EXPECT_EQ(r.lStructSize, OPENFILENAME_SIZE_VERSION_400A);
+  EXPECT_EQ(r.lStructSize, OPENFILENAME_SIZE_VERSION_400W);
   if (sizeof(void*) == 4) {
     EXPECT_EQ(r.lStructSize, 76u);
   }
   EXPECT_EQ(r.hwndOwner, MainDialog);
   EXPECT_EQ(r.hInstance, GetModuleHandleA(NULL));
   static const char16_t filter[] = u"Video files (*.avi)\0*.AVI\0Все файлы\0*.*\0";
-  EXPECT_EQ(From1251(Recorded.Filter), std::u16string(filter, sizeof filter / sizeof filter[0]));
+  EXPECT_EQ(Recorded.Filter, std::u16string(filter, sizeof filter / sizeof filter[0]));
   EXPECT_EQ(r.lpstrCustomFilter, nullptr);
   EXPECT_EQ(r.nMaxCustFilter, 0u);
   EXPECT_EQ(r.nFilterIndex, FilterIndex);
@@ -308,7 +308,7 @@ TEST_F(FileChooserTest, IsGivenTheRecordAsDesigned) {
   EXPECT_EQ(r.lpstrFileTitle, nullptr);
   EXPECT_EQ(r.nMaxFileTitle, 0u);
   EXPECT_EQ(r.lpstrInitialDir, nullptr);
-  EXPECT_EQ(From1251(Recorded.Title), u"Открыть файл для переконвертации - Korvalen");
+  EXPECT_EQ(Recorded.Title, u"Открыть файл для переконвертации - Korvalen");
   // The chooser adds OFN_PATHMUSTEXIST itself, which OFN_FILEMUSTEXIST implies.
   DWORD flags = r.Flags & ~OFN_PATHMUSTEXIST;
   EXPECT_EQ(flags, 0x281024u);
@@ -326,18 +326,19 @@ static UINT_PTR CALLBACK QuietHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
 static ChooserSeen PlatformLayout() {
   return WithChooser(
       [] {
-        char name[256] = "";
-        OPENFILENAMEA record = {};
-        record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-        record.hInstance = GetModuleHandleA(NULL);
-        record.lpstrFilter = "Video files (*.avi)\0*.AVI\0Все файлы\0*.*\0";
+        wchar_t name[256] = L"";
+        OPENFILENAMEW record = {};
+        record.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+        record.hInstance = GetModuleHandleW(NULL);
+        record.lpstrFilter = Text(TextChooserFilter);
         record.nFilterIndex = 1;
         record.lpstrFile = name;
         record.nMaxFile = 255;
-        record.lpstrTitle = ChooserTitle;
+        std::u16string title = ChooserTitle();
+        record.lpstrTitle = W(title);
         record.Flags = OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
         record.lpfnHook = QuietHook;
-        GetOpenFileNameA(&record);
+        GetOpenFileNameW(&record);
       },
       Cancel);
 }
@@ -382,7 +383,7 @@ TEST_F(FileChooserTest, IsLargerCentredAndRearranged) {
       {"task bar on the left, and at the bottom", {120, 0, screen.right, screen.bottom - 30}},
       {"narrower than the chooser", {300, 100, 700, 900}},
   };
-  SetFileName("");
+  SetFileName(L"");
   for (const Area& a : areas) {
     SCOPED_TRACE(a.What);
     RECT area = a.Rect;

@@ -23,8 +23,10 @@ class MainDialogTest : public testing::Test {
     ASSERT_NE(MainDialog, (HWND)NULL) << "WM_INITDIALOG stores the dialog";
   }
 
-  static void Show(const std::string& path) {
-    SetFileName(path.c_str());
+  // `path` as the test's file calls take it, in the ANSI code page.
+  static void Show(const std::string& path) { ShowWide(Utf16Path(path)); }
+  static void ShowWide(const std::u16string& path) {
+    SetFileName(W(path));
     RefreshDialog();
   }
 
@@ -38,7 +40,7 @@ class MainDialogTest : public testing::Test {
 TEST_F(MainDialogTest, ShowsNoFile) {
   Show("");
   EXPECT_EQ(ReadDialog(MainDialog), Problem(u"[нет]", u"[неизвестно]"));
-  EXPECT_EQ(Utf16Path(CodecText), u"[неизвестно]");
+  EXPECT_EQ(U16(CodecText), u"[неизвестно]");
 }
 
 TEST_F(MainDialogTest, ShowsEachOutcomeOfTheProbe) {
@@ -96,7 +98,7 @@ TEST_F(MainDialogTest, ShowsEachOutcomeOfTheProbe) {
     Show(path);
     DialogView expected = c.Expected(Utf16Path(path));
     EXPECT_EQ(ReadDialog(MainDialog), expected);
-    EXPECT_EQ(Utf16Path(CodecText), expected.Codec);
+    EXPECT_EQ(U16(CodecText), expected.Codec);
   }
 }
 
@@ -291,45 +293,28 @@ static HDROP WideDropOf(const std::u16string& path) {
   return (HDROP)memory;
 }
 
-// A name the ANSI code page (1251 here) cannot spell is opened by its short
-// name, shown as it is, and written: that very file, never "Amelie.avi",
-// which an ANSI call's look-alike would open.
-TEST_F(MainDialogTest, DroppedFileWithANameTheCodePageLacksIsTheOneWritten) {
-  for (const std::string& name : {std::string(U8("Amélie.avi")), std::string(U8("東京.avi"))}) {
+// Any name is opened by itself, shown as it is, and written: that very
+// file, never the look-alike beside it that an ANSI call might open
+// ("Amelie.avi" for "Amélie.avi": the code page, 1251 here, has none of
+// these letters).
+TEST_F(MainDialogTest, DroppedFileWithAnyNameIsTheOneWritten) {
+  const std::pair<std::string, std::string> names[] = {{U8("Amélie.avi"), "Amelie.avi"},
+                                                       {U8("Grüße Ωμέγα 東京.avi"), "Grusse Omega.avi"},
+                                                       {U8("🎬.avi"), "_.avi"}};
+  for (const auto& [name, lookAlikeName] : names) {
     SCOPED_TRACE(name);
     Bytes v3 = AviHeader("div3", "DIV3");
     std::string file = MakeFileUtf8(name, v3);
-    std::string lookAlike = MakeFile("Amelie.avi", v3);
+    std::string lookAlike = MakeFile(lookAlikeName, v3);
     Show("");
-    SendMessageA(MainDialog, WM_DROPFILES, (WPARAM)WideDropOf(Utf16OfUtf8(file)), 0);
+    SendMessageW(MainDialog, WM_DROPFILES, (WPARAM)WideDropOf(Utf16OfUtf8(file)), 0);
     EXPECT_EQ(ReadDialog(MainDialog), Ready(Utf16OfUtf8(file), u"DivX V3 Low",
                                             {u"Microsoft MPEG4 V3", u"Angel Potion V1", u"DivX V3 Fast"}));
-    EXPECT_NE(std::string(FileName).find('~'), std::string::npos) << "opened by its short name: " << FileName;
+    EXPECT_EQ(U16(FileName), Utf16OfUtf8(file));
     Command(IDC_WRITE);
     EXPECT_EQ(CodeAt(ReadAllUtf8(file), 112), "mp43");
     EXPECT_EQ(ReadAll(lookAlike), v3);
   }
-}
-
-// A name the code page cannot spell, with no short name to open it by (here
-// because the file is gone; on a volume without short names, always): the
-// dialog says it cannot open such a name and keeps the file it had.
-TEST_F(MainDialogTest, NameWithoutAShortNameIsRefusedInABox) {
-  std::string kept = MakeFile("kept.avi", AviHeader("div3", "DIV3"));
-  Show(kept);
-  DialogView before = ReadDialog(MainDialog);
-  std::u16string gone = Utf16OfUtf8(Utf8Path(ScratchDir()) + "\\" + U8("Amélie (gone).avi"));
-  MessageBoxSeen box =
-      WithMessageBox([&] { SendMessageA(MainDialog, WM_DROPFILES, (WPARAM)WideDropOf(gone), 0); });
-  ASSERT_TRUE(box.Found);
-  EXPECT_EQ(box.Owner, MainDialog);
-  EXPECT_EQ(box.Caption, u"Ошибка");
-  EXPECT_EQ(box.Texts,
-            std::vector<std::u16string>{u"Программа не может открыть файл с таким именем: в нём есть "
-                                        u"знаки, которых нет в кодировке Windows, а короткого имени у "
-                                        u"файла нет"});
-  EXPECT_STREQ(FileName, kept.c_str());
-  EXPECT_EQ(ReadDialog(MainDialog), before);
 }
 
 TEST_F(MainDialogTest, DroppedFileIsOpened) {
@@ -342,7 +327,7 @@ TEST_F(MainDialogTest, DroppedFileIsOpened) {
   HDROP drop = DropOf({first, second});
   SendMessageA(MainDialog, WM_DROPFILES, (WPARAM)drop, 0);
   EXPECT_EQ(GlobalSize(drop), 0u) << "DragFinish freed the record";
-  EXPECT_STREQ(FileName, first.c_str()) << "of several, the first";
+  EXPECT_EQ(U16(FileName), Utf16Path(first)) << "of several, the first";
   EXPECT_EQ(ReadDialog(MainDialog), Ready(Utf16Path(first), u"Angel Potion V1",
                                           {u"Microsoft MPEG4 V3", u"DivX V3 Low", u"DivX V3 Fast"}));
 }

@@ -12,134 +12,8 @@
 #include "dialog_view.h"
 #include "resource.h"
 #include "run_program.h"
+#include "running_program.h"
 #include "test_files.h"
-
-struct WindowSearch {
-  DWORD ProcessId;
-  const char* Caption;  // null: any
-  HWND Found;
-};
-
-static BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
-  WindowSearch* s = (WindowSearch*)param;
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  char cls[64] = "", caption[256] = "";
-  GetClassNameA(window, cls, sizeof cls);
-  GetWindowTextA(window, caption, sizeof caption);
-  if (pid == s->ProcessId && IsWindowVisible(window) && strcmp(cls, "#32770") == 0 &&
-      (!s->Caption || s->Caption == std::string(caption))) {
-    s->Found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// Waits up to 60 s for a dialog box of the process.
-static HWND WaitForDialog(DWORD processId, const char* caption = nullptr) {
-  for (int i = 0; i < 600; i++) {
-    WindowSearch s = {processId, caption, NULL};
-    EnumWindows(MatchWindow, (LPARAM)&s);
-    if (s.Found) return s.Found;
-    Sleep(100);
-  }
-  return NULL;
-}
-
-static std::wstring Wide(const std::string& text, UINT codePage) {
-  wchar_t wide[4096] = L"";
-  MultiByteToWideChar(codePage, 0, text.c_str(), -1, wide, 4096);
-  return wide;
-}
-
-class Program {
- public:
-  // Starts the program with `argument` (none if empty) in `folder` (this
-  // process's if empty) and waits for its dialog. The argument is read in
-  // `codePage`: the ANSI one, or UTF-8 for a name that one cannot spell.
-  explicit Program(const std::string& argument, const std::string& folder = "", UINT codePage = CP_ACP) {
-    std::wstring command = L"\"" + Wide(BesideThisProgram("mpeg4switch"), CP_ACP) + L"\"";
-    if (!argument.empty()) command += L" \"" + Wide(argument, codePage) + L"\"";
-    std::wstring where = Wide(folder, CP_ACP);
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    if (!CreateProcessW(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, folder.empty() ? NULL : where.c_str(),
-                        &si, &info_)) {
-      ADD_FAILURE() << "cannot start the program";
-      return;
-    }
-    WaitForInputIdle(info_.hProcess, 10000);
-    dialog_ = WaitForDialog(info_.dwProcessId);
-    EXPECT_NE(dialog_, (HWND)NULL) << "no dialog";
-  }
-
-  ~Program() {
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 99);
-    CloseHandle(info_.hProcess);
-    CloseHandle(info_.hThread);
-  }
-
-  HWND Dialog() const { return dialog_; }
-  HWND Control(int id) const { return GetDlgItem(dialog_, id); }
-  DWORD ProcessId() const { return info_.dwProcessId; }
-
-  // The exit code, or -1 if the program is still running after 10 s.
-  long ExitCode() {
-    if (WaitForSingleObject(info_.hProcess, 10000) != WAIT_OBJECT_0) return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
-    return (long)code;
-  }
-
-  // The control that has the keyboard focus in the program, or NULL.
-  HWND Focus() const {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(info_.dwThreadId, &info);
-    return info.hwndFocus;
-  }
-
-  // Waits until the program has handled everything sent to it so far.
-  void Settle() const {
-    DWORD_PTR ignored;
-    SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
-  }
-
-  // Brings the dialog to the front, as a click on it would.
-  void Activate() const {
-    SetForegroundWindow(dialog_);
-    for (int i = 0; i < 100 && GetForegroundWindow() != dialog_; i++) Sleep(20);
-  }
-
- private:
-  PROCESS_INFORMATION info_ = {};
-  HWND dialog_ = NULL;
-};
-
-// A key pressed and released through the system's input, which goes to the
-// window in front, as a real keyboard's would.
-static void PressKey(WORD key) {
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = input[1].ki.wVk = key;
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, input, sizeof(INPUT));
-}
-
-// A left click in the middle of a window, through the system's input.
-static void Click(HWND window) {
-  RECT r;
-  GetWindowRect(window, &r);
-  int screenX = GetSystemMetrics(SM_CXSCREEN) - 1, screenY = GetSystemMetrics(SM_CYSCREEN) - 1;
-  INPUT input[3] = {};
-  for (INPUT& i : input) i.type = INPUT_MOUSE;
-  input[0].mi.dx = ((r.left + r.right) / 2) * 65535 / screenX;
-  input[0].mi.dy = ((r.top + r.bottom) / 2) * 65535 / screenY;
-  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(3, input, sizeof(INPUT));
-}
 
 static const std::vector<std::u16string> V3Offers = {u"Microsoft MPEG4 V3", u"Angel Potion V1",
                                                      u"DivX V3 Fast"};
@@ -287,12 +161,12 @@ TEST(Program, RelativeNameStaysTheFileStartedWith) {
       << "the full path is shown";
 
   PostMessageA(program.Control(IDC_OPEN), BM_CLICK, 0, 0);
-  HWND chooser = WaitForDialog(program.ProcessId(), "Открыть файл для переконвертации - Korvalen");
+  HWND chooser = WaitForDialog(program.ProcessId(), u"Открыть файл для переконвертации - Korvalen");
   ASSERT_NE(chooser, (HWND)NULL) << "no chooser";
   EXPECT_EQ(GetWindow(chooser, GW_OWNER), program.Dialog());
   EXPECT_FALSE(IsWindowEnabled(program.Dialog())) << "the dialog waits while the chooser is open";
   // Typing a folder's path and pressing Open goes into that folder.
-  SetWindowTextA(GetDlgItem(chooser, edt1), elsewhere.c_str());
+  SetWindowTextW(GetDlgItem(chooser, edt1), W(Utf16Path(elsewhere)));
   SendMessageA(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(chooser, IDOK));
   Sleep(500);
   PostMessageA(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(chooser, IDCANCEL));

@@ -2,13 +2,15 @@
 
 #include <stdlib.h>
 
+#include "dialog_texts.h"
 #include "main_dialog.h"
 #include "program_state.h"
 
 void EnsureMainDialog() {
   if (MainDialog) return;
-  NameBuffer = (char*)malloc(NameBufferSize);
-  CreateDialogParamA(GetModuleHandleA(NULL), "MAIN", NULL, MainDialogProc, 0);
+  NameBuffer = (wchar_t*)malloc(NameBufferSize);
+  ShownLanguage = LanguageOfUser();
+  CreateDialogParamW(GetModuleHandleW(NULL), MainTemplateName(), NULL, MainDialogProc, 0);
 }
 
 HWND WaitForThreadWindow(DWORD thread, WNDENUMPROC find, int tries) {
