@@ -115,20 +115,53 @@ static std::string StreamsMessage(const FileReport& r) {
   return text;
 }
 
-static std::string StatusInWords(HeaderStatus status, WriteRule rule) {
-  switch (status) {
+// Why a file would not open, as the user needs it to act: look for it, ask
+// for the right, close the program that holds it.
+static std::string NotOpenedInWords(const HeaderFindings& found) {
+  bool forReading = found.Status == NotFound;
+  switch (found.Why) {
+    case FileMissing: return Text(TextNotFound);
+    case AccessDenied: return Text(forReading ? TextNotReadableAccess : TextNotWritableAccess);
+    case FileInUse: return Text(forReading ? TextNotReadableInUse : TextNotWritableInUse);
+    case FileIsFolder: return Text(TextIsAFolder);
+    case OtherOpenFailure: return Text(forReading ? TextCannotOpen : TextCannotWrite);
+    case NoOpenFailure: break;
+  }
+  return Text(forReading ? TextNotFound : TextCannotWrite);
+}
+
+static std::string StatusInWords(const HeaderFindings& found, WriteRule rule) {
+  switch (found.Status) {
     case Done: return Text(TextUnknownCodec);
-    case NotFound: return Text(TextNotFound);
+    case NotFound:
+    case CannotWrite: return NotOpenedInWords(found);
     case CannotRead: return Text(TextCannotRead);
-    case CannotWrite: return Text(TextCannotWrite);
     case NotAvi: return Text(TextNotAvi);
     case NotWritten:
       if (rule == FixedOffsets) return Text(TextNotUsualLayout);
       return Text(rule == UndoLog ? TextNoLongerAsLogged : TextChangedMeanwhile);
     case BrokenHeader: return Text(TextBrokenHeader);
     case HeaderTooLong: return Text(TextHeaderTooLong);
+    case FirstStreamNotVideo: return Text(TextFirstStreamNotVideo);
   }
   return "";
+}
+
+// The reason a path could not be used, as one stable word for JSON; null
+// where there is none to give.
+static const char* ReasonName(const FileReport& r) {
+  if (r.Action == NotRegularFile) return "device";
+  if (r.Action == FolderWithoutWalk) return "folder";
+  if (!FileWasRead(r.Action) || (r.Found.Status != NotFound && r.Found.Status != CannotWrite)) return nullptr;
+  switch (r.Found.Why) {
+    case FileMissing: return "not-found";
+    case AccessDenied: return "access-denied";
+    case FileInUse: return "in-use";
+    case FileIsFolder: return "folder";
+    case OtherOpenFailure: return "other";
+    case NoOpenFailure: break;
+  }
+  return r.Found.Status == CannotWrite ? "write-failed" : "not-found";
 }
 
 static std::string Message(const FileReport& r) {
@@ -143,9 +176,9 @@ static std::string Message(const FileReport& r) {
     case WouldSwitch:
     case WouldRestore: return StreamsMessage(r) + " (" + Text(TextDryRun) + ")";
     case Failed:
-      if (r.Found.Status != Done) return StatusInWords(r.Found.Status, r.Rule);
+      if (r.Found.Status != Done) return StatusInWords(r.Found, r.Rule);
       return NoVideo(r) ? Text(TextNoVideoStream) : StreamsMessage(r);
-    case NotWrittenFile: return r.Log.NotLogged ? Text(TextNotLogged) : StatusInWords(NotWritten, r.Rule);
+    case NotWrittenFile: return r.Log.NotLogged ? Text(TextNotLogged) : StatusInWords(r.Found, r.Rule);
     case NotRegularFile: return Text(TextNotRegularFile);
     case FolderWithoutWalk: return Text(TextFolderWithoutWalk);
     case UnreadableFolder: return Text(TextUnreadableFolder);
@@ -194,6 +227,7 @@ static const char* StatusName(HeaderStatus status) {
     case NotWritten: return "NotWritten";
     case BrokenHeader: return "BrokenHeader";
     case HeaderTooLong: return "HeaderTooLong";
+    case FirstStreamNotVideo: return "FirstStreamNotVideo";
   }
   return "?";
 }
@@ -273,6 +307,8 @@ std::string ReportJson(const FileReport& r) {
   json += ",\"ok\":" + std::string(Succeeded(r) ? "true" : "false");
   bool read = FileWasRead(r.Action);
   json += ",\"status\":" + (read ? JsonString(StatusName(r.Found.Status)) : "null");
+  const char* reason = ReasonName(r);
+  json += ",\"reason\":" + (reason ? JsonString(reason) : "null");
   json += ",\"message\":" + JsonString(LossyUtf8(Message(r)));
 
   // The file's codec is its first video stream's.

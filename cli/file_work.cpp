@@ -58,7 +58,7 @@ static bool IsNoFile(PathKind kind, FileReport* r) {
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
                        const FileHooks& hooks) {
   WriteRule rule = request.Strict ? FixedOffsets : WalkedHeader;
-  FileReport r = {path, Shown, {NotFound, {}, {}}, request.Target, rule, {}};
+  FileReport r = {path, Shown, {NotFound, {}, {}, NoOpenFailure}, request.Target, rule, {}};
   if (IsNoFile(kind, &r)) return r;
   SwitchHeader(path.c_str(), request, &r.Found, hooks);
   r.Action = ActionOf(r.Found, request.Target, request.DryRun, rule);
@@ -67,7 +67,7 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
 
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
                     PathKind kind, const FileHooks& hooks) {
-  FileReport r = {path, Restored, {NotFound, {}, {}}, NoCodec, UndoLog, {}};
+  FileReport r = {path, Restored, {NotFound, {}, {}, NoOpenFailure}, NoCodec, UndoLog, {}};
   if (IsNoFile(kind, &r)) return r;
   RestoreCodes(path.c_str(), changes, dryRun, &r.Found, hooks);
   r.Action = ActionOf(r.Found, NoCodec, dryRun, UndoLog);

@@ -17,7 +17,7 @@ void Walk(RunState* run, const std::string& folder) {
   const RunSettings& s = run->Settings;
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, &entries)) {
-    FileReport unreadable = {folder,           UnreadableFolder, {NotFound, {}, {}},
+    FileReport unreadable = {folder,           UnreadableFolder, {NotFound, {}, {}, NoOpenFailure},
                              s.Request.Target, WalkedHeader,     {}};
     Submit(run, folder, [unreadable](const FileHooks&) { return unreadable; });
     return;

@@ -29,6 +29,15 @@ static bool Undo(RunState* run) {
     Print(run, stderr, "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + "\n");
     return false;
   }
+  // A log with no record at all is not what --undo takes (a text output,
+  // say): nothing would be undone, and the user must hear it.
+  if (log.Records == 0) {
+    Print(run, stderr,
+          "mpeg4switch-cli: " + std::string(Text(TextNoRecordsIn)) + " " + s.UndoLog + ": " +
+              Text(TextWithJson) + "\n");
+    return false;
+  }
+  run->SkippedLogLines = log.OtherLines + (int)log.DamagedLines.size();
   for (int line : log.DamagedLines) {
     Print(run, stderr,
           "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextDamagedLine) + " " + std::to_string(line) + "\n");

@@ -16,14 +16,21 @@ enum TextId {
   TextOffers,        // before the codecs a file may become
   TextUnknownCodec,
   TextNotFound,
+  TextNotReadableAccess,  // the file would not open for reading: access denied
+  TextNotReadableInUse,   // another program holds it
+  TextIsAFolder,
+  TextCannotOpen,  // for another reason
   TextCannotRead,
   TextCannotWrite,
+  TextNotWritableAccess,
+  TextNotWritableInUse,
   TextNotAvi,
   TextNotUsualLayout,
   TextChangedMeanwhile,
   TextNoLongerAsLogged,
   TextBrokenHeader,
   TextHeaderTooLong,
+  TextFirstStreamNotVideo,
   TextNoVideoStream,
   TextDryRun,
   TextAlready,
@@ -37,6 +44,7 @@ enum TextId {
   // The summary and its counts, by result.
   TextTotal,
   TextInterrupted,
+  TextSkippedLines,  // lines of the --undo log that are no record
   TextShown,
   TextSwitched,
   TextWouldSwitch,
@@ -60,6 +68,8 @@ enum TextId {
   TextBadJobs,  // followed by the most jobs
   TextLogNeedsFile,
   TextCannotReadLog,
+  TextNoRecordsIn,  // followed by the log's name
+  TextWithJson,     // ... and the question whether it was written with --json
   TextDamagedLine,  // followed by the line's number: a log's line cut off or broken
   TextCannotOpenLog,
   TextCannotWriteLog,

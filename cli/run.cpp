@@ -103,11 +103,13 @@ void PrintSummary(RunState* run) {
               std::to_string(run->Counts[a]);
   }
   bool stopped = StopSignal() != 0;
-  if ((total < 2 || run->Settings.Quiet) && !stopped) return;
-  Print(run, stderr,
-        std::string(Text(TextTotal)) + ": " + std::to_string(total) +
-            (counts.empty() ? "" : " (" + counts + ")") +
-            (stopped ? std::string("; ") + Text(TextInterrupted) : "") + "\n");
+  int skipped = run->SkippedLogLines;
+  if (!stopped && (run->Settings.Quiet || (total < 2 && !skipped))) return;
+  std::string summary = std::string(Text(TextTotal)) + ": " + std::to_string(total);
+  if (!counts.empty()) summary += " (" + counts + ")";
+  if (skipped) summary += std::string("; ") + Text(TextSkippedLines) + ": " + std::to_string(skipped);
+  if (stopped) summary += std::string("; ") + Text(TextInterrupted);
+  Print(run, stderr, summary + "\n");
 }
 
 int Finish(RunState* run, int code) {

@@ -34,6 +34,7 @@ struct RunState {
   uint64_t PoolFirst = 0;              // the number of the pool's first file
   WorkersTrial Trial;                  // without -j
   std::unique_ptr<WriteAheadLog> Log;  // --log
+  int SkippedLogLines = 0;             // lines of the --undo log that are no record
 };
 
 // Starts the workers -j asks for. Without -j, none yet: see Submit.

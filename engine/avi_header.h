@@ -27,6 +27,9 @@ enum HeaderStatus : uint8_t {
   // Only the walk of the chunks gives these two.
   BrokenHeader = 6,   // a chunk runs past its list or the file; no header list
   HeaderTooLong = 7,  // the header list ends past what is read of a file
+  // At the fixed offsets, as the command line's --strict looks there: the
+  // first stream is not a video stream, so 112 and 188 hold no video codes.
+  FirstStreamNotVideo = 8,
 };
 
 // The RIFF signature at 0 and the form type at 8 of every AVI file.

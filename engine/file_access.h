@@ -9,6 +9,16 @@ const FileHandle NoFile = -1;
 
 enum FileMode { ReadOnly, ReadWrite };
 
+// Why an open failed, as far as the system tells.
+enum OpenFailure : uint8_t {
+  NoOpenFailure,
+  FileMissing,       // no such file, or no such folder on its path
+  AccessDenied,      // the user may not open it so
+  FileInUse,         // another program holds it without sharing it so
+  FileIsFolder,      // a folder, not a file
+  OtherOpenFailure,  // anything else (a device that refused, a broken path, ...)
+};
+
 // The file's attributes in the platform's own form. Only this bit is looked
 // at; on POSIX it stands for a missing owner-write permission.
 const uint32_t ReadOnlyAttribute = 1;
@@ -26,6 +36,8 @@ struct FileApi {
   // Exactly `size` bytes; a short transfer counts as failed.
   bool (*WriteAt)(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size);
   void (*Close)(FileHandle file);
+  // Why this thread's last Open answered NoFile; asked right after it.
+  OpenFailure (*WhyNotOpened)();
   bool (*GetAttributes)(const char* path, uint32_t* attributes);
   bool (*SetAttributes)(const char* path, uint32_t attributes);
 };

@@ -21,9 +21,26 @@ static FileHandle PosixOpen(const char* path, FileMode mode) {
   struct stat st;
   if (mode == ReadOnly && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
     close(fd);
+    errno = EISDIR;
     return NoFile;
   }
   return fd;
+}
+
+static OpenFailure PosixWhyNotOpened() {
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return FileMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS: return AccessDenied;
+    case ETXTBSY:
+    case EBUSY: return FileInUse;
+    case EISDIR: return FileIsFolder;
+    default: return OtherOpenFailure;
+  }
 }
 
 static void PosixClose(FileHandle file) { close((int)file); }
@@ -67,6 +84,6 @@ bool IdentifyFile(FileHandle file, FileIdentity* identity) {
   return true;
 }
 
-const FileApi PlatformFiles = {PosixOpen,  PosixReadAt,        PosixWriteAt,
-                               PosixClose, PosixGetAttributes, PosixSetAttributes};
+const FileApi PlatformFiles = {PosixOpen,         PosixReadAt,        PosixWriteAt,      PosixClose,
+                               PosixWhyNotOpened, PosixGetAttributes, PosixSetAttributes};
 const FileApi* Files = &PlatformFiles;

@@ -25,11 +25,38 @@ static FileHandle Win32Open(const char* path, FileMode mode) {
   // Sharing both ways so a player that has the file open does not stop a
   // probe; a writer that denies sharing still makes our open fail.
   DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  HANDLE h = INVALID_HANDLE_VALUE;
   wchar_t wide[WidePathSize];
-  if (Widen(path, wide))
-    h = CreateFileW(wide, access, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  return h == INVALID_HANDLE_VALUE ? NoFile : (FileHandle)h;
+  if (!Widen(path, wide)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return NoFile;
+  }
+  HANDLE h = CreateFileW(wide, access, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h != INVALID_HANDLE_VALUE) return (FileHandle)h;
+  // A folder refuses an open as a file with "access denied"; say which.
+  DWORD error = GetLastError();
+  DWORD attributes = GetFileAttributesW(wide);
+  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = ERROR_DIRECTORY;
+  }
+  SetLastError(error);
+  return NoFile;
+}
+
+static OpenFailure Win32WhyNotOpened() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE: return FileMissing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return AccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileInUse;
+    case ERROR_DIRECTORY: return FileIsFolder;
+    default: return OtherOpenFailure;
+  }
 }
 
 static void Win32Close(FileHandle file) { CloseHandle(AsHandle(file)); }
@@ -76,6 +103,6 @@ bool IdentifyFile(FileHandle file, FileIdentity* identity) {
   return true;
 }
 
-const FileApi PlatformFiles = {Win32Open,  Win32ReadAt,        Win32WriteAt,
-                               Win32Close, Win32GetAttributes, Win32SetAttributes};
+const FileApi PlatformFiles = {Win32Open,         Win32ReadAt,        Win32WriteAt,      Win32Close,
+                               Win32WhyNotOpened, Win32GetAttributes, Win32SetAttributes};
 const FileApi* Files = &PlatformFiles;

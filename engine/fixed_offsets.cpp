@@ -1,9 +1,12 @@
 #include "fixed_offsets.h"
 
+static const FourCC StreamHeaderId = {{'s', 't', 'r', 'h'}};
+static const FourCC VideoType = {{'v', 'i', 'd', 's'}};
+
 const LayoutMark UsualLayout[LayoutMarkCount] = {
-    {100, {{'s', 't', 'r', 'h'}}},
-    {104, {{56, 0, 0, 0}}},  // the stream header's size, little-endian
-    {108, {{'v', 'i', 'd', 's'}}},
+    {StreamHeaderOffset, StreamHeaderId},
+    {StreamHeaderOffset + 4, {{56, 0, 0, 0}}},  // the stream header's size, little-endian
+    {StreamTypeOffset, VideoType},
     {164, {{'s', 't', 'r', 'f'}}},
 };
 
@@ -33,6 +36,14 @@ void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, F
 
   found->Status = ReadFixedHandler(file, &codes.Handler);
   if (found->Status != Done) return;
+  // A stream header at 100 whose type is not "vids" (audio first, say)
+  // holds no video codes at 112 and 188.
+  FourCC header, type;
+  if (request.Describe && ReadCode(file, StreamHeaderOffset, &header) && SameFourCC(header, StreamHeaderId) &&
+      ReadCode(file, StreamTypeOffset, &type) && !SameFourCC(type, VideoType)) {
+    found->Status = FirstStreamNotVideo;
+    return;
+  }
   codes.HasHandler = true;
   found->Stream.Codec =
       request.AnyCase ? CodecFromHandlerAnyCase(codes.Handler) : CodecFromHandler(codes.Handler);
@@ -54,7 +65,7 @@ void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, F
       }
     }
   }
-  if (request.ReadCompression && !codes.HasCompression) {
+  if (request.Describe && !codes.HasCompression) {
     codes.HasCompression = ReadCode(file, CompressionCodeOffset, &codes.Compression);
   }
 }

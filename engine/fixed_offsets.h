@@ -10,7 +10,10 @@
 #include "codec_table.h"
 #include "file_access.h"
 
-// Where the first stream's codes stand in an AVI file of the usual layout.
+// Where the first stream's header and codes stand in an AVI file of the
+// usual layout.
+const uint32_t StreamHeaderOffset = 100;     // the chunk "strh"
+const uint32_t StreamTypeOffset = 108;       // its fccType
 const uint32_t HandlerCodeOffset = 112;      // fccHandler of the stream header
 const uint32_t CompressionCodeOffset = 188;  // biCompression of the stream format
 
@@ -39,7 +42,8 @@ bool HasUsualLayout(FileHandle file, FourCC* compression);
 struct FixedOffsetsFindings {
   // Done; NotAvi or CannotRead when the handler code was not reached;
   // NotWritten when the codes are due to change in a header not laid out as
-  // usual.
+  // usual; FirstStreamNotVideo (only when Describe asks) when the first
+  // stream header says it is no video stream.
   HeaderStatus Status;
   // The handler code (HasHandler once it was read) and, where it was read,
   // the compression code; its codec, and its verdict for the target.
@@ -49,9 +53,12 @@ struct FixedOffsetsFindings {
 };
 
 struct FixedOffsetsRequest {
-  CodecId Target;        // NoCodec: only read
-  bool AnyCase;          // recognise the handler code in any letter case
-  bool ReadCompression;  // read the code at 188 to show it, whatever the verdict
+  CodecId Target;  // NoCodec: only read
+  bool AnyCase;    // recognise the handler code in any letter case
+  // Read what a report needs beyond the dialog's 16 bytes: the code at 188,
+  // whatever the verdict, and the first stream's type where its header
+  // stands as usual.
+  bool Describe;
 };
 
 // Reads the codes at the fixed offsets of an open file and decides, in this

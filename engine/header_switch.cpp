@@ -85,7 +85,7 @@ static void PlanRestore(const std::vector<CodeChange>& logged, HeaderFindings* f
 
 // Reads the open file's header and plans the changes; none unless Done.
 static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
-  *found = HeaderFindings{Done, {}, {}};
+  *found = HeaderFindings{Done, {}, {}, NoOpenFailure};
   if (work.Switch && work.Switch->Strict) {
     ReadFixedHeader(file, *work.Switch, found);
   } else {
@@ -123,14 +123,18 @@ static void WritePlanned(FileHandle file, const FileHooks& hooks, HeaderFindings
 // the file read and written through a new open, and the attribute put back.
 static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* found,
                        const FileHooks& hooks) {
-  *found = HeaderFindings{NotFound, {}, {}};
+  *found = HeaderFindings{NotFound, {}, {}, NoOpenFailure};
 
   // One open: for writing when the work may write, else (or when that
   // fails) for reading.
   FileHandle file = work.MayWrite() ? Files->Open(path, ReadWrite) : NoFile;
   bool writable = file != NoFile;
+  OpenFailure notWritable = work.MayWrite() && !writable ? Files->WhyNotOpened() : NoOpenFailure;
   if (!writable) file = Files->Open(path, ReadOnly);
-  if (file == NoFile) return;
+  if (file == NoFile) {
+    found->Why = Files->WhyNotOpened();
+    return;
+  }
   if (hooks.Opened) hooks.Opened(file);
 
   Plan(file, work, found);
@@ -142,16 +146,19 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
   uint32_t attributes;
   if (!Files->GetAttributes(path, &attributes) || !(attributes & ReadOnlyAttribute)) {
     found->Status = CannotWrite;
+    found->Why = notWritable;
     return;
   }
   if (work.DryRun) return;
   if (!Files->SetAttributes(path, attributes & ~ReadOnlyAttribute)) {
     found->Status = CannotWrite;
+    found->Why = AccessDenied;
     return;
   }
   file = Files->Open(path, ReadWrite);
   if (file == NoFile) {
     found->Status = CannotWrite;
+    found->Why = Files->WhyNotOpened();
   } else {
     Plan(file, work, found);  // it may have changed since the look above
     WritePlanned(file, hooks, found);

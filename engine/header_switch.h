@@ -17,6 +17,9 @@ struct HeaderFindings {
   HeaderStatus Status;
   std::vector<VideoStream> Video;   // in the file's order
   std::vector<CodeChange> Changes;  // made, or in a dry run due
+  // For NotFound, and for CannotWrite when the file would not open for
+  // writing: why the open failed.
+  OpenFailure Why = NoOpenFailure;
 };
 
 struct SwitchRequest {

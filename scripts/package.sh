@@ -46,4 +46,6 @@ touch -d "@$SOURCE_DATE_EPOCH" "$stage/$name" "$stage/$name"/*
 # -X: no extra fields (owners, exact times); names in a fixed order.
 (cd "$stage" && TZ=UTC zip -X -q -D "../../dist/$name-win32.zip" "${files[@]/#/$name/}")
 (cd dist && sha256sum "$name-win32.zip" >"$name-win32.zip.sha256")
+# The sizes the README speaks of, as built.
+for program in "${programs[@]}"; do echo "$program: $(stat -c %s "$stage/$name/$program") bytes"; done
 cat "dist/$name-win32.zip.sha256"

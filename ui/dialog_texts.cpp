@@ -47,8 +47,9 @@ constexpr StatusRow Statuses[] = {
      L"opened"},
     {BrokenHeader, L"Заголовок файла повреждён", L"The file's header is damaged"},
     {HeaderTooLong, L"Заголовок файла слишком длинный", L"The file's header is too long"},
+    {FirstStreamNotVideo, L"Первый поток файла не видео", L"The file's first stream is not video"},
 };
-static_assert(RowsInOrder(Statuses, HeaderTooLong + 1), "one row for each HeaderStatus, in order");
+static_assert(RowsInOrder(Statuses, FirstStreamNotVideo + 1), "one row for each HeaderStatus, in order");
 }  // namespace
 
 const wchar_t* Text(DialogText id) {
@@ -56,7 +57,7 @@ const wchar_t* Text(DialogText id) {
 }
 
 const wchar_t* StatusText(HeaderStatus status) {
-  if (status > HeaderTooLong) return L"";
+  if (status > FirstStreamNotVideo) return L"";
   return ShownLanguage == DialogRussian ? Statuses[status].InRussian : Statuses[status].InEnglish;
 }
 

@@ -69,12 +69,25 @@ TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
   // Only a file shown with one of the nine codecs counts as shown.
   EXPECT_EQ(mixed.Err, "files: 9 (shown: 1, failed: 7, folder: 1)\n");
 
-  // The dialog's rules read the fixed offsets, whatever the chunks say.
+  // The dialog's rules read the fixed offsets, whatever the chunks say; they
+  // hold no video codes where the first stream is audio, and that is said.
   ProgramRun strict = Cli({"--strict", cut, audio});
-  EXPECT_EQ(Lines(strict.Out), (std::vector<std::string>{
-                                   cut + ": DivX V3 Low (codes div3, none); " + V3Offers,
-                                   audio + ": unknown codec (codes \\x01\\x00\\x00\\x00, JUNK)",
-                               }));
+  EXPECT_EQ(
+      Lines(strict.Out),
+      (std::vector<std::string>{
+          cut + ": DivX V3 Low (codes div3, none); " + V3Offers,
+          audio + ": the first stream is not a video stream, so bytes 112 and 188 hold no video codes "
+                  "(--strict); without --strict the header's chunks are walked and the video stream is found",
+      }));
+  for (const char* target : {"", "mp43"}) {
+    SCOPED_TRACE(target);
+    std::vector<std::string> args = {"--strict", "--json", audio};
+    if (*target) args.insert(args.begin(), {"--to", target});
+    json j = json::parse(Cli(args).Out);
+    EXPECT_EQ(j["result"], "failed");
+    EXPECT_EQ(j["status"], "FirstStreamNotVideo");
+    EXPECT_EQ(j["ok"], false);
+  }
 }
 
 TEST(Cli, SwitchesWithinTheFamilyOnly) {
@@ -504,6 +517,78 @@ TEST(Cli, BadInputIsRefusedAndWritesNothing) {
   }
 }
 
+// A file that will not open says why, in words and as a stable word in
+// JSON (`status` stays as it was). Natively as a user other than root, whom
+// the system lets through; under Wine, files held by another program.
+TEST(Cli, SaysWhyAFileWouldNotOpen) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string folder = MakeFolder("why-folder.avi");
+  std::string missing = NativePath(ScratchDir() + "/why-missing.avi");
+  ProgramOptions as;
+#ifdef _WIN32
+  const char* device = "NUL";
+  std::string unreadable = MakeFile("why-held.avi", v3);
+  std::string unwritable = MakeFile("why-held-for-reading.avi", v3);
+  // Held by another program: the one lets no one in, the other lets others
+  // only read.
+  HANDLE noSharing = CreateFileA(unreadable.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+  HANDLE readSharing =
+      CreateFileA(unwritable.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+  ASSERT_NE(noSharing, INVALID_HANDLE_VALUE);
+  ASSERT_NE(readSharing, INVALID_HANDLE_VALUE);
+  const char* unreadableReason = "in-use";
+  const char* unwritableReason = "in-use";
+  std::string unreadableSays = "cannot open the file: another program has it open and lets no one else in";
+  std::string unwritableSays =
+      "file cannot be written: another program has it open and lets no one else write";
+#else
+  const char* device = "/dev/null";
+  // Root's own files, which another user may not read, or may read only.
+  std::string unreadable = MakeFile("why-private.avi", v3);
+  std::string unwritable = MakeFile("why-read-only-for-others.avi", v3);
+  ASSERT_EQ(chmod(ScratchDir().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(unreadable.c_str(), 0600), 0);
+  ASSERT_EQ(chmod(unwritable.c_str(), 0644), 0);
+  as.User = 65534;
+  const char* unreadableReason = "access-denied";
+  const char* unwritableReason = "access-denied";
+  std::string unreadableSays = "cannot open the file: this user may not read it";
+  std::string unwritableSays = "file cannot be written: this user may not write it";
+#endif
+  struct Case {
+    std::string Path;
+    bool Switch;
+    std::string Says;
+    const char* Reason;
+    json Status;
+  };
+  const Case cases[] = {
+      {missing, false, "file not found", "not-found", "NotFound"},
+      {unreadable, false, unreadableSays, unreadableReason, "NotFound"},
+      {unwritable, true, unwritableSays, unwritableReason, "CannotWrite"},
+      {folder, false, "is a folder; use -r to take the AVI files in it", "folder", nullptr},
+      {device, true, "not a regular file; left alone", "device", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    std::vector<std::string> args = {c.Path};
+    if (c.Switch) args.insert(args.begin(), {"--to", "mp43"});
+    ProgramRun run = Cli(args, as);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, c.Path + ": " + c.Says + "\n");
+    args.insert(args.begin(), "--json");
+    json j = json::parse(Cli(args, as).Out);
+    EXPECT_EQ(j["reason"], c.Reason);
+    EXPECT_EQ(j["status"], c.Status);
+  }
+#ifdef _WIN32
+  CloseHandle(noSharing);
+  CloseHandle(readSharing);
+#endif
+  EXPECT_EQ(ReadAll(unwritable), v3);
+  EXPECT_EQ(CliIn("ru", {missing}).Out, missing + U8(": Файл не найден\n"));
+}
+
 TEST(Cli, PathsThatAreNotFilesAreReportedAndLeftAlone) {
   std::string folder = MakeFolder("not-a-file");
   ProgramRun run = Cli({"--to", "mp43", folder});
@@ -592,7 +677,8 @@ TEST(Cli, FileHeldWithoutWriteSharingIsReportedAsNotWritable) {
   ProgramRun json = Cli({"--json", "--to", "mp43", file});
   CloseHandle(held);
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Out, file + ": file cannot be written\n");
+  EXPECT_EQ(run.Out,
+            file + ": file cannot be written: another program has it open and lets no one else write\n");
   EXPECT_EQ(json::parse(json.Out)["status"], "CannotWrite");
   EXPECT_EQ(ReadAll(file), v3);
 }

@@ -29,7 +29,8 @@ struct HeldJobs {
       Changed.notify_all();
       Changed.wait(hold, [&] { return Released; });
       Running--;
-      return FileReport{std::to_string(number), Shown, {Done, {}, {}}, NoCodec, WalkedHeader, {}};
+      return FileReport{std::to_string(number), Shown, {Done, {}, {}, NoOpenFailure}, NoCodec,
+                        WalkedHeader,           {}};
     };
   }
   void Release() {

@@ -129,7 +129,7 @@ TEST(Jobs, AnyNumberAtOnceGivesWhatOneAtATimeGives) {
   EXPECT_TRUE(Has(text, NativePath("./sub0/clip0.avi") + ": DivX V3 Low -> Microsoft MPEG4 V3\n")) << text;
   EXPECT_TRUE(Has(text, NativePath("./sub0/clip0.link.avi") + ": already Microsoft MPEG4 V3\n"));
   EXPECT_TRUE(Has(text, NativePath("sub0/../sub0/clip0.avi") + ": already Microsoft MPEG4 V3\n"));
-  EXPECT_TRUE(Has(text, unwritable.Path + ": file cannot be written\n"));
+  EXPECT_TRUE(Has(text, unwritable.Path + ": file cannot be written")) << text;
   EXPECT_TRUE(Has(text, "missing.avi: file not found\n"));
   EXPECT_TRUE(Has(text, "not an AVI file\n"));
   EXPECT_TRUE(Has(one[0].Result.Err, "files: "));

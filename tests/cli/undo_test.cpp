@@ -196,3 +196,24 @@ TEST(Undo, SkipsALineCutOffAndSaysSo) {
   EXPECT_EQ(ReadAll(first), v3);
   EXPECT_EQ(CodeAt(ReadAll(second), 112), "mp43") << "its record was cut off";
 }
+
+// A log in which no line is a record (a run's text output, say) undoes
+// nothing, and says so; lines that are no record among records are counted.
+TEST(Undo, ALogWithoutRecordsIsAnError) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("undo-text.avi", v3);
+  std::string other = MakeFile("undo-text-2.avi", v3);
+  std::string text = Log("text.log", Cli({"--to", "mp43", file}).Out);
+  ProgramRun run = Cli({"--undo", text});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "mpeg4switch-cli: no records in " + text + ": was it written with --json?\n");
+  EXPECT_EQ(CodeAt(ReadAll(file), 112), "mp43");
+
+  std::string records = Cli({"--json", "--to", "mp43", other}).Out;
+  std::string mixed = Log("mixed.log", "a line of text\n" + records + "another\n\n");
+  run = Cli({"--undo", mixed});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Err, "files: 1 (restored: 1); lines of the log skipped: 2\n");
+  EXPECT_EQ(ReadAll(other), v3);
+}

@@ -20,6 +20,9 @@ struct FixedCase {
   HeaderStatus Status;  // of the decision, and of --strict
   StreamVerdict Verdict;
   CodecId Codec;  // as read; NoCodec when the handler code was not reached
+  // The first stream is audio: --strict, which looks at its type, says so
+  // (FirstStreamNotVideo) and reads no codes.
+  bool AudioFirst = false;
 };
 
 TEST(FixedOffsets, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
@@ -39,7 +42,7 @@ TEST(FixedOffsets, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
       {"\"strd\" where the format stands", With(usual, 164, "strd"), false, NotWritten, StreamUnusualLayout,
        DivxV3Low},
       {"audio first stream", AviHeaderLaidOut("auds", 56, "div3", "DIV3"), false, NotWritten,
-       StreamUnusualLayout, DivxV3Low},
+       StreamUnusualLayout, DivxV3Low, true},
       {"file of 150 bytes", Prefix(usual, 150), false, NotWritten, StreamUnusualLayout, DivxV3Low},
       {"file of 191 bytes", Prefix(usual, 191), false, NotWritten, StreamUnusualLayout, DivxV3Low},
       // As if the file was replaced after the dialog's probe.
@@ -72,9 +75,9 @@ TEST(FixedOffsets, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
     // --strict reports the decision as it is.
     HeaderFindings strict;
     SwitchHeader(path.c_str(), SwitchRequest{MsMpeg4V3, true, c.AnyCase, false}, &strict);
-    EXPECT_EQ(strict.Status, c.Status);
-    ASSERT_EQ(strict.Video.size(), c.Codec != NoCodec ? 1u : 0u);
-    if (c.Codec != NoCodec) {
+    EXPECT_EQ(strict.Status, c.AudioFirst ? FirstStreamNotVideo : c.Status);
+    ASSERT_EQ(strict.Video.size(), c.Codec != NoCodec && !c.AudioFirst ? 1u : 0u);
+    if (!strict.Video.empty()) {
       EXPECT_EQ(strict.Video[0].Verdict, c.Verdict);
     }
     EXPECT_EQ(ReadAll(path), written);

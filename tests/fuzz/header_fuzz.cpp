@@ -72,6 +72,12 @@ static bool Writable(const Bytes& file, CodecId target, bool anyCase = false) {
 static void CheckSwitch(const Bytes& before, const Bytes& after, const SwitchRequest& request,
                         const HeaderFindings& found) {
   HeaderResult probe = ExpectedProbe(before, NoCodec, request.AnyCase);
+  // A stream header at 100 of another type than video: its codes are not
+  // video codes, which --strict says instead of reading them.
+  if (probe.Status == Done && before.size() >= 112 && CodeIs(before, 100, "strh") &&
+      !CodeIs(before, 108, "vids")) {
+    probe.Status = FirstStreamNotVideo;
+  }
   CodecId codec = found.Video.empty() ? (CodecId)NoCodec : found.Video[0].Codec;
   if (codec != (probe.Status == Done ? probe.Codec : (CodecId)NoCodec))
     Fail("the switch read the codec wrong");

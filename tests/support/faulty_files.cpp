@@ -3,19 +3,29 @@
 #include "file_access.h"
 
 static FileFaults* Active;
+// Why the seam refused the last open, or NoOpenFailure when the platform
+// answered.
+static thread_local OpenFailure Refused;
 
 static FileHandle Open(const char* path, FileMode mode) {
   Active->Opens++;
+  Refused = NoOpenFailure;
   if (mode == ReadWrite) {
     Active->ReadWriteOpens++;
+    Refused = AccessDenied;
     if (Active->FailOpenReadWrite) return NoFile;
     uint32_t attributes;
     if (Active->RefuseWritingReadOnly && PlatformFiles.GetAttributes(path, &attributes) &&
         (attributes & ReadOnlyAttribute)) {
       return NoFile;
     }
+    Refused = NoOpenFailure;
   }
   return PlatformFiles.Open(path, mode);
+}
+
+static OpenFailure WhyNotOpened() {
+  return Refused != NoOpenFailure ? Refused : PlatformFiles.WhyNotOpened();
 }
 
 static int32_t ReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
@@ -48,7 +58,8 @@ static bool SetAttributes(const char* path, uint32_t attributes) {
   return PlatformFiles.SetAttributes(path, attributes);
 }
 
-static const FileApi Faulty = {Open, ReadAt, WriteAt, PlatformFiles.Close, GetAttributes, SetAttributes};
+static const FileApi Faulty = {Open,         ReadAt,        WriteAt,      PlatformFiles.Close,
+                               WhyNotOpened, GetAttributes, SetAttributes};
 
 InjectFileFaults::InjectFileFaults(FileFaults* faults) {
   Active = faults;

@@ -60,12 +60,19 @@ static std::string Quoted(const std::string& arg) {
   return out + "\"";
 }
 
-static std::string ReadAllFrom(HANDLE pipe) {
-  std::string text;
-  char chunk[4096];
-  DWORD got;
-  while (ReadFile(pipe, chunk, sizeof chunk, &got, NULL) && got > 0) text.append(chunk, got);
-  return text;
+// Appends what waits in the pipe, without waiting for more; answers
+// whether there was any.
+static bool TakeWaiting(HANDLE pipe, std::string* text) {
+  bool took = false;
+  for (DWORD waiting = 0; PeekNamedPipe(pipe, NULL, 0, NULL, &waiting, NULL) && waiting > 0;) {
+    char chunk[4096];
+    DWORD got = 0;
+    if (!ReadFile(pipe, chunk, waiting < sizeof chunk ? waiting : sizeof chunk, &got, NULL) || got == 0)
+      break;
+    text->append(chunk, got);
+    took = true;
+  }
+  return took;
 }
 
 // The command line goes as UTF-16, the arguments read in the ANSI code page
@@ -98,17 +105,25 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   CloseHandle(errWrite);
   if (inRead) CloseHandle(inRead);
   if (started) {
-    std::thread errReader([&] { run.Err = ReadAllFrom(errRead); });
     std::thread inWriter([&] {
       DWORD put;
       if (inWrite) WriteFile(inWrite, options.Input.data(), (DWORD)options.Input.size(), &put, NULL);
       if (inWrite) CloseHandle(inWrite);
       inWrite = NULL;
     });
-    run.Out = ReadAllFrom(outRead);
-    errReader.join();
+    // What the program printed, taken as it comes until it has ended and
+    // nothing is left; a program that never ends is ended after minutes, so
+    // that a test fails rather than hangs.
+    DWORD begun = GetTickCount();
+    for (bool ended = false;;) {
+      bool more = TakeWaiting(outRead, &run.Out) | TakeWaiting(errRead, &run.Err);
+      if (ended && !more) break;
+      if (!ended) {
+        ended = WaitForSingleObject(pi.hProcess, more ? 0 : 5) == WAIT_OBJECT_0;
+        if (!ended && GetTickCount() - begun > 300000) TerminateProcess(pi.hProcess, 255);
+      }
+    }
     inWriter.join();
-    WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code;
     GetExitCodeProcess(pi.hProcess, &code);
     run.ExitCode = (int)code;
