@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "decoder_report.h"
+#include "decoders.h"
 #include "log_fields.h"
 #include "messages.h"
 #include "table_rows.h"
@@ -40,10 +42,14 @@ static std::string Name(CodecId id) {
   return IsKnownCodec(id) ? DisplayName(id) : Text(TextUnknownCodecName);
 }
 
-static std::string OfferNames(CodecId id) {
+// The codecs a codec may become; where `marked`, each says whether it
+// plays here (decoder_report.h).
+static std::string OfferNames(CodecId id, bool marked = false) {
   std::string names;
   OfferList offers = Offers(id);
-  for (int i = 0; i < offers.Count; i++) names += (i ? ", " : "") + Name(offers.Ids[i]);
+  for (int i = 0; i < offers.Count; i++) {
+    names += (i ? ", " : "") + Name(offers.Ids[i]) + (marked ? PlayMark(offers.Ids[i]) : "");
+  }
   return names;
 }
 
@@ -72,14 +78,16 @@ static std::string CodeOrNone(bool has, const FourCC& code) {
   return has ? CodeForOutput(code) : Text(TextNoCode);
 }
 
-static std::string CodesInWords(const VideoStream& v) {
+// The codes that told the codec; where `marked`, whether it plays here.
+static std::string CodesInWords(const VideoStream& v, bool marked = false) {
   const StreamCodes& s = v.Codes;
+  std::string note = marked ? PlayNote(v.Codec) : "";
   if (v.ByCompression) {
     return std::string(" (") + Text(TextByFormatCode) + " " + CodeForOutput(s.Compression) + "; " +
-           Text(TextHandler) + " " + CodeOrNone(s.HasHandler, s.Handler) + ")";
+           Text(TextHandler) + " " + CodeOrNone(s.HasHandler, s.Handler) + note + ")";
   }
   return std::string(" (") + Text(TextCodes) + " " + CodeOrNone(s.HasHandler, s.Handler) + ", " +
-         CodeOrNone(s.HasCompression, s.Compression) + ")";
+         CodeOrNone(s.HasCompression, s.Compression) + note + ")";
 }
 
 static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
@@ -87,10 +95,16 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
   switch (v.Verdict) {
     case StreamShown:
       if (!IsKnownCodec(codec)) return Text(TextUnknownCodec) + CodesInWords(v);
-      return Name(codec) + CodesInWords(v) + "; " + Text(TextOffers) + ": " + OfferNames(codec);
+      return Name(codec) + CodesInWords(v, true) + "; " + Text(TextOffers) + ": " + OfferNames(codec, true);
     case StreamToWrite:
     case StreamRestored: return Name(codec) + " -> " + Name(v.Becomes);
-    case StreamAlready: return std::string(Text(TextAlready)) + " " + Name(codec);
+    case StreamAlready:
+      // No one codec asked: --to playable, and this one plays.
+      if (r.Asked == NoCodec) return std::string(Text(TextAlreadyPlays)) + " " + Name(codec);
+      return std::string(Text(TextAlready)) + " " + Name(codec);
+    case StreamNoTarget:
+      return std::string(Text(TextNoDecoderForFamily)) + " " + FamilyName(codec) +
+             (*Text(TextFamily) ? std::string(" ") + Text(TextFamily) : "") + "; " + Text(TextLeftUnchanged);
     case StreamRefused:
       return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(r.Asked) + " (" + Text(TextOffers) +
              ": " + OfferNames(codec) + "); " + Text(TextLeftUnchanged);
@@ -152,6 +166,7 @@ static std::string StatusInWords(const HeaderFindings& found, WriteRule rule) {
 static const char* ReasonName(const FileReport& r) {
   if (r.Action == NotRegularFile) return "device";
   if (r.Action == FolderWithoutWalk) return "folder";
+  if (r.Action == NotWrittenFile && r.Found.Status == Done) return "no-decoder";
   if (!FileWasRead(r.Action) || (r.Found.Status != NotFound && r.Found.Status != CannotWrite)) return nullptr;
   switch (r.Found.Why) {
     case FileMissing: return "not-found";
@@ -178,7 +193,11 @@ static std::string Message(const FileReport& r) {
     case Failed:
       if (r.Found.Status != Done) return StatusInWords(r.Found, r.Rule);
       return NoVideo(r) ? Text(TextNoVideoStream) : StreamsMessage(r);
-    case NotWrittenFile: return r.Log.NotLogged ? Text(TextNotLogged) : StatusInWords(r.Found, r.Rule);
+    case NotWrittenFile:
+      if (r.Log.NotLogged) return Text(TextNotLogged);
+      // Read whole, but no stream had a codec to become (--to playable).
+      if (r.Found.Status == Done) return StreamsMessage(r);
+      return StatusInWords(r.Found, r.Rule);
     case NotRegularFile: return Text(TextNotRegularFile);
     case FolderWithoutWalk: return Text(TextFolderWithoutWalk);
     case UnreadableFolder: return Text(TextUnreadableFolder);
@@ -254,7 +273,8 @@ static const char* StreamResult(const FileReport& r, const VideoStream& v) {
     case StreamAlready: return "unchanged";
     case StreamRefused: return "refused";
     case StreamUnknown: return "unknown";
-    case StreamUnusualLayout: return "not-written";
+    case StreamUnusualLayout:
+    case StreamNoTarget: return "not-written";
   }
   return "";
 }
@@ -270,6 +290,7 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   json += ",\"codes\":" + JsonCodes(now);
   json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
           JsonOffset(now.HasCompression, now.CompressionOffset) + "]";
+  if (DecodersHere() && IsKnownCodec(codec)) json += ",\"plays_here\":" + std::string(PlaysHere(codec) ? "true" : "false");
   return json + ",\"result\":" + JsonString(StreamResult(r, v)) + "}";
 }
 
@@ -340,6 +361,18 @@ std::string ReportJson(const FileReport& r) {
       json += (i ? "," : "") + StreamJson(r, r.Found.Video[i]);
   }
   json += "]";
+  // Where decoders are looked up, a show gives the decoders of each
+  // stream's codec and of the codecs it may become.
+  if (r.Action == Shown || (r.Action == Failed && r.Asked == NoCodec && r.Rule != UndoLog)) {
+    std::vector<CodecId> codecs;
+    for (const VideoStream& v : r.Found.Video) {
+      codecs.push_back(v.Codec);
+      if (!IsKnownCodec(v.Codec)) continue;
+      OfferList offers = Offers(v.Codec);
+      codecs.insert(codecs.end(), offers.Ids, offers.Ids + offers.Count);
+    }
+    json += DecodersMember(codecs);
+  }
   // What a switch or an undo wrote, exactly: --undo takes it from here.
   if (Wrote(r)) json += JsonChanges(r.Found.Changes);
   return json + "}";

@@ -29,7 +29,7 @@ static bool AnyStream(const HeaderFindings& found, StreamVerdict verdict) {
 }
 
 // The file's result from its streams' verdicts: written if any stream was.
-static FileAction ActionOf(const HeaderFindings& found, CodecId target, bool dryRun, WriteRule rule) {
+static FileAction ActionOf(const HeaderFindings& found, bool switches, bool dryRun, WriteRule rule) {
   if (found.Status == NotWritten) return NotWrittenFile;
   if (found.Status != Done || found.Video.empty()) return Failed;
   if (rule == UndoLog) {
@@ -37,8 +37,10 @@ static FileAction ActionOf(const HeaderFindings& found, CodecId target, bool dry
     return dryRun ? WouldRestore : Restored;
   }
   bool firstKnown = IsKnownCodec(found.Video[0].Codec);
-  if (target == NoCodec) return firstKnown ? Shown : Failed;
+  if (!switches) return firstKnown ? Shown : Failed;
   if (AnyStream(found, StreamToWrite)) return dryRun ? WouldSwitch : Switched;
+  // A stream whose family has no codec wanted (--to playable: none plays).
+  if (AnyStream(found, StreamNoTarget)) return NotWrittenFile;
   if (AnyStream(found, StreamAlready)) return AlreadyThere;
   return firstKnown ? Refused : Failed;
 }
@@ -61,7 +63,7 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
   FileReport r = {path, Shown, {NotFound, {}, {}, NoOpenFailure}, request.Target, rule, {}};
   if (IsNoFile(kind, &r)) return r;
   SwitchHeader(path.c_str(), request, &r.Found, hooks);
-  r.Action = ActionOf(r.Found, request.Target, request.DryRun, rule);
+  r.Action = ActionOf(r.Found, request.Switches(), request.DryRun, rule);
   return r;
 }
 
@@ -70,6 +72,6 @@ FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& chan
   FileReport r = {path, Restored, {NotFound, {}, {}, NoOpenFailure}, NoCodec, UndoLog, {}};
   if (IsNoFile(kind, &r)) return r;
   RestoreCodes(path.c_str(), changes, dryRun, &r.Found, hooks);
-  r.Action = ActionOf(r.Found, NoCodec, dryRun, UndoLog);
+  r.Action = ActionOf(r.Found, false, dryRun, UndoLog);
   return r;
 }

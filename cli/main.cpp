@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "decoder_report.h"
+#include "decoders.h"
 #include "file_access.h"
 #include "file_work.h"
 #include "folder_walk.h"
@@ -88,6 +90,17 @@ int CommandLineMain(int argc, char** argv) {
   }
 
   const RunSettings& s = run.Settings;
+  if (s.ListDecoders) {
+    for (CodecId id = FirstCodec; id <= LastCodec; id++) {
+      Print(&run, stdout, (s.Json ? DecodersJson(id) : DecodersLine(id)) + "\n");
+    }
+    return Finish(&run, 0);
+  }
+  // Each codec's decoders are looked up here, once for the whole run.
+  if (s.Playable) {
+    PlayableTargets(run.Settings.PlayableTargets);
+    run.Settings.Request.TargetByCodec = run.Settings.PlayableTargets;
+  }
   // The log is opened before any file is touched: a run that cannot keep
   // it does not start.
   if (!s.LogPath.empty()) {

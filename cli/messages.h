@@ -40,6 +40,14 @@ enum TextId {
   TextFolderWithoutWalk,
   TextUnreadableFolder,
   TextAlreadyAsBefore,  // an undo found the file as it was before the run
+  TextAlreadyPlays,     // --to playable: the codec plays here already
+  TextNoDecoderForFamily,  // "no decoder on this Windows for the {family} family"
+  TextFamily,
+  TextPlaysHere,
+  TextNoDecoderHere,
+  TextNoDecoderPlayersPick,  // decoders there are, but of a merit players pass over
+  TextMerit,
+  TextTakes,
   TextNotLogged,        // not written, since the --log file could not be
   // The summary and its counts, by result.
   TextTotal,
@@ -67,6 +75,7 @@ enum TextId {
   TextUndoAlone,
   TextBadJobs,  // followed by the most jobs
   TextLogNeedsFile,
+  TextDecodersAreWindows,
   TextCannotReadLog,
   TextNoRecordsIn,  // followed by the log's name
   TextWithJson,     // ... and the question whether it was written with --json

@@ -3,12 +3,13 @@
 #include <getopt.h>
 #include <string.h>
 
+#include "decoders.h"
 #include "file_work.h"
 #include "messages.h"
 #include "platform.h"
 
 namespace {
-enum LongOnly { OptTo = 256, OptStrict, OptAnyCase, OptUndo, OptLog, OptJson, OptLang, OptVersion };
+enum LongOnly { OptTo = 256, OptStrict, OptAnyCase, OptUndo, OptLog, OptDecoders, OptJson, OptLang, OptVersion };
 
 const struct option LongOptions[] = {
     {"to", required_argument, nullptr, OptTo},
@@ -16,6 +17,7 @@ const struct option LongOptions[] = {
     {"any-case", no_argument, nullptr, OptAnyCase},
     {"undo", required_argument, nullptr, OptUndo},
     {"log", required_argument, nullptr, OptLog},
+    {"decoders", no_argument, nullptr, OptDecoders},
     {"dry-run", no_argument, nullptr, 'n'},
     {"recursive", no_argument, nullptr, 'r'},
     {"quiet", no_argument, nullptr, 'q'},
@@ -73,6 +75,7 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
       case OptAnyCase: s->Request.AnyCase = true; break;
       case OptUndo: s->UndoLog = optarg; break;
       case OptLog: s->LogPath = optarg; break;
+      case OptDecoders: s->ListDecoders = true; break;
       case 'j':
         if (!ReadJobs(optarg, &s->Jobs)) {
           *problem = Text(TextBadJobs) + std::to_string(MostJobs);
@@ -86,7 +89,8 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
         }
         break;
       case OptTo:
-        if (!CodecFromName(optarg, &s->Request.Target)) {
+        s->Playable = SameTextIgnoringCase(optarg, "playable");
+        if (!s->Playable && !CodecFromName(optarg, &s->Request.Target)) {
           *problem = CodecProblem(optarg);
           return UsageProblem;
         }
@@ -111,8 +115,15 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
   if (help) return ShowHelp;
   if (version) return ShowVersion;
   for (int i = optind; i < argc; i++) s->Paths.push_back(argv[i]);
+  // Decoders are looked up where there are any to look up.
+  if ((s->ListDecoders || s->Playable) && !DecodersHere()) {
+    *problem = Text(TextDecodersAreWindows);
+    return UsageProblem;
+  }
+  if (s->ListDecoders) return RunFiles;
   if (!s->UndoLog.empty()) {
-    bool alone = s->Paths.empty() && s->Request.Target == NoCodec && !s->Recursive && !s->Request.Strict;
+    bool alone = s->Paths.empty() && s->Request.Target == NoCodec && !s->Playable && !s->Recursive &&
+                 !s->Request.Strict;
     if (!alone) *problem = Text(TextUndoAlone);
     return alone ? RunFiles : UsageProblem;
   }

@@ -22,7 +22,11 @@ struct RunSettings {
   int Jobs = 0;         // -j: files worked on at once; 0 when not given
   std::string UndoLog;  // --undo: the log to undo, "-" for standard input
   std::string LogPath;  // --log: the write-ahead log, appended to
-  SwitchRequest Request = {NoCodec, false, false, false};
+  bool ListDecoders = false;  // --decoders
+  bool Playable = false;      // --to playable
+  // For --to playable: what each codec becomes (Request.TargetByCodec).
+  CodecId PlayableTargets[CodecCount] = {};
+  SwitchRequest Request = {NoCodec, false, false, false, nullptr};
   std::vector<std::string> Paths;
 };
 

@@ -21,6 +21,7 @@ CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression) {
 
 StreamVerdict VerdictFor(CodecId codec, CodecId target) {
   if (codec == UnknownCodec) return StreamUnknown;
+  if (target == NoCodec) return StreamNoTarget;
   if (codec == target) return StreamAlready;
   return IsOffered(codec, target) ? StreamToWrite : StreamRefused;
 }

@@ -56,6 +56,7 @@ enum StreamVerdict : uint8_t {
   StreamUnknown,        // none of the nine; left alone
   StreamUnusualLayout,  // the fixed offsets of a header not laid out as usual
   StreamRestored,       // an undo put its earlier codes back
+  StreamNoTarget,       // one of the nine, but no codec of its family is wanted
 };
 
 struct VideoStream {
@@ -82,8 +83,9 @@ bool ReadCode(FileHandle file, uint32_t offset, FourCC* code);
 // (CodecFromCompression).
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression);
 
-// What a switch to `target` (1 to 9) does to a stream of codec `codec`:
-// StreamToWrite, StreamAlready, StreamRefused or StreamUnknown.
+// What a switch to `target` (1 to 9, or NoCodec where no codec is wanted)
+// does to a stream of codec `codec`: StreamToWrite, StreamAlready,
+// StreamRefused, StreamNoTarget or StreamUnknown.
 StreamVerdict VerdictFor(CodecId codec, CodecId target);
 
 // What became of a write of planned changes.

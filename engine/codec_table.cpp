@@ -84,6 +84,14 @@ bool IsOffered(CodecId from, CodecId to) {
 
 bool ListEnabled(CodecId id) { return CodecTable[id].ListEnabled; }
 
+const char* FamilyName(CodecId id) {
+  static const char* const Families[] = {"MPEG-4 V1", "MPEG-4 V2", "MPEG-4 V3"};
+  for (CodecId member = MsMpeg4V1; member <= MsMpeg4V3; member++) {
+    if (member == id || IsOffered(id, member)) return Families[member - MsMpeg4V1];
+  }
+  return "";
+}
+
 const char* DisplayName(CodecId id) { return CodecTable[id].DisplayName; }
 
 bool CodecFromDisplayName(const char* text, CodecId* id) {
@@ -96,9 +104,7 @@ bool CodecFromDisplayName(const char* text, CodecId* id) {
   return false;
 }
 
-// ASCII letters only: the names and codes are ASCII, and whatever else a
-// user types must match exactly.
-static bool SameTextIgnoringCase(const char* a, const char* b) {
+bool SameTextIgnoringCase(const char* a, const char* b) {
   for (; *a && *b; a++, b++) {
     if (LowerAscii(*a) != LowerAscii(*b)) return false;
   }

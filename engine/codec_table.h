@@ -56,6 +56,10 @@ bool SameFourCC(const FourCC& a, const FourCC& b);
 // An ASCII letter in lower case; any other byte as it is.
 char LowerAscii(char c);
 
+// Whether two texts are the same with ASCII letters in any case: the names
+// and codes are ASCII, and whatever else a user types must match exactly.
+bool SameTextIgnoringCase(const char* a, const char* b);
+
 // One of the nine, 1 to 9.
 bool IsKnownCodec(CodecId id);
 
@@ -82,6 +86,10 @@ bool ListEnabled(CodecId id);
 // Whether a file of codec `from` (1 to 9) may be switched to `to`: the two
 // are of one family, and `to` is not `from` itself.
 bool IsOffered(CodecId from, CodecId to);
+
+// The name of the family a known codec belongs to: "MPEG-4 V1", "V2", "V3",
+// each named for the Microsoft codec in it.
+const char* FamilyName(CodecId id);
 
 // For ids 0 to 10.
 const char* DisplayName(CodecId id);

@@ -48,17 +48,18 @@ void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, F
   found->Stream.Codec =
       request.AnyCase ? CodecFromHandlerAnyCase(codes.Handler) : CodecFromHandler(codes.Handler);
 
-  if (request.Target != NoCodec) {
+  if (request.Target != NoCodec || request.TargetByCodec) {
     VideoStream& stream = found->Stream;
-    stream.Verdict = VerdictFor(stream.Codec, request.Target);
+    CodecId target = request.TargetByCodec ? request.TargetByCodec[stream.Codec] : request.Target;
+    stream.Verdict = VerdictFor(stream.Codec, target);
     if (stream.Verdict == StreamToWrite) {
       codes.HasCompression = HasUsualLayout(file, &codes.Compression);
       if (codes.HasCompression) {
-        CodecCodes target = CodesFor(request.Target);
-        found->Changes[0] = {HandlerCodeOffset, codes.Handler, target.Handler};
-        found->Changes[1] = {CompressionCodeOffset, codes.Compression, target.Compression};
+        CodecCodes targetCodes = CodesFor(target);
+        found->Changes[0] = {HandlerCodeOffset, codes.Handler, targetCodes.Handler};
+        found->Changes[1] = {CompressionCodeOffset, codes.Compression, targetCodes.Compression};
         found->ChangeCount = 2;
-        stream.Becomes = request.Target;
+        stream.Becomes = target;
       } else {
         stream.Verdict = StreamUnusualLayout;
         found->Status = NotWritten;

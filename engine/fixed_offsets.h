@@ -59,6 +59,9 @@ struct FixedOffsetsRequest {
   // whatever the verdict, and the first stream's type where its header
   // stands as usual.
   bool Describe;
+  // Where given, the target for each codec instead of Target (as in
+  // SwitchRequest).
+  const CodecId* TargetByCodec;
 };
 
 // Reads the codes at the fixed offsets of an open file and decides, in this

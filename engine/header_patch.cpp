@@ -32,7 +32,7 @@ void ProcessHeader(const char* fileName, CodecId target) {
     // is read again through this handle, and written only if it still is
     // an AVI of the usual layout whose codec offers the target.
     FixedOffsetsFindings found;
-    DecideAtFixedOffsets(file, {target, false, false}, &found);
+    DecideAtFixedOffsets(file, {target, false, false, nullptr}, &found);
     if (found.Stream.Codes.HasHandler) HeaderOutcome.Codec = found.Stream.Codec;
     HeaderOutcome.Status = found.Status;
     if (target != NoCodec) {

@@ -11,14 +11,14 @@ struct FileWork {
   const std::vector<CodeChange>* Restore;  // for an undo: the logged changes
   bool DryRun;
   // Whether the work may write at all: a look never opens for writing.
-  bool MayWrite() const { return Switch ? Switch->Target != NoCodec : !Restore->empty(); }
+  bool MayWrite() const { return Switch ? Switch->Switches() : !Restore->empty(); }
 };
 }  // namespace
 
 // --strict: the fixed offsets as one video stream.
 static void ReadFixedHeader(FileHandle file, const SwitchRequest& request, HeaderFindings* found) {
   FixedOffsetsFindings fixed;
-  DecideAtFixedOffsets(file, {request.Target, request.AnyCase, true}, &fixed);
+  DecideAtFixedOffsets(file, {request.Target, request.AnyCase, true, request.TargetByCodec}, &fixed);
   found->Status = fixed.Status;
   if (fixed.Stream.Codes.HasHandler) found->Video.push_back(fixed.Stream);
   found->Changes.assign(fixed.Changes, fixed.Changes + fixed.ChangeCount);
@@ -36,13 +36,14 @@ static void ReadWalkedHeader(FileHandle file, HeaderFindings* found) {
   }
 }
 
-// Every video stream whose codec offers the target gets the target's codes.
-static void PlanSwitch(CodecId target, HeaderFindings* found) {
-  CodecCodes codes = CodesFor(target);
+// Every video stream whose codec offers its target gets the target's codes.
+static void PlanSwitch(const SwitchRequest& request, HeaderFindings* found) {
   for (VideoStream& v : found->Video) {
+    CodecId target = request.TargetFor(v.Codec);
     v.Verdict = VerdictFor(v.Codec, target);
     if (v.Verdict != StreamToWrite) continue;
     v.Becomes = target;
+    CodecCodes codes = CodesFor(target);
     const StreamCodes& s = v.Codes;
     if (s.HasHandler) found->Changes.push_back({s.HandlerOffset, s.Handler, codes.Handler});
     if (s.HasCompression) found->Changes.push_back({s.CompressionOffset, s.Compression, codes.Compression});
@@ -93,8 +94,8 @@ static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
     if (found->Status == Done) {
       if (!work.Switch) {
         PlanRestore(*work.Restore, found);
-      } else if (work.Switch->Target != NoCodec) {
-        PlanSwitch(work.Switch->Target, found);
+      } else if (work.Switch->Switches()) {
+        PlanSwitch(*work.Switch, found);
       }
     }
   }

@@ -31,6 +31,14 @@ struct SwitchRequest {
   bool Strict;
   bool AnyCase;
   bool DryRun;  // decide as for a switch, but write nothing
+  // Where given, a target for each codec instead of Target: a stream of
+  // codec c becomes TargetByCodec[c]; c itself leaves it as it is, NoCodec
+  // means no codec of its family is wanted (StreamNoTarget).
+  const CodecId* TargetByCodec;
+
+  // Whether anything is to become another codec, or only to be read.
+  bool Switches() const { return Target != NoCodec || TargetByCodec; }
+  CodecId TargetFor(CodecId codec) const { return TargetByCodec ? TargetByCodec[codec] : Target; }
 };
 
 // Called once per file, with the first handle that opened it, before

@@ -66,7 +66,7 @@ if [ "$WINE_MODE" = qemu ] && [ -z "${MPEG4SWITCH_QEMU32:-}" ]; then
 fi
 
 wine_prepare() {
-  export WINEPREFIX="$1" WINEDEBUG=-all LC_ALL="${MPEG4SWITCH_WINE_LOCALE:-ru_RU.UTF-8}" WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$1" WINEDEBUG=-all LC_ALL="${MPEG4SWITCH_WINE_LOCALE:-ru_RU.UTF-8}" WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv=d"
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     (

@@ -62,7 +62,7 @@ TEST(FixedOffsets, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
 
     FileHandle file = Files->Open(path.c_str(), ReadOnly);
     FixedOffsetsFindings decided;
-    DecideAtFixedOffsets(file, {MsMpeg4V3, c.AnyCase, false}, &decided);
+    DecideAtFixedOffsets(file, {MsMpeg4V3, c.AnyCase, false, nullptr}, &decided);
     Files->Close(file);
     EXPECT_EQ(decided.Status, c.Status);
     EXPECT_EQ(decided.Stream.Codes.HasHandler, c.Codec != NoCodec);
@@ -74,7 +74,7 @@ TEST(FixedOffsets, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
 
     // --strict reports the decision as it is.
     HeaderFindings strict;
-    SwitchHeader(path.c_str(), SwitchRequest{MsMpeg4V3, true, c.AnyCase, false}, &strict);
+    SwitchHeader(path.c_str(), SwitchRequest{MsMpeg4V3, true, c.AnyCase, false, nullptr}, &strict);
     EXPECT_EQ(strict.Status, c.AudioFirst ? FirstStreamNotVideo : c.Status);
     ASSERT_EQ(strict.Video.size(), c.Codec != NoCodec && !c.AudioFirst ? 1u : 0u);
     if (!strict.Video.empty()) {

@@ -21,7 +21,7 @@
 // By the dialog's rules (--strict): the fixed offsets, exact case.
 static HeaderFindings Switch(const std::string& path, CodecId target, bool dryRun = false) {
   HeaderFindings found;
-  SwitchHeader(path.c_str(), SwitchRequest{target, true, false, dryRun}, &found);
+  SwitchHeader(path.c_str(), SwitchRequest{target, true, false, dryRun, nullptr}, &found);
   return found;
 }
 
@@ -59,7 +59,7 @@ TEST(SwitchStrict, ShowingOpensForReadingAndTouchesNoAttributes) {
       FileFaults faults;
       InjectFileFaults inject(&faults);
       HeaderFindings found;
-      SwitchHeader(path.c_str(), SwitchRequest{NoCodec, strict, false, false}, &found);
+      SwitchHeader(path.c_str(), SwitchRequest{NoCodec, strict, false, false, nullptr}, &found);
       EXPECT_EQ(found.Status, Done);
       EXPECT_EQ(found.Video[0].Codec, DivxV3Low);
       EXPECT_EQ(faults.ReadWriteOpens, 0);
@@ -167,7 +167,7 @@ static Bytes Switched(Bytes file) {
 // By the walk of the chunks.
 static HeaderFindings SwitchWalked(const std::string& path, CodecId target, bool dryRun = false) {
   HeaderFindings found;
-  SwitchHeader(path.c_str(), SwitchRequest{target, false, false, dryRun}, &found);
+  SwitchHeader(path.c_str(), SwitchRequest{target, false, false, dryRun, nullptr}, &found);
   return found;
 }
 
@@ -394,7 +394,7 @@ TEST(SwitchWalked, TellsOnceTheFileIsOpenBeforeReadingIt) {
       EXPECT_TRUE(IdentifyFile(file, &seen));
     };
     HeaderFindings found;
-    SwitchHeader(c.Path.c_str(), SwitchRequest{c.Target, false, false, false}, &found, {opened, nullptr});
+    SwitchHeader(c.Path.c_str(), SwitchRequest{c.Target, false, false, false, nullptr}, &found, {opened, nullptr});
     EXPECT_EQ(calls, c.Calls);
     if (!c.Calls) continue;
     EXPECT_EQ(found.Status, Done);

@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CodecId target = (CodecId)(data[0] % 10);
   bool readOnly = data[1] & 1;
   bool oneOpen = data[1] & 2;
-  SwitchRequest request = {target, (data[1] & 16) == 0, (data[1] & 4) != 0, (data[1] & 8) != 0};
+  SwitchRequest request = {target, (data[1] & 16) == 0, (data[1] & 4) != 0, (data[1] & 8) != 0, nullptr};
   Bytes before(data + 2, data + size);
   std::string path = MakeFile("fuzz.avi", before);
   if (readOnly) SetReadOnly(path, true);

@@ -1,0 +1,92 @@
+#include "decoder_report.h"
+
+#include <stdio.h>
+
+#include "decoders.h"
+#include "messages.h"
+#include "text_encoding.h"
+
+std::string PlayMark(CodecId id) {
+  if (!DecodersHere() || !IsKnownCodec(id)) return "";
+  return std::string(" (") + Text(PlaysHere(id) ? TextPlaysHere : TextNoDecoderHere) + ")";
+}
+
+std::string PlayNote(CodecId id) {
+  if (!DecodersHere() || !IsKnownCodec(id)) return "";
+  return std::string("; ") + Text(PlaysHere(id) ? TextPlaysHere : TextNoDecoderHere);
+}
+
+static const char* KindInWords(DecoderKind kind) {
+  switch (kind) {
+    case VideoForWindowsDriver: return "Video for Windows";
+    case DirectShowFilter: return "DirectShow";
+    case DmoDecoder: return "DMO";
+    case MediaFoundationTransform: return "Media Foundation";
+  }
+  return "";
+}
+
+static const char* KindName(DecoderKind kind) {
+  switch (kind) {
+    case VideoForWindowsDriver: return "vfw";
+    case DirectShowFilter: return "directshow";
+    case DmoDecoder: return "dmo";
+    case MediaFoundationTransform: return "mediafoundation";
+  }
+  return "";
+}
+
+static std::string MeritText(uint32_t merit) {
+  char text[16];
+  snprintf(text, sizeof text, "0x%08lx", (unsigned long)merit);
+  return text;
+}
+
+static std::string Handler(CodecId id) { return std::string((const char*)CodesFor(id).Handler.Bytes, 4); }
+
+std::string DecodersLine(CodecId id) {
+  const std::vector<Decoder>& decoders = DecodersOf(id);
+  std::string line = std::string(DisplayName(id)) + " (" + Handler(id) + "): ";
+  if (decoders.empty()) return line + Text(TextNoDecoderHere);
+  line += Text(PlaysHere(id) ? TextPlaysHere : TextNoDecoderPlayersPick);
+  for (size_t i = 0; i < decoders.size(); i++) {
+    const Decoder& d = decoders[i];
+    line += (i ? "; " : ": ") + d.Name + " (" + KindInWords(d.Kind);
+    if (d.Kind == DirectShowFilter) line += std::string(", ") + Text(TextMerit) + " " + MeritText(d.Merit);
+    line += std::string(", ") + Text(TextTakes) + " " + d.Code + ")";
+  }
+  return line;
+}
+
+static std::string DecodersArray(CodecId id) {
+  std::string json = "[";
+  const std::vector<Decoder>& decoders = DecodersOf(id);
+  for (size_t i = 0; i < decoders.size(); i++) {
+    const Decoder& d = decoders[i];
+    json += std::string(i ? "," : "") + "{\"name\":" + JsonString(LossyUtf8(d.Name)) +
+            ",\"kind\":" + JsonString(KindName(d.Kind)) + ",\"id\":" + JsonString(d.Id) +
+            ",\"takes\":" + JsonString(d.Code) +
+            ",\"merit\":" + (d.Kind == DirectShowFilter ? std::to_string(d.Merit) : std::string("null")) +
+            ",\"plays\":" + (d.Plays ? "true" : "false") + "}";
+  }
+  return json + "]";
+}
+
+std::string DecodersJson(CodecId id) {
+  return "{\"codec\":" + JsonString(DisplayName(id)) + ",\"handler\":" + JsonString(Handler(id)) +
+         ",\"plays\":" + (PlaysHere(id) ? "true" : "false") + ",\"decoders\":" + DecodersArray(id) + "}";
+}
+
+std::string DecodersMember(const std::vector<CodecId>& codecs) {
+  if (!DecodersHere()) return "";
+  std::string json = ",\"decoders\":{";
+  std::vector<CodecId> named;
+  for (CodecId id : codecs) {
+    bool seen = !IsKnownCodec(id);
+    for (CodecId n : named) seen |= n == id;
+    if (seen) continue;
+    json += std::string(named.empty() ? "" : ",") + JsonString(DisplayName(id)) + ":" + DecodersArray(id);
+    named.push_back(id);
+  }
+  return json + "}";
+}

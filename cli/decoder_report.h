@@ -1,0 +1,24 @@
+// What the command line says of this Windows' decoders: the lines of
+// --decoders, and the marks show mode gives each codec.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "codec_table.h"
+
+// " (plays here)" or " (no decoder here)" where decoders are looked up,
+// else nothing.
+std::string PlayMark(CodecId id);
+
+// The same inside a codec's parenthesis: "; plays here", or nothing.
+std::string PlayNote(CodecId id);
+
+// A line of --decoders for the codec: its name, handler code, and the
+// decoders that take it.
+std::string DecodersLine(CodecId id);
+std::string DecodersJson(CodecId id);
+
+// For a show's JSON: `,"decoders":{...}`, each of `codecs` with the
+// decoders that take it; nothing where decoders are not looked up.
+std::string DecodersMember(const std::vector<CodecId>& codecs);

@@ -1,0 +1,48 @@
+// Which decoders installed on this Windows take each of the nine codecs: so
+// that the user learns which switch makes a file play here, and --to
+// playable can make it. Decoders are a Windows matter: elsewhere players
+// decode the whole family themselves (libavcodec takes all of it but Angel
+// Potion V2), and there is nothing to look up.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "codec_table.h"
+
+enum DecoderKind {
+  VideoForWindowsDriver,     // an installable compressor (ICM), "vidc" drivers
+  DirectShowFilter,          // a registered filter, with its merit
+  DmoDecoder,                // a DirectX Media Object of the video decoder category
+  MediaFoundationTransform,  // an MFT of the video decoder category
+};
+
+struct Decoder {
+  DecoderKind Kind;
+  std::string Name;  // as the decoder names itself, UTF-8
+  std::string Id;    // its CLSID, or for a driver its name in the registry ("vidc.xvid")
+  std::string Code;  // the code it takes ("MP43"); through Media Foundation's
+                     // map, "DIV3=MP43": DIV3 is taken as MP43
+  uint32_t Merit;    // a DirectShow filter's merit, else 0
+  // Whether the system would use it on its own: every decoder but a
+  // DirectShow filter of a merit too low for graphs to pick.
+  bool Plays;
+};
+
+// Whether this system has decoders to look up: Windows.
+bool DecodersHere();
+
+// The decoders that take codec `id` (1 to 9), in the order looked up:
+// Video for Windows, DirectShow, DMO, Media Foundation. Looked up once per
+// codec and run, by whichever thread asks first.
+const std::vector<Decoder>& DecodersOf(CodecId id);
+
+// Whether a decoder here that the system would use takes codec `id`.
+bool PlaysHere(CodecId id);
+
+// For --to playable: for each codec, what it becomes so that it plays
+// here: itself if it plays, else the first of its offers that plays, else
+// NoCodec (no decoder here for its family).
+void PlayableTargets(CodecId targets[CodecCount]);

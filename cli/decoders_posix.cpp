@@ -1,0 +1,15 @@
+// POSIX systems: players decode the family themselves; nothing to look up.
+#include "decoders.h"
+
+bool DecodersHere() { return false; }
+
+const std::vector<Decoder>& DecodersOf(CodecId) {
+  static const std::vector<Decoder> none;
+  return none;
+}
+
+bool PlaysHere(CodecId) { return false; }
+
+void PlayableTargets(CodecId targets[CodecCount]) {
+  for (int i = 0; i < CodecCount; i++) targets[i] = NoCodec;
+}

@@ -1,0 +1,323 @@
+// The decoders of this Windows, asked of each of its four ways of decoding
+// video. Every library is loaded when first needed, so that the program
+// loads on any Windows from XP on (Media Foundation came with Vista, its
+// MFTEnumEx with 7) and a run that never asks pays nothing at its start.
+#include <windows.h>
+
+#include <mfapi.h>
+#include <mfidl.h>
+#include <mftransform.h>
+#include <oleauto.h>
+#include <strmif.h>
+#include <vfw.h>
+
+#include <dmoreg.h>
+#include <mediaobj.h>
+#include <mutex>
+
+#include "decoders.h"
+#include "platform.h"
+
+namespace {
+
+// The GUIDs asked for, as the platform's headers give them.
+const GUID VideoMajorType = {0x73646976, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+const GUID FilterMapper2Class = {0xcda42200, 0xbd88, 0x11d0, {0xbd, 0x4e, 0x00, 0xa0, 0xc9, 0x11, 0xce, 0x86}};
+const GUID FilterMapper2Interface = {0xb79bb0b0, 0x33c1, 0x11d1, {0xab, 0xe1, 0x00, 0xa0, 0xc9, 0x05, 0xf3, 0x75}};
+const GUID PropertyBagInterface = {0x55272a00, 0x42cb, 0x11ce, {0x81, 0x35, 0x00, 0xaa, 0x00, 0x4b, 0xb8, 0x51}};
+const GUID DmoVideoDecoders = {0x4a69b442, 0x28be, 0x4991, {0x96, 0x9c, 0xb5, 0x00, 0xad, 0xf5, 0xd8, 0xa8}};
+const GUID MftVideoDecoders = {0xd6c02d4b, 0x6833, 0x45b4, {0x97, 0x1a, 0x05, 0xa4, 0xb0, 0x4b, 0xab, 0x91}};
+const GUID MftFriendlyName = {0x314ffbae, 0x5b41, 0x4c95, {0x9c, 0x19, 0x4e, 0x7d, 0x58, 0x6f, 0xac, 0xe3}};
+const GUID MftClass = {0x6821c42b, 0x65a4, 0x4e82, {0x99, 0xbc, 0x9a, 0x88, 0x20, 0x5e, 0xcd, 0x0c}};
+
+// MFTEnumEx, of Windows 7, which the headers for XP leave out, and the
+// kinds of transform asked for: every one a player may use, best first
+// (not those kept for transcoding, nor those a licence must unlock).
+typedef HRESULT(WINAPI* EnumerateTransforms)(GUID category, UINT32 flags, const MFT_REGISTER_TYPE_INFO* input,
+                                              const MFT_REGISTER_TYPE_INFO* output, IMFActivate*** found,
+                                              UINT32* count);
+const UINT32 SyncTransforms = 0x1, AsyncTransforms = 0x2, HardwareTransforms = 0x4, LocalTransforms = 0x10,
+             SortedAndFiltered = 0x40;
+
+// Filters of this merit or less are never picked by a graph on its own.
+const DWORD MeritDoNotUse = 0x200000;
+
+// A four-character code as the DWORD Windows keeps it (first character in
+// the lowest byte), and as text.
+DWORD AsDword(const FourCC& code) {
+  return code.Bytes[0] | code.Bytes[1] << 8 | code.Bytes[2] << 16 | (DWORD)code.Bytes[3] << 24;
+}
+std::string AsText(DWORD code) {
+  char text[4] = {(char)code, (char)(code >> 8), (char)(code >> 16), (char)(code >> 24)};
+  return std::string(text, 4);
+}
+
+// The media subtype of a four-character code: the code, then the GUID
+// DirectShow and Media Foundation keep for every one of them.
+GUID SubtypeOf(DWORD code) {
+  GUID subtype = VideoMajorType;
+  subtype.Data1 = code;
+  return subtype;
+}
+
+std::string Utf8(const wchar_t* text) { return text ? Utf8FromWide(text) : std::string(); }
+
+std::string GuidText(const GUID& g) {
+  wchar_t text[64];
+  wsprintfW(text, L"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3, g.Data4[0],
+            g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+  return Utf8(text);
+}
+
+template <typename Function>
+Function Find(HMODULE library, const char* name) {
+  return library ? (Function)(void*)GetProcAddress(library, name) : nullptr;
+}
+
+// The codes a file of the codec may carry, each once: its compression
+// code, its handler code, and that in capitals ("DIV3", "div4", "DIV4").
+std::vector<DWORD> CodesOf(CodecId id) {
+  CodecCodes codes = CodesFor(id);
+  FourCC upper = codes.Handler;
+  for (uint8_t& b : upper.Bytes) b = (uint8_t)(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+  std::vector<DWORD> all;
+  for (const FourCC& code : {codes.Compression, codes.Handler, upper}) {
+    DWORD d = AsDword(code);
+    bool seen = false;
+    for (DWORD a : all) seen |= a == d;
+    if (!seen) all.push_back(d);
+  }
+  return all;
+}
+
+void Add(std::vector<Decoder>* found, const Decoder& decoder) {
+  for (const Decoder& d : *found) {
+    if (d.Kind == decoder.Kind && d.Id == decoder.Id) return;  // taken already, by another code
+  }
+  found->push_back(decoder);
+}
+
+// Video for Windows: every installed video compressor that, opened to
+// decompress, accepts a picture of the code (what ICLocate asks each).
+void AskVideoForWindows(const std::vector<DWORD>& codes, std::vector<Decoder>* found) {
+  static HMODULE vfw = LoadLibraryW(L"msvfw32.dll");
+  auto info = Find<BOOL(VFWAPI*)(DWORD, DWORD, ICINFO*)>(vfw, "ICInfo");
+  auto open = Find<HIC(VFWAPI*)(DWORD, DWORD, UINT)>(vfw, "ICOpen");
+  auto send = Find<LRESULT(VFWAPI*)(HIC, UINT, DWORD_PTR, DWORD_PTR)>(vfw, "ICSendMessage");
+  auto getInfo = Find<LRESULT(VFWAPI*)(HIC, ICINFO*, DWORD)>(vfw, "ICGetInfo");
+  auto close = Find<LRESULT(VFWAPI*)(HIC)>(vfw, "ICClose");
+  if (!info || !open || !send || !getInfo || !close) return;
+  ICINFO driver;
+  for (DWORD i = 0; (driver = ICINFO(), driver.dwSize = sizeof driver, info(ICTYPE_VIDEO, i, &driver)); i++) {
+    HIC decompressor = open(ICTYPE_VIDEO, driver.fccHandler, ICMODE_DECOMPRESS);
+    if (!decompressor) continue;
+    for (DWORD code : codes) {
+      BITMAPINFOHEADER picture = {};
+      picture.biSize = sizeof picture;
+      picture.biWidth = 320;
+      picture.biHeight = 240;
+      picture.biPlanes = 1;
+      picture.biBitCount = 24;
+      picture.biCompression = code;
+      if (send(decompressor, ICM_DECOMPRESS_QUERY, (DWORD_PTR)&picture, 0) != ICERR_OK) continue;
+      ICINFO about = {};
+      about.dwSize = sizeof about;
+      getInfo(decompressor, &about, sizeof about);
+      std::string name = Utf8(about.szDescription[0] ? about.szDescription : about.szName);
+      Add(found, {VideoForWindowsDriver, name, "vidc." + AsText(driver.fccHandler), AsText(code), 0, true});
+    }
+    close(decompressor);
+  }
+}
+
+// The COM and Automation calls the others need, from ole32 and oleaut32.
+struct Com {
+  HMODULE Ole = LoadLibraryW(L"ole32.dll");
+  HMODULE Automation = LoadLibraryW(L"oleaut32.dll");
+  decltype(&CoInitializeEx) Initialize = Find<decltype(&CoInitializeEx)>(Ole, "CoInitializeEx");
+  decltype(&CoUninitialize) Uninitialize = Find<decltype(&CoUninitialize)>(Ole, "CoUninitialize");
+  decltype(&CoCreateInstance) Create = Find<decltype(&CoCreateInstance)>(Ole, "CoCreateInstance");
+  decltype(&CoTaskMemFree) Free = Find<decltype(&CoTaskMemFree)>(Ole, "CoTaskMemFree");
+  decltype(&VariantClear) ClearVariant = Find<decltype(&VariantClear)>(Automation, "VariantClear");
+  bool Ready() const { return Initialize && Uninitialize && Create && Free && ClearVariant; }
+};
+
+const Com& Calls() {
+  static Com com;
+  return com;
+}
+
+// A string property of a filter's moniker.
+std::string Property(IPropertyBag* bag, const wchar_t* name) {
+  VARIANT value;
+  value.vt = VT_BSTR;
+  value.bstrVal = nullptr;
+  std::string text;
+  if (SUCCEEDED(bag->Read(name, &value, nullptr)) && value.vt == VT_BSTR) text = Utf8(value.bstrVal);
+  Calls().ClearVariant(&value);
+  return text;
+}
+
+// A filter's merit, from its registration data (REGFILTER2: a version, then
+// the merit).
+DWORD MeritOf(IPropertyBag* bag) {
+  VARIANT value;
+  value.vt = VT_EMPTY;
+  DWORD merit = 0;
+  if (SUCCEEDED(bag->Read(L"FilterData", &value, nullptr)) && value.vt == (VT_ARRAY | VT_UI1) &&
+      value.parray && value.parray->rgsabound[0].cElements >= 8) {
+    memcpy(&merit, (const BYTE*)value.parray->pvData + 4, 4);
+  }
+  Calls().ClearVariant(&value);
+  return merit;
+}
+
+// DirectShow: the registered filters with an input pin for the code's
+// subtype, named exactly (no wildcard), and an output pin.
+void AskDirectShow(const std::vector<DWORD>& codes, std::vector<Decoder>* found) {
+  const Com& com = Calls();
+  IFilterMapper2* mapper = nullptr;
+  if (FAILED(com.Create(FilterMapper2Class, nullptr, CLSCTX_INPROC_SERVER, FilterMapper2Interface,
+                        (void**)&mapper))) {
+    return;
+  }
+  for (DWORD code : codes) {
+    GUID types[2] = {VideoMajorType, SubtypeOf(code)};
+    IEnumMoniker* filters = nullptr;
+    if (FAILED(mapper->EnumMatchingFilters(&filters, 0, TRUE, 0, TRUE, 1, types, nullptr, nullptr, FALSE, TRUE, 0,
+                                           nullptr, nullptr, nullptr)) ||
+        !filters) {
+      continue;
+    }
+    for (IMoniker* filter = nullptr; filters->Next(1, &filter, nullptr) == S_OK; filter->Release()) {
+      IPropertyBag* bag = nullptr;
+      if (FAILED(filter->BindToStorage(nullptr, nullptr, PropertyBagInterface, (void**)&bag))) continue;
+      DWORD merit = MeritOf(bag);
+      Add(found, {DirectShowFilter, Property(bag, L"FriendlyName"), Property(bag, L"CLSID"), AsText(code), merit,
+                  merit > MeritDoNotUse});
+      bag->Release();
+    }
+    filters->Release();
+  }
+  mapper->Release();
+}
+
+// DMOs of the video decoder category that take the code, keyed ones too.
+void AskDmo(const std::vector<DWORD>& codes, std::vector<Decoder>* found) {
+  static HMODULE dmo = LoadLibraryW(L"msdmo.dll");
+  auto enumerate = Find<decltype(&DMOEnum)>(dmo, "DMOEnum");
+  if (!enumerate) return;
+  for (DWORD code : codes) {
+    DMO_PARTIAL_MEDIATYPE type = {VideoMajorType, SubtypeOf(code)};
+    IEnumDMO* dmos = nullptr;
+    if (FAILED(enumerate(DmoVideoDecoders, DMO_ENUMF_INCLUDE_KEYED, 1, &type, 0, nullptr, &dmos)) || !dmos) continue;
+    CLSID id;
+    for (wchar_t* name = nullptr; dmos->Next(1, &id, &name, nullptr) == S_OK; name = nullptr) {
+      Add(found, {DmoDecoder, Utf8(name), GuidText(id), AsText(code), 0, true});
+      Calls().Free(name);
+    }
+    dmos->Release();
+  }
+}
+
+// The code Media Foundation's AVI source reads a code as, from its map in
+// the registry, if it maps it to another; else 0.
+DWORD MappedCode(DWORD code) {
+  static HMODULE registry = LoadLibraryW(L"advapi32.dll");
+  auto open = Find<decltype(&RegOpenKeyExW)>(registry, "RegOpenKeyExW");
+  auto query = Find<decltype(&RegQueryValueExW)>(registry, "RegQueryValueExW");
+  auto close = Find<decltype(&RegCloseKey)>(registry, "RegCloseKey");
+  HKEY map;
+  if (!open || !query || !close ||
+      open(HKEY_CLASSES_ROOT, L"MediaFoundation\\MapVideo4cc", 0, KEY_QUERY_VALUE, &map) != ERROR_SUCCESS) {
+    return 0;
+  }
+  // The value is named by the code in hex, its first character first.
+  wchar_t name[9];
+  wsprintfW(name, L"%02X%02X%02X%02X", code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF, code >> 24);
+  DWORD mapped = 0, type = 0, size = sizeof mapped;
+  if (query(map, name, nullptr, &type, (BYTE*)&mapped, &size) != ERROR_SUCCESS || type != REG_DWORD) mapped = 0;
+  close(map);
+  return mapped;
+}
+
+// Media Foundation transforms of the video decoder category that take the
+// code, or the code Media Foundation maps it to; MFTEnumEx came with
+// Windows 7.
+void AskMediaFoundation(const std::vector<DWORD>& codes, std::vector<Decoder>* found) {
+  static HMODULE platform = LoadLibraryW(L"mfplat.dll");
+  auto enumerate = Find<EnumerateTransforms>(platform, "MFTEnumEx");
+  if (!enumerate) return;
+  for (DWORD code : codes) {
+    for (DWORD asked : {code, MappedCode(code)}) {
+      if (!asked) continue;
+      MFT_REGISTER_TYPE_INFO type = {VideoMajorType, SubtypeOf(asked)};
+      IMFActivate** transforms = nullptr;
+      UINT32 count = 0;
+      UINT32 flags = SyncTransforms | AsyncTransforms | HardwareTransforms | LocalTransforms | SortedAndFiltered;
+      if (FAILED(enumerate(MftVideoDecoders, flags, &type, nullptr, &transforms, &count))) continue;
+      for (UINT32 i = 0; i < count; i++) {
+        wchar_t* name = nullptr;
+        UINT32 length = 0;
+        transforms[i]->GetAllocatedString(MftFriendlyName, &name, &length);
+        GUID id = GUID_NULL;
+        transforms[i]->GetGUID(MftClass, &id);
+        std::string takes = asked == code ? AsText(code) : AsText(code) + "=" + AsText(asked);
+        Add(found, {MediaFoundationTransform, Utf8(name), GuidText(id), takes, 0, true});
+        Calls().Free(name);
+        transforms[i]->Release();
+      }
+      Calls().Free(transforms);
+    }
+  }
+}
+
+std::vector<Decoder> LookUp(CodecId id) {
+  std::vector<Decoder> found;
+  std::vector<DWORD> codes = CodesOf(id);
+  AskVideoForWindows(codes, &found);
+  const Com& com = Calls();
+  if (!com.Ready()) return found;
+  // This thread's own apartment, for as long as the asking takes.
+  HRESULT initialised = com.Initialize(nullptr, COINIT_MULTITHREADED);
+  AskDirectShow(codes, &found);
+  AskDmo(codes, &found);
+  AskMediaFoundation(codes, &found);
+  if (SUCCEEDED(initialised)) com.Uninitialize();
+  return found;
+}
+
+std::vector<Decoder> Found[CodecCount];
+std::once_flag Asked[CodecCount];
+
+}  // namespace
+
+bool DecodersHere() { return true; }
+
+const std::vector<Decoder>& DecodersOf(CodecId id) {
+  if (!IsKnownCodec(id)) return Found[0];
+  std::call_once(Asked[id], [id] { Found[id] = LookUp(id); });
+  return Found[id];
+}
+
+bool PlaysHere(CodecId id) {
+  for (const Decoder& d : DecodersOf(id)) {
+    if (d.Plays) return true;
+  }
+  return false;
+}
+
+void PlayableTargets(CodecId targets[CodecCount]) {
+  for (int c = 0; c < CodecCount; c++) {
+    targets[c] = NoCodec;
+    if (!IsKnownCodec((CodecId)c)) continue;
+    if (PlaysHere((CodecId)c)) {
+      targets[c] = (CodecId)c;
+      continue;
+    }
+    OfferList offers = Offers((CodecId)c);
+    for (int i = 0; i < offers.Count && targets[c] == NoCodec; i++) {
+      if (PlaysHere(offers.Ids[i])) targets[c] = offers.Ids[i];
+    }
+  }
+}
