@@ -22,9 +22,12 @@ namespace {
 
 // The GUIDs asked for, as the platform's headers give them.
 const GUID VideoMajorType = {0x73646976, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-const GUID FilterMapper2Class = {0xcda42200, 0xbd88, 0x11d0, {0xbd, 0x4e, 0x00, 0xa0, 0xc9, 0x11, 0xce, 0x86}};
-const GUID FilterMapper2Interface = {0xb79bb0b0, 0x33c1, 0x11d1, {0xab, 0xe1, 0x00, 0xa0, 0xc9, 0x05, 0xf3, 0x75}};
-const GUID PropertyBagInterface = {0x55272a00, 0x42cb, 0x11ce, {0x81, 0x35, 0x00, 0xaa, 0x00, 0x4b, 0xb8, 0x51}};
+const GUID FilterMapper2Class = {
+    0xcda42200, 0xbd88, 0x11d0, {0xbd, 0x4e, 0x00, 0xa0, 0xc9, 0x11, 0xce, 0x86}};
+const GUID FilterMapper2Interface = {
+    0xb79bb0b0, 0x33c1, 0x11d1, {0xab, 0xe1, 0x00, 0xa0, 0xc9, 0x05, 0xf3, 0x75}};
+const GUID PropertyBagInterface = {
+    0x55272a00, 0x42cb, 0x11ce, {0x81, 0x35, 0x00, 0xaa, 0x00, 0x4b, 0xb8, 0x51}};
 const GUID DmoVideoDecoders = {0x4a69b442, 0x28be, 0x4991, {0x96, 0x9c, 0xb5, 0x00, 0xad, 0xf5, 0xd8, 0xa8}};
 const GUID MftVideoDecoders = {0xd6c02d4b, 0x6833, 0x45b4, {0x97, 0x1a, 0x05, 0xa4, 0xb0, 0x4b, 0xab, 0x91}};
 const GUID MftFriendlyName = {0x314ffbae, 0x5b41, 0x4c95, {0x9c, 0x19, 0x4e, 0x7d, 0x58, 0x6f, 0xac, 0xe3}};
@@ -34,8 +37,8 @@ const GUID MftClass = {0x6821c42b, 0x65a4, 0x4e82, {0x99, 0xbc, 0x9a, 0x88, 0x20
 // kinds of transform asked for: every one a player may use, best first
 // (not those kept for transcoding, nor those a licence must unlock).
 typedef HRESULT(WINAPI* EnumerateTransforms)(GUID category, UINT32 flags, const MFT_REGISTER_TYPE_INFO* input,
-                                              const MFT_REGISTER_TYPE_INFO* output, IMFActivate*** found,
-                                              UINT32* count);
+                                             const MFT_REGISTER_TYPE_INFO* output, IMFActivate*** found,
+                                             UINT32* count);
 const UINT32 SyncTransforms = 0x1, AsyncTransforms = 0x2, HardwareTransforms = 0x4, LocalTransforms = 0x10,
              SortedAndFiltered = 0x40;
 
@@ -64,8 +67,8 @@ std::string Utf8(const wchar_t* text) { return text ? Utf8FromWide(text) : std::
 
 std::string GuidText(const GUID& g) {
   wchar_t text[64];
-  wsprintfW(text, L"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3, g.Data4[0],
-            g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+  wsprintfW(text, L"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3,
+            g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
   return Utf8(text);
 }
 
@@ -184,8 +187,8 @@ void AskDirectShow(const std::vector<DWORD>& codes, std::vector<Decoder>* found)
   for (DWORD code : codes) {
     GUID types[2] = {VideoMajorType, SubtypeOf(code)};
     IEnumMoniker* filters = nullptr;
-    if (FAILED(mapper->EnumMatchingFilters(&filters, 0, TRUE, 0, TRUE, 1, types, nullptr, nullptr, FALSE, TRUE, 0,
-                                           nullptr, nullptr, nullptr)) ||
+    if (FAILED(mapper->EnumMatchingFilters(&filters, 0, TRUE, 0, TRUE, 1, types, nullptr, nullptr, FALSE,
+                                           TRUE, 0, nullptr, nullptr, nullptr)) ||
         !filters) {
       continue;
     }
@@ -193,8 +196,8 @@ void AskDirectShow(const std::vector<DWORD>& codes, std::vector<Decoder>* found)
       IPropertyBag* bag = nullptr;
       if (FAILED(filter->BindToStorage(nullptr, nullptr, PropertyBagInterface, (void**)&bag))) continue;
       DWORD merit = MeritOf(bag);
-      Add(found, {DirectShowFilter, Property(bag, L"FriendlyName"), Property(bag, L"CLSID"), AsText(code), merit,
-                  merit > MeritDoNotUse});
+      Add(found, {DirectShowFilter, Property(bag, L"FriendlyName"), Property(bag, L"CLSID"), AsText(code),
+                  merit, merit > MeritDoNotUse});
       bag->Release();
     }
     filters->Release();
@@ -210,7 +213,8 @@ void AskDmo(const std::vector<DWORD>& codes, std::vector<Decoder>* found) {
   for (DWORD code : codes) {
     DMO_PARTIAL_MEDIATYPE type = {VideoMajorType, SubtypeOf(code)};
     IEnumDMO* dmos = nullptr;
-    if (FAILED(enumerate(DmoVideoDecoders, DMO_ENUMF_INCLUDE_KEYED, 1, &type, 0, nullptr, &dmos)) || !dmos) continue;
+    if (FAILED(enumerate(DmoVideoDecoders, DMO_ENUMF_INCLUDE_KEYED, 1, &type, 0, nullptr, &dmos)) || !dmos)
+      continue;
     CLSID id;
     for (wchar_t* name = nullptr; dmos->Next(1, &id, &name, nullptr) == S_OK; name = nullptr) {
       Add(found, {DmoDecoder, Utf8(name), GuidText(id), AsText(code), 0, true});
@@ -236,9 +240,36 @@ DWORD MappedCode(DWORD code) {
   wchar_t name[9];
   wsprintfW(name, L"%02X%02X%02X%02X", code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF, code >> 24);
   DWORD mapped = 0, type = 0, size = sizeof mapped;
-  if (query(map, name, nullptr, &type, (BYTE*)&mapped, &size) != ERROR_SUCCESS || type != REG_DWORD) mapped = 0;
+  if (query(map, name, nullptr, &type, (BYTE*)&mapped, &size) != ERROR_SUCCESS || type != REG_DWORD)
+    mapped = 0;
   close(map);
   return mapped;
+}
+
+// A transform's name as MFTRegister keeps it: the default value of its key
+// (where the transform's own attributes name none, as under Wine).
+std::string RegisteredTransformName(const GUID& id) {
+  static HMODULE registry = LoadLibraryW(L"advapi32.dll");
+  auto open = Find<decltype(&RegOpenKeyExW)>(registry, "RegOpenKeyExW");
+  auto query = Find<decltype(&RegQueryValueExW)>(registry, "RegQueryValueExW");
+  auto close = Find<decltype(&RegCloseKey)>(registry, "RegCloseKey");
+  if (!open || !query || !close) return "";
+  // The key is the class, with its braces or, as some systems write it,
+  // without.
+  HKEY transform = nullptr;
+  for (std::string name : {GuidText(id), GuidText(id).substr(1, 36)}) {
+    std::string key = "MediaFoundation\\Transforms\\" + name;
+    std::wstring wideKey(key.begin(), key.end());
+    if (open(HKEY_CLASSES_ROOT, wideKey.c_str(), 0, KEY_QUERY_VALUE, &transform) == ERROR_SUCCESS) break;
+    transform = nullptr;
+  }
+  if (!transform) return "";
+  wchar_t name[256] = L"";
+  DWORD type = 0, size = sizeof name - sizeof(wchar_t);
+  if (query(transform, nullptr, nullptr, &type, (BYTE*)name, &size) != ERROR_SUCCESS || type != REG_SZ)
+    name[0] = 0;
+  close(transform);
+  return Utf8(name);
 }
 
 // Media Foundation transforms of the video decoder category that take the
@@ -254,7 +285,8 @@ void AskMediaFoundation(const std::vector<DWORD>& codes, std::vector<Decoder>* f
       MFT_REGISTER_TYPE_INFO type = {VideoMajorType, SubtypeOf(asked)};
       IMFActivate** transforms = nullptr;
       UINT32 count = 0;
-      UINT32 flags = SyncTransforms | AsyncTransforms | HardwareTransforms | LocalTransforms | SortedAndFiltered;
+      UINT32 flags =
+          SyncTransforms | AsyncTransforms | HardwareTransforms | LocalTransforms | SortedAndFiltered;
       if (FAILED(enumerate(MftVideoDecoders, flags, &type, nullptr, &transforms, &count))) continue;
       for (UINT32 i = 0; i < count; i++) {
         wchar_t* name = nullptr;
@@ -263,7 +295,8 @@ void AskMediaFoundation(const std::vector<DWORD>& codes, std::vector<Decoder>* f
         GUID id = GUID_NULL;
         transforms[i]->GetGUID(MftClass, &id);
         std::string takes = asked == code ? AsText(code) : AsText(code) + "=" + AsText(asked);
-        Add(found, {MediaFoundationTransform, Utf8(name), GuidText(id), takes, 0, true});
+        std::string shown = name && *name ? Utf8(name) : RegisteredTransformName(id);
+        Add(found, {MediaFoundationTransform, shown, GuidText(id), takes, 0, true});
         Calls().Free(name);
         transforms[i]->Release();
       }

@@ -290,7 +290,8 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   json += ",\"codes\":" + JsonCodes(now);
   json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
           JsonOffset(now.HasCompression, now.CompressionOffset) + "]";
-  if (DecodersHere() && IsKnownCodec(codec)) json += ",\"plays_here\":" + std::string(PlaysHere(codec) ? "true" : "false");
+  if (DecodersHere() && IsKnownCodec(codec))
+    json += ",\"plays_here\":" + std::string(PlaysHere(codec) ? "true" : "false");
   return json + ",\"result\":" + JsonString(StreamResult(r, v)) + "}";
 }
 

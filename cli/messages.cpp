@@ -65,7 +65,8 @@ static constexpr TextRow Texts[] = {
     {TextAlreadyAsBefore, "unchanged: it holds the codes it had before that run already",
      "без изменений: в файле уже те коды, что были до того запуска"},
     {TextAlreadyPlays, "already plays here:", "уже воспроизводится здесь:"},
-    {TextNoDecoderForFamily, "no decoder on this Windows for the", "в этой Windows нет декодера для семейства"},
+    {TextNoDecoderForFamily, "no decoder on this Windows for the",
+     "в этой Windows нет декодера для семейства"},
     {TextFamily, "family", ""},
     {TextPlaysHere, "plays here", "воспроизводится здесь"},
     {TextNoDecoderHere, "no decoder here", "здесь нет декодера"},
@@ -135,7 +136,9 @@ std::string Usage(const std::string& codecList, int defaultJobs) {
            "\n"
            "  --to КОДЕК     переключить каждый видеопоток, кодек которого можно сменить на\n"
            "                 КОДЕК: имя, как в списке окна (\"Microsoft MPEG4 V3\"), или код\n"
-           "                 (mp43), в любом регистре\n"
+           "                 (mp43), в любом регистре. В Windows --to playable: на первый\n"
+           "                 кодек семейства, для которого здесь есть декодер\n"
+           "  --decoders     (Windows) какие установленные декодеры принимают каждый кодек\n"
            "  --strict       правила окна: коды только первого потока, в байтах 112 и 188,\n"
            "                 запись только при обычном устройстве заголовка, коды только\n"
            "                 в регистре таблицы\n"
@@ -181,7 +184,9 @@ std::string Usage(const std::string& codecList, int defaultJobs) {
          "\n"
          "  --to CODEC     switch each video stream whose codec offers CODEC: a codec name\n"
          "                 as the dialog lists it (\"Microsoft MPEG4 V3\") or its handler\n"
-         "                 code (mp43), in any letter case\n"
+         "                 code (mp43), in any letter case. On Windows, --to playable: to\n"
+         "                 the first codec of its family that a decoder here takes\n"
+         "  --decoders     (Windows) which installed decoders take each codec\n"
          "  --strict       the dialog's rules: the first stream's codes only, at bytes 112\n"
          "                 and 188, written only in a header laid out as usual, and\n"
          "                 recognised only in the table's letter case\n"

@@ -39,8 +39,8 @@ enum TextId {
   TextNotRegularFile,
   TextFolderWithoutWalk,
   TextUnreadableFolder,
-  TextAlreadyAsBefore,  // an undo found the file as it was before the run
-  TextAlreadyPlays,     // --to playable: the codec plays here already
+  TextAlreadyAsBefore,     // an undo found the file as it was before the run
+  TextAlreadyPlays,        // --to playable: the codec plays here already
   TextNoDecoderForFamily,  // "no decoder on this Windows for the {family} family"
   TextFamily,
   TextPlaysHere,
@@ -48,7 +48,7 @@ enum TextId {
   TextNoDecoderPlayersPick,  // decoders there are, but of a merit players pass over
   TextMerit,
   TextTakes,
-  TextNotLogged,        // not written, since the --log file could not be
+  TextNotLogged,  // not written, since the --log file could not be
   // The summary and its counts, by result.
   TextTotal,
   TextInterrupted,

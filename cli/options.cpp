@@ -9,7 +9,17 @@
 #include "platform.h"
 
 namespace {
-enum LongOnly { OptTo = 256, OptStrict, OptAnyCase, OptUndo, OptLog, OptDecoders, OptJson, OptLang, OptVersion };
+enum LongOnly {
+  OptTo = 256,
+  OptStrict,
+  OptAnyCase,
+  OptUndo,
+  OptLog,
+  OptDecoders,
+  OptJson,
+  OptLang,
+  OptVersion
+};
 
 const struct option LongOptions[] = {
     {"to", required_argument, nullptr, OptTo},

@@ -19,9 +19,9 @@ struct RunSettings {
   bool Json = false;
   bool Recursive = false;
   bool Quiet = false;
-  int Jobs = 0;         // -j: files worked on at once; 0 when not given
-  std::string UndoLog;  // --undo: the log to undo, "-" for standard input
-  std::string LogPath;  // --log: the write-ahead log, appended to
+  int Jobs = 0;               // -j: files worked on at once; 0 when not given
+  std::string UndoLog;        // --undo: the log to undo, "-" for standard input
+  std::string LogPath;        // --log: the write-ahead log, appended to
   bool ListDecoders = false;  // --decoders
   bool Playable = false;      // --to playable
   // For --to playable: what each codec becomes (Request.TargetByCodec).

@@ -47,14 +47,15 @@ TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
 
   ProgramRun good = Cli({div3, mpg4});
   EXPECT_EQ(good.ExitCode, 0);
-  EXPECT_EQ(Lines(good.Out), (std::vector<std::string>{
-                                 div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
-                                 mpg4 + ": Microsoft MPEG4 V1 (codes mpg4, MPG4); offers: DivX V1",
-                             }));
+  EXPECT_EQ(Lines(WithoutPlayMarks(good.Out)),
+            (std::vector<std::string>{
+                div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
+                mpg4 + ": Microsoft MPEG4 V1 (codes mpg4, MPG4); offers: DivX V1",
+            }));
 
   ProgramRun mixed = Cli({div3, xvid, odd, text, tiny, cut, audio, missing, folder});
   EXPECT_EQ(mixed.ExitCode, 1);
-  EXPECT_EQ(Lines(mixed.Out),
+  EXPECT_EQ(Lines(WithoutPlayMarks(mixed.Out)),
             (std::vector<std::string>{
                 div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
                 xvid + ": unknown codec (codes XVID, XVID)",
@@ -73,7 +74,7 @@ TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
   // hold no video codes where the first stream is audio, and that is said.
   ProgramRun strict = Cli({"--strict", cut, audio});
   EXPECT_EQ(
-      Lines(strict.Out),
+      Lines(WithoutPlayMarks(strict.Out)),
       (std::vector<std::string>{
           cut + ": DivX V3 Low (codes div3, none); " + V3Offers,
           audio + ": the first stream is not a video stream, so bytes 112 and 188 hold no video codes "
@@ -157,13 +158,14 @@ TEST(Cli, RecognisesHandlerCodesInAnyLetterCase) {
     std::string file = MakeFile("anycase.avi", original);
     std::string codes = std::string(" (codes ") + c.Handler + ", " + c.Compression + ")";
 
-    EXPECT_EQ(Cli({"--strict", file}).Out, file + ": unknown codec" + codes + "\n");
+    EXPECT_EQ(WithoutPlayMarks(Cli({"--strict", file}).Out), file + ": unknown codec" + codes + "\n");
     for (std::vector<std::string> args :
          {std::vector<std::string>{}, {"--any-case"}, {"--strict", "--any-case"}}) {
       args.push_back(file);
       ProgramRun shown = Cli(args);
       EXPECT_EQ(shown.ExitCode, 0);
-      EXPECT_EQ(shown.Out.rfind(file + ": " + c.Shown + codes + "; offers: ", 0), 0u) << shown.Out;
+      EXPECT_EQ(WithoutPlayMarks(shown.Out).rfind(file + ": " + c.Shown + codes + "; offers: ", 0), 0u)
+          << shown.Out;
     }
 
     EXPECT_EQ(Cli({"--strict", "--to", c.SwitchedTo, file}).ExitCode, 1);
@@ -440,7 +442,7 @@ TEST(Cli, TakesNamesInAnyScript) {
 
   ProgramRun run = RunProgramUtf8(CliPath(), {"--lang", "en", files[0], files[2]});
   EXPECT_EQ(run.ExitCode, 0) << run.Out;
-  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{files[0] + shown, files[2] + shown}));
+  EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)), (std::vector<std::string>{files[0] + shown, files[2] + shown}));
 
   run = RunProgramUtf8(CliPath(), {"--lang", "en", "--json", "--to", "mp43", files[3]});
   EXPECT_EQ(run.ExitCode, 0) << run.Out;
@@ -663,7 +665,7 @@ TEST(Cli, WalkSkipsLinksToFolders) {
   ProgramRun run = Cli({"-r", walk});
   EXPECT_EQ(run.ExitCode, 0) << run.Out;
   std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2";
-  EXPECT_EQ(Lines(run.Out),
+  EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)),
             (std::vector<std::string>{a + shown, NativePath(walk + "/link to a.avi") + shown, b + shown}));
 }
 

@@ -2,6 +2,7 @@
 #include "test_files.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <thread>
 
@@ -15,6 +16,13 @@
 #include <unistd.h>
 extern char** environ;
 #endif
+
+std::string WithoutPlayMarks(std::string text) {
+  for (const char* mark : {" (plays here)", " (no decoder here)", "; plays here", "; no decoder here"}) {
+    for (size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, strlen(mark));
+  }
+  return text;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -45,3 +45,7 @@ ProgramRun Cli(std::vector<std::string> args, const ProgramOptions& options = {}
 ProgramRun CliIn(const char* language, std::vector<std::string> args, const ProgramOptions& options = {});
 
 std::vector<std::string> Lines(const std::string& text);
+
+// Show's lines without the marks of what plays here, which only Windows
+// gives; the tests of decoders look at them.
+std::string WithoutPlayMarks(std::string text);

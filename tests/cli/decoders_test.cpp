@@ -1,0 +1,236 @@
+// Which codec plays here: --decoders, the marks of show mode and --to
+// playable. On Windows the test registers decoders of each kind in the
+// test's own Wine prefix (a prefix of this test alone, in which Wine itself
+// has none for the family), sees each found and each file switched to the
+// codec a decoder takes, and removes them again. Elsewhere decoders are no
+// matter of the program's.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "test_files.h"
+
+using nlohmann::json;
+
+#ifndef _WIN32
+TEST(Decoders, AreAWindowsMatter) {
+  std::string file = MakeFile("decoders.avi", AviHeader("div3", "DIV3"));
+  for (std::vector<std::string> args : {std::vector<std::string>{"--decoders"}, {"--to", "playable", file}}) {
+    ProgramRun run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find("--decoders and --to playable are for Windows"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("libavcodec"), std::string::npos);
+  }
+  EXPECT_EQ(ReadAll(file), AviHeader("div3", "DIV3"));
+}
+#else
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0601
+#include <windows.h>
+
+#include <dmoreg.h>
+#include <mfapi.h>
+#include <mftransform.h>
+#include <strmif.h>
+#include <uuids.h>
+#include <vfw.h>
+
+namespace {
+
+GUID SubtypeOf(const char* code) {
+  GUID subtype = MEDIATYPE_Video;
+  subtype.Data1 = mmioFOURCC(code[0], code[1], code[2], code[3]);
+  return subtype;
+}
+
+// Made-up classes for the test decoders.
+const CLSID TestDmo = {0x6d347301, 0x7465, 0x7374, {0x64, 0x6d, 0x6f, 0x00, 0x00, 0x00, 0x00, 0x01}};
+const CLSID TestFilter = {0x6d347301, 0x7465, 0x7374, {0x64, 0x73, 0x68, 0x00, 0x00, 0x00, 0x00, 0x02}};
+const CLSID TestTransform = {0x6d347301, 0x7465, 0x7374, {0x6d, 0x66, 0x74, 0x00, 0x00, 0x00, 0x00, 0x03}};
+const DWORD TestDriver = mmioFOURCC('m', '4', 's', 't');
+
+// The test decoders, each of one kind and one code: registered for as long
+// as this object lives.
+class TestDecoders {
+ public:
+  TestDecoders() {
+    CoInitializeEx(NULL, COINIT_MULTITHREADED);
+    // A DMO that takes MP43.
+    DMO_PARTIAL_MEDIATYPE mp43 = {MEDIATYPE_Video, SubtypeOf("MP43")};
+    Dmo = SUCCEEDED(DMORegister((LPWSTR)L"mpeg4switch test decoder (DMO)", TestDmo, DMOCATEGORY_VIDEO_DECODER,
+                                0, 1, &mp43, 0, NULL));
+    // A DirectShow filter that takes DIV2, of normal merit.
+    IFilterMapper2* mapper = NULL;
+    if (SUCCEEDED(CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
+                                   (void**)&mapper))) {
+      GUID div2 = SubtypeOf("DIV2");
+      REGPINTYPES in = {&MEDIATYPE_Video, &div2}, out = {&MEDIATYPE_Video, &GUID_NULL};
+      REGFILTERPINS pins[2] = {{(LPWSTR)L"In", FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &in},
+                               {(LPWSTR)L"Out", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, NULL, 1, &out}};
+      REGFILTER2 filter = {};
+      filter.dwVersion = 1;
+      filter.dwMerit = MERIT_NORMAL;
+      filter.cPins = 2;
+      filter.rgPins = pins;
+      Filter = SUCCEEDED(mapper->RegisterFilter(TestFilter, L"mpeg4switch test decoder (DirectShow)", NULL,
+                                                &CLSID_LegacyAmFilterCategory, NULL, &filter));
+      mapper->Release();
+    }
+    // A Video for Windows driver that takes DIV4, built beside this test.
+    char here[MAX_PATH];
+    GetModuleFileNameA(NULL, here, MAX_PATH);
+    std::string driver =
+        std::string(here).substr(0, std::string(here).find_last_of('\\') + 1) + "test_vfw_driver.dll";
+    Driver = ICInstall(ICTYPE_VIDEO, TestDriver, (LPARAM)driver.c_str(), NULL, ICINSTALL_DRIVER);
+    // A Media Foundation transform that takes AP41.
+    MFT_REGISTER_TYPE_INFO ap41 = {MFMediaType_Video, SubtypeOf("AP41")};
+    Transform = SUCCEEDED(MFTRegister(TestTransform, MFT_CATEGORY_VIDEO_DECODER,
+                                      (LPWSTR)L"mpeg4switch test decoder (Media Foundation)", 0, 1, &ap41, 0,
+                                      NULL, NULL));
+  }
+  ~TestDecoders() {
+    if (Dmo) DMOUnregister(TestDmo, DMOCATEGORY_VIDEO_DECODER);
+    IFilterMapper2* mapper = NULL;
+    if (Filter && SUCCEEDED(CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER,
+                                             IID_IFilterMapper2, (void**)&mapper))) {
+      mapper->UnregisterFilter(&CLSID_LegacyAmFilterCategory, NULL, TestFilter);
+      mapper->Release();
+    }
+    if (Driver) ICRemove(ICTYPE_VIDEO, TestDriver, 0);
+    if (Transform) MFTUnregister(TestTransform);
+    CoUninitialize();
+  }
+  bool Dmo = false, Filter = false, Driver = false, Transform = false;
+};
+
+struct FileOfCodec {
+  const char* Handler;
+  const char* Compression;
+  const char* Becomes;  // with the test decoders: "" for unchanged
+  bool Plays;           // unchanged since it plays already; else no decoder for its family
+};
+
+// Every codec, and what --to playable makes of it with the test decoders
+// (the DMO takes MP43, the filter DIV2, the driver DIV4, the transform
+// AP41; the MPEG-4 V1 family has none).
+const FileOfCodec Files[] = {
+    {"mpg4", "MPG4", "", false}, {"mp42", "MP42", "div2", false}, {"mp43", "MP43", "", true},
+    {"div1", "DIV1", "", false}, {"div2", "DIV2", "", true},      {"div3", "DIV3", "mp43", false},
+    {"div4", "DIV3", "", true},  {"ap41", "AP41", "", true},      {"ap42", "AP42", "div2", false},
+};
+
+std::string Folder() { return NativePath(ScratchDir() + "/playable"); }
+std::string PathOf(const FileOfCodec& f) { return NativePath(Folder() + "/" + f.Handler + ".avi"); }
+
+}  // namespace
+
+TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
+  MakeFolder("playable");
+  for (const FileOfCodec& f : Files)
+    MakeFile(std::string("playable/") + f.Handler + ".avi", AviHeader(f.Handler, f.Compression));
+
+  // Wine has no decoder of the family: nothing plays, nothing is written.
+  ProgramRun none = Cli({"--json", "--decoders"});
+  EXPECT_EQ(none.ExitCode, 0);
+  EXPECT_EQ(Lines(none.Out).size(), 9u);
+  for (const std::string& line : Lines(none.Out))
+    EXPECT_EQ(json::parse(line)["decoders"], json::array()) << line;
+  ProgramRun untouched = Cli({"--to", "playable", "-r", Folder()});
+  EXPECT_EQ(untouched.ExitCode, 1);
+  EXPECT_NE(
+      untouched.Out.find("mpg4.avi: no decoder on this Windows for the MPEG-4 V1 family; left unchanged"),
+      std::string::npos)
+      << untouched.Out;
+  for (const FileOfCodec& f : Files)
+    EXPECT_EQ(ReadAll(PathOf(f)), AviHeader(f.Handler, f.Compression)) << f.Handler;
+
+  TestDecoders decoders;
+  ASSERT_TRUE(decoders.Dmo && decoders.Filter && decoders.Driver)
+      << "the test decoders could not be registered";
+  if (!decoders.Transform) printf("Wine's Media Foundation took no transform; AP41 is left to the others\n");
+
+  // Each found, with its name and kind, for the codecs that carry its code.
+  ProgramRun found = Cli({"--json", "--decoders"});
+  std::vector<std::string> lines = Lines(found.Out);
+  ASSERT_EQ(lines.size(), 9u) << found.Out;
+  struct Expected {
+    const char* Codec;
+    const char* Kind;
+    const char* Takes;
+  };
+  const Expected expected[] = {
+      {"Microsoft MPEG4 V3", "dmo", "MP43"},
+      {"DivX V2", "directshow", "DIV2"},
+      {"DivX V3 Fast", "vfw", "DIV4"},
+      {"Angel Potion V1", "mediafoundation", "AP41"},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.Codec);
+    if (std::string(e.Kind) == "mediafoundation" && !decoders.Transform) continue;
+    bool seen = false;
+    for (const std::string& line : lines) {
+      json j = json::parse(line);
+      if (j["codec"] != e.Codec) continue;
+      seen = true;
+      EXPECT_EQ(j["plays"], true);
+      ASSERT_EQ(j["decoders"].size(), 1u) << line;
+      EXPECT_EQ(j["decoders"][0]["kind"], e.Kind);
+      EXPECT_EQ(j["decoders"][0]["takes"], e.Takes);
+      EXPECT_NE(j["decoders"][0]["name"].get<std::string>().find("mpeg4switch test decoder"),
+                std::string::npos);
+      if (std::string(e.Kind) == "directshow") {
+        EXPECT_EQ(j["decoders"][0]["merit"], MERIT_NORMAL);
+      }
+    }
+    EXPECT_TRUE(seen);
+  }
+  ProgramRun text = Cli({"--decoders"});
+  EXPECT_NE(text.Out.find("Microsoft MPEG4 V1 (mpg4): no decoder here\n"), std::string::npos) << text.Out;
+  EXPECT_NE(
+      text.Out.find("DivX V2 (div2): plays here: mpeg4switch test decoder (DirectShow) (DirectShow, merit "
+                    "0x00600000, takes DIV2)\n"),
+      std::string::npos)
+      << text.Out;
+
+  // Show mode says what plays.
+  ProgramRun shown = Cli({PathOf(Files[5])});
+  EXPECT_EQ(shown.Out,
+            PathOf(Files[5]) +
+                ": DivX V3 Low (codes div3, DIV3; no decoder here); offers: Microsoft MPEG4 V3 (plays "
+                "here), Angel Potion V1 (" +
+                (decoders.Transform ? "plays here" : "no decoder here") + "), DivX V3 Fast (plays here)\n");
+
+  // Each file on the first codec of its family that plays here; a family
+  // with none left byte for byte; and all of it undone.
+  ProgramRun run = Cli({"--json", "--to", "playable", "-r", Folder()});
+  EXPECT_EQ(run.ExitCode, 1) << "the MPEG-4 V1 files have no decoder";
+  for (const FileOfCodec& f : Files) {
+    SCOPED_TRACE(f.Handler);
+    Bytes original = AviHeader(f.Handler, f.Compression);
+    const char* becomes = f.Becomes;
+    bool plays = f.Plays;
+    if (std::string(f.Handler) == "ap41" && !decoders.Transform) becomes = "mp43", plays = false;
+    Bytes now = ReadAll(PathOf(f));
+    if (*becomes) {
+      EXPECT_EQ(CodeAt(now, 112), becomes);
+    } else {
+      EXPECT_EQ(now, original);
+    }
+    for (const std::string& line : Lines(run.Out)) {
+      json j = json::parse(line);
+      if (j["path"] != PathOf(f)) continue;
+      EXPECT_EQ(j["result"], *becomes ? "switched" : plays ? "unchanged" : "not-written");
+      if (!*becomes && !plays) {
+        EXPECT_EQ(j["reason"], "no-decoder");
+      }
+    }
+  }
+  std::string log = MakeFile("playable.log", Bytes(run.Out.begin(), run.Out.end()));
+  EXPECT_EQ(Cli({"--undo", log}).ExitCode, 0);
+  for (const FileOfCodec& f : Files)
+    EXPECT_EQ(ReadAll(PathOf(f)), AviHeader(f.Handler, f.Compression)) << f.Handler;
+}
+#endif
