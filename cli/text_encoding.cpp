@@ -3,28 +3,14 @@
 #include <stdint.h>
 #include <stdio.h>
 
-// The length of the valid UTF-8 sequence at `p` (of `left` bytes), or 0.
+#include "wide_text.h"
+
+// The length of the character at `p` (of `left` bytes), or 0 where the
+// bytes are none; surrogates, which no UTF-8 text holds, are none either.
 static size_t SequenceLength(const unsigned char* p, size_t left) {
-  unsigned char b = p[0];
-  if (b < 0x80) return 1;
-  size_t n;
-  uint32_t min, c;
-  if ((b & 0xE0) == 0xC0) {
-    n = 2, min = 0x80, c = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    n = 3, min = 0x800, c = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    n = 4, min = 0x10000, c = b & 0x07;
-  } else {
-    return 0;
-  }
-  if (left < n) return 0;
-  for (size_t i = 1; i < n; i++) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (p[i] & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return n;
+  size_t size;
+  uint32_t c = DecodeUtf8(p, left, &size);
+  return c >= 0xD800 && c <= 0xDFFF ? 0 : size;
 }
 
 std::string LossyUtf8(const std::string& bytes, bool* valid) {

@@ -5,9 +5,7 @@
 static bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 static bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// The character (or lone surrogate) at `p`, of `left` bytes; its length in
-// `size`, 0 if the bytes are not one.
-static uint32_t Decode(const unsigned char* p, size_t left, size_t* size) {
+uint32_t DecodeUtf8(const unsigned char* p, size_t left, size_t* size) {
   *size = 0;
   unsigned char b = p[0];
   if (b < 0x80) {
@@ -40,7 +38,7 @@ long Utf16FromUtf8(const char* utf8, size_t length, char16_t* out, size_t room) 
   long units = 0;
   bool afterHigh = false;  // the last was a lone high surrogate
   for (size_t at = 0, size; at < length; at += size) {
-    uint32_t c = Decode(p + at, length - at, &size);
+    uint32_t c = DecodeUtf8(p + at, length - at, &size);
     if (size == 0) return -1;
     // A pair written as two surrogates would be a second spelling of the
     // character the pair stands for.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 // Converts `length` bytes of `utf8` (zero bytes included), writing at most
 // `room` code units to `out`. Answers how many code units the whole text
@@ -18,3 +19,8 @@ long Utf16FromUtf8(const char* utf8, size_t length, char16_t* out, size_t room);
 // Converts `length` code units of `utf16`, writing at most `room` bytes to
 // `out`. Answers how many bytes the whole text takes. Never fails.
 long Utf8FromUtf16(const char16_t* utf16, size_t length, char* out, size_t room);
+
+// The character at `p`, of `left` bytes of UTF-8 (a lone surrogate's three
+// bytes included), and in `size` how many bytes it takes; `size` 0 when
+// they are no character (a stray byte, cut short, overlong, too large).
+uint32_t DecodeUtf8(const unsigned char* p, size_t left, size_t* size);

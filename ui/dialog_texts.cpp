@@ -12,13 +12,15 @@ DialogLanguage LanguageOfUser() {
 const wchar_t* MainTemplateName() { return ShownLanguage == DialogRussian ? L"MAIN" : L"MAIN_EN"; }
 
 namespace {
+// A text in both languages, for the value of an enum.
+template <typename Enum>
 struct TextRow {
-  DialogText Id;
+  Enum Id;
   const wchar_t* InRussian;
   const wchar_t* InEnglish;
 };
 
-constexpr TextRow Texts[] = {
+constexpr TextRow<DialogText> Texts[] = {
     {TextNoFile, L"[нет]", L"[none]"},
     {TextNoCodec, L"[неизвестно]", L"[unknown]"},
     {TextErrorCaption, L"Ошибка", L"Error"},
@@ -28,13 +30,7 @@ constexpr TextRow Texts[] = {
 };
 static_assert(RowsInOrder(Texts, DialogTextCount), "one row for each DialogText, in order");
 
-struct StatusRow {
-  HeaderStatus Id;
-  const wchar_t* InRussian;
-  const wchar_t* InEnglish;
-};
-
-constexpr StatusRow Statuses[] = {
+constexpr TextRow<HeaderStatus> Statuses[] = {
     {Done, L"Файл записан неизвестным кодеком", L"The file uses an unknown codec"},
     {NotFound, L"Файл не найден", L"File not found"},
     {CannotRead, L"Файл не доступен для чтения", L"The file cannot be read"},
@@ -52,13 +48,15 @@ constexpr StatusRow Statuses[] = {
 static_assert(RowsInOrder(Statuses, FirstStreamNotVideo + 1), "one row for each HeaderStatus, in order");
 }  // namespace
 
-const wchar_t* Text(DialogText id) {
-  return ShownLanguage == DialogRussian ? Texts[id].InRussian : Texts[id].InEnglish;
+template <typename Enum>
+static const wchar_t* InShownLanguage(const TextRow<Enum>& row) {
+  return ShownLanguage == DialogRussian ? row.InRussian : row.InEnglish;
 }
 
+const wchar_t* Text(DialogText id) { return InShownLanguage(Texts[id]); }
+
 const wchar_t* StatusText(HeaderStatus status) {
-  if (status > FirstStreamNotVideo) return L"";
-  return ShownLanguage == DialogRussian ? Statuses[status].InRussian : Statuses[status].InEnglish;
+  return status <= FirstStreamNotVideo ? InShownLanguage(Statuses[status]) : L"";
 }
 
 const wchar_t* CodecName(CodecId id) {
