@@ -49,8 +49,3 @@ void WriteAheadLog::Append(const std::string& line) {
   waiting_ += line;
   appended_++;
 }
-
-bool WriteAheadLog::Failed() {
-  std::lock_guard<std::mutex> hold(lock_);
-  return failed_;
-}

@@ -32,8 +32,6 @@ class WriteAheadLog {
   // Appends `line`, which goes to storage with the next commit or at the end.
   void Append(const std::string& line);
 
-  bool Failed();
-
  private:
   LogHandle file_ = NoLog;
   std::mutex lock_;
