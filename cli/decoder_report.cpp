@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "decoders.h"
+#include "file_report.h"
 #include "messages.h"
 #include "text_encoding.h"
 
@@ -42,11 +43,9 @@ static std::string MeritText(uint32_t merit) {
   return text;
 }
 
-static std::string Handler(CodecId id) { return std::string((const char*)CodesFor(id).Handler.Bytes, 4); }
-
 std::string DecodersLine(CodecId id) {
   const std::vector<Decoder>& decoders = DecodersOf(id);
-  std::string line = std::string(DisplayName(id)) + " (" + Handler(id) + "): ";
+  std::string line = std::string(DisplayName(id)) + " (" + HandlerText(id) + "): ";
   if (decoders.empty()) return line + Text(TextNoDecoderHere);
   line += Text(PlaysHere(id) ? TextPlaysHere : TextNoDecoderPlayersPick);
   for (size_t i = 0; i < decoders.size(); i++) {
@@ -73,7 +72,7 @@ static std::string DecodersArray(CodecId id) {
 }
 
 std::string DecodersJson(CodecId id) {
-  return "{\"codec\":" + JsonString(DisplayName(id)) + ",\"handler\":" + JsonString(Handler(id)) +
+  return "{\"codec\":" + JsonString(DisplayName(id)) + ",\"handler\":" + JsonString(HandlerText(id)) +
          ",\"plays\":" + (PlaysHere(id) ? "true" : "false") + ",\"decoders\":" + DecodersArray(id) + "}";
 }
 
