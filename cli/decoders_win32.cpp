@@ -224,51 +224,61 @@ void AskDmo(const std::vector<DWORD>& codes, std::vector<Decoder>* found) {
   }
 }
 
+// The registry calls of the two below, from advapi32.
+struct Registry {
+  HMODULE Library = LoadLibraryW(L"advapi32.dll");
+  decltype(&RegOpenKeyExW) Open = Find<decltype(&RegOpenKeyExW)>(Library, "RegOpenKeyExW");
+  decltype(&RegQueryValueExW) Query = Find<decltype(&RegQueryValueExW)>(Library, "RegQueryValueExW");
+  decltype(&RegCloseKey) Close = Find<decltype(&RegCloseKey)>(Library, "RegCloseKey");
+  bool Ready() const { return Open && Query && Close; }
+};
+
+const Registry& RegistryCalls() {
+  static Registry registry;
+  return registry;
+}
+
 // The code Media Foundation's AVI source reads a code as, from its map in
 // the registry, if it maps it to another; else 0.
 DWORD MappedCode(DWORD code) {
-  static HMODULE registry = LoadLibraryW(L"advapi32.dll");
-  auto open = Find<decltype(&RegOpenKeyExW)>(registry, "RegOpenKeyExW");
-  auto query = Find<decltype(&RegQueryValueExW)>(registry, "RegQueryValueExW");
-  auto close = Find<decltype(&RegCloseKey)>(registry, "RegCloseKey");
+  const Registry& registry = RegistryCalls();
   HKEY map;
-  if (!open || !query || !close ||
-      open(HKEY_CLASSES_ROOT, L"MediaFoundation\\MapVideo4cc", 0, KEY_QUERY_VALUE, &map) != ERROR_SUCCESS) {
+  if (!registry.Ready() || registry.Open(HKEY_CLASSES_ROOT, L"MediaFoundation\\MapVideo4cc", 0,
+                                         KEY_QUERY_VALUE, &map) != ERROR_SUCCESS) {
     return 0;
   }
   // The value is named by the code in hex, its first character first.
   wchar_t name[9];
   wsprintfW(name, L"%02X%02X%02X%02X", code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF, code >> 24);
   DWORD mapped = 0, type = 0, size = sizeof mapped;
-  if (query(map, name, nullptr, &type, (BYTE*)&mapped, &size) != ERROR_SUCCESS || type != REG_DWORD)
+  if (registry.Query(map, name, nullptr, &type, (BYTE*)&mapped, &size) != ERROR_SUCCESS || type != REG_DWORD)
     mapped = 0;
-  close(map);
+  registry.Close(map);
   return mapped;
 }
 
 // A transform's name as MFTRegister keeps it: the default value of its key
 // (where the transform's own attributes name none, as under Wine).
 std::string RegisteredTransformName(const GUID& id) {
-  static HMODULE registry = LoadLibraryW(L"advapi32.dll");
-  auto open = Find<decltype(&RegOpenKeyExW)>(registry, "RegOpenKeyExW");
-  auto query = Find<decltype(&RegQueryValueExW)>(registry, "RegQueryValueExW");
-  auto close = Find<decltype(&RegCloseKey)>(registry, "RegCloseKey");
-  if (!open || !query || !close) return "";
+  const Registry& registry = RegistryCalls();
+  if (!registry.Ready()) return "";
   // The key is the class, with its braces or, as some systems write it,
   // without.
   HKEY transform = nullptr;
   for (std::string name : {GuidText(id), GuidText(id).substr(1, 36)}) {
     std::string key = "MediaFoundation\\Transforms\\" + name;
     std::wstring wideKey(key.begin(), key.end());
-    if (open(HKEY_CLASSES_ROOT, wideKey.c_str(), 0, KEY_QUERY_VALUE, &transform) == ERROR_SUCCESS) break;
+    if (registry.Open(HKEY_CLASSES_ROOT, wideKey.c_str(), 0, KEY_QUERY_VALUE, &transform) == ERROR_SUCCESS)
+      break;
     transform = nullptr;
   }
   if (!transform) return "";
   wchar_t name[256] = L"";
   DWORD type = 0, size = sizeof name - sizeof(wchar_t);
-  if (query(transform, nullptr, nullptr, &type, (BYTE*)name, &size) != ERROR_SUCCESS || type != REG_SZ)
+  if (registry.Query(transform, nullptr, nullptr, &type, (BYTE*)name, &size) != ERROR_SUCCESS ||
+      type != REG_SZ)
     name[0] = 0;
-  close(transform);
+  registry.Close(transform);
   return Utf8(name);
 }
 
