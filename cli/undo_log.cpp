@@ -14,10 +14,9 @@ using nlohmann::json;
 namespace {
 // One record of the log, as far as an undo needs it.
 struct Record {
-  std::string Path;
   std::string Result;
-  LoggedWrite Write;
-  bool HasWrite;  // it says what was, or was about to be, written
+  LoggedWrite Write;  // the file's path always; the changes where HasWrite
+  bool HasWrite;      // it says what was, or was about to be, written
 };
 }  // namespace
 
@@ -59,12 +58,12 @@ static bool ChangesOf(const json& record, std::vector<CodeChange>* changes) {
 // A record: an object with a path and a result.
 static bool RecordOf(const json& object, Record* record) {
   auto result = object.find(KeyResult);
-  if (!object.is_object() || result == object.end() || !result->is_string() || !PathOf(object, &record->Path))
+  if (!object.is_object() || result == object.end() || !result->is_string() ||
+      !PathOf(object, &record->Write.Path))
     return false;
   record->Result = result->get<std::string>();
   bool writes = record->Result == ActionName(Switched) || record->Result == ActionName(Restored) ||
                 record->Result == IntentResult;
-  record->Write.Path = record->Path;
   record->HasWrite = writes && ChangesOf(object, &record->Write.Changes);
   return true;
 }
@@ -98,9 +97,9 @@ bool ReadWriteLog(FILE* log, WriteLog* contents) {
   // when no later record of that file says how it went.
   std::set<std::string> later;
   for (auto r = records.rbegin(); r != records.rend(); ++r) {
-    bool settled = r->Result == IntentResult && later.count(r->Path);
+    bool laterRecord = !later.insert(r->Write.Path).second;
+    bool settled = r->Result == IntentResult && laterRecord;
     if (r->HasWrite && !settled) contents->Writes.push_back(std::move(r->Write));
-    later.insert(r->Path);
   }
   return !ferror(log);
 }
