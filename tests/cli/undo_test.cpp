@@ -217,3 +217,24 @@ TEST(Undo, ALogWithoutRecordsIsAnError) {
   EXPECT_EQ(run.Err, "files: 1 (restored: 1); lines of the log skipped: 2\n");
   EXPECT_EQ(ReadAll(other), v3);
 }
+
+// A --log file says each file twice, before its write and after; two runs
+// appended to one log. Each write is undone once, last first, and the lines
+// before a write that a later record settles are no second undo.
+TEST(Undo, AWriteAheadLogUndoesEachWriteOnce) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string first = MakeFile("undo-wal-1.avi", v3);
+  std::string second = MakeFile("undo-wal-2.avi", v3);
+  std::string log = NativePath(ScratchDir() + "/undo-wal.log");
+  remove(log.c_str());
+  ASSERT_EQ(Cli({"--log", log, "--to", "mp43", first, second}).ExitCode, 0);
+  ASSERT_EQ(Cli({"--log", log, "--to", "div3", first}).ExitCode, 0);
+
+  ProgramRun run = Cli({"--undo", log});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, first + ": DivX V3 Low -> Microsoft MPEG4 V3\n" + second +
+                         ": Microsoft MPEG4 V3 -> DivX V3 Low\n" + first +
+                         ": Microsoft MPEG4 V3 -> DivX V3 Low\n");
+  EXPECT_EQ(ReadAll(first), v3);
+  EXPECT_EQ(ReadAll(second), v3);
+}
