@@ -17,10 +17,6 @@
 #include "run_program.h"
 #include "test_files.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 using nlohmann::json;
 
 namespace {
@@ -105,13 +101,7 @@ TEST(Stop, AStoppedRunLeavesNoStreamHalfSwitchedAndIsUndoneExactly) {
     if (c.Log) args.insert(args.begin(), {"--log", log});
     ProgramOptions options;
     options.Env = {"MPEG4SWITCH_TEST_STOP=" + stop};
-#ifdef _WIN32
-    SetEnvironmentVariableA("MPEG4SWITCH_TEST_STOP", stop.c_str());
-#endif
     ProgramRun run = Cli(args, options);
-#ifdef _WIN32
-    SetEnvironmentVariableA("MPEG4SWITCH_TEST_STOP", NULL);
-#endif
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
 
     // A record for each file done, in order, from the first on; every file

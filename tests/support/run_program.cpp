@@ -34,6 +34,12 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// "NAME=value" or "-NAME".
+static std::string NameOf(const std::string& change) {
+  std::string variable = change[0] == '-' ? change.substr(1) : change;
+  return variable.substr(0, variable.find('='));
+}
+
 #ifdef _WIN32
 
 static std::string WithoutCarriageReturns(const std::string& text) {
@@ -83,6 +89,28 @@ static bool TakeWaiting(HANDLE pipe, std::string* text) {
   return took;
 }
 
+// This program's environment with `changes` made (ProgramOptions::Env), as
+// CreateProcessW takes it: each "NAME=value" ended by a zero, and a zero
+// after the last. Windows compares names without regard to case; the
+// entries whose names start with "=" (a drive's folder) are kept.
+static std::wstring Environment(const std::vector<std::string>& changes) {
+  std::wstring block;
+  wchar_t* own = GetEnvironmentStringsW();
+  for (const wchar_t* e = own; *e; e += wcslen(e) + 1) {
+    std::wstring entry = e;
+    std::wstring name = entry.substr(0, entry.find(L'=', 1));
+    bool changed = false;
+    for (const std::string& c : changes)
+      changed |= _wcsicmp(WideOf(NameOf(c), CP_UTF8).c_str(), name.c_str()) == 0;
+    if (!changed) block += entry + L'\0';
+  }
+  FreeEnvironmentStringsW(own);
+  for (const std::string& c : changes) {
+    if (c[0] != '-') block += WideOf(c, CP_UTF8) + L'\0';
+  }
+  return block + L'\0';
+}
+
 // The command line goes as UTF-16, the arguments read in the ANSI code page
 // or UTF-8.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -108,7 +136,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   si.hStdError = errWrite;
   PROCESS_INFORMATION pi;
   ProgramRun run = {-1, "", ""};
-  BOOL started = CreateProcessW(NULL, &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi);
+  std::wstring env = Environment(options.Env);
+  BOOL started = CreateProcessW(NULL, &command[0], NULL, NULL, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                options.Env.empty() ? NULL : &env[0], NULL, &si, &pi);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (inRead) CloseHandle(inRead);
@@ -161,12 +191,6 @@ static std::string ReadAllFrom(int fd) {
   char chunk[4096];
   for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, (size_t)got);
   return text;
-}
-
-// "NAME=value" or "-NAME".
-static std::string NameOf(const std::string& change) {
-  std::string variable = change[0] == '-' ? change.substr(1) : change;
-  return variable.substr(0, variable.find('='));
 }
 
 static std::vector<std::string> Environment(const std::vector<std::string>& changes) {

@@ -13,9 +13,8 @@ struct ProgramRun {
 };
 
 struct ProgramOptions {
-  // Changes to the environment the program gets (POSIX only): each
-  // "NAME=value" sets a variable ("NAME=" to the empty text), each "-NAME"
-  // removes it.
+  // Changes to the environment the program gets: each "NAME=value" sets a
+  // variable ("NAME=" to the empty text), each "-NAME" removes it.
   std::vector<std::string> Env;
   // Given on standard input, which then ends; without it the program
   // shares this one's.
