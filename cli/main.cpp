@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "decoder_report.h"
+#include "report/decoder_report.h"
 #include "decoders.h"
 #include "file_access.h"
-#include "file_work.h"
-#include "folder_walk.h"
-#include "messages.h"
+#include "run/file_work.h"
+#include "run/folder_walk.h"
+#include "report/messages.h"
 #include "options.h"
-#include "platform.h"
-#include "run.h"
-#include "test_stops.h"
-#include "undo_log.h"
+#include "system/platform.h"
+#include "run/run.h"
+#include "run/test_stops.h"
+#include "logs/undo_log.h"
 #include "version.h"
 
 // Puts back what the log's records say was written, last record first. A
@@ -24,8 +24,8 @@ static bool Undo(RunState* run) {
   const RunSettings& s = run->Settings;
   bool fromStdin = s.UndoLog == "-";
   FILE* file = fromStdin ? stdin : OpenFile(s.UndoLog, "rb");
-  WriteLog log;
-  bool read = file && ReadWriteLog(file, &log);
+  LogLines log;
+  bool read = file && ReadLogLines(file, &log);
   if (file && !fromStdin) fclose(file);
   if (!read) {
     Print(run, stderr, "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + "\n");
@@ -33,7 +33,7 @@ static bool Undo(RunState* run) {
   }
   // A log with no record at all is not what --undo takes (a text output,
   // say): nothing would be undone, and the user must hear it.
-  if (log.Records == 0) {
+  if (log.Records.empty()) {
     Print(run, stderr,
           "mpeg4switch-cli: " + std::string(Text(TextNoRecordsIn)) + " " + s.UndoLog + ": " +
               Text(TextWithJson) + "\n");
@@ -45,7 +45,7 @@ static bool Undo(RunState* run) {
           "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextDamagedLine) + " " + std::to_string(line) + "\n");
   }
   bool dryRun = s.Request.DryRun;
-  for (LoggedWrite& w : log.Writes) {
+  for (LoggedWrite& w : WritesToUndo(std::move(log.Records))) {
     std::string path = w.Path;
     Submit(run, path, [w = std::move(w), dryRun](const FileHooks& hooks) {
       return UndoFile(w.Path, w.Changes, dryRun, ClassifyPath(w.Path), hooks);
@@ -79,7 +79,7 @@ int CommandLineMain(int argc, char** argv) {
   RunState run;
   std::string problem;
   switch (ParseOptions(argc, argv, &run.Settings, &problem)) {
-    case ShowHelp: Print(&run, stdout, Usage(CodecList(), DefaultJobs)); return Finish(&run, 0);
+    case ShowHelp: Print(&run, stdout, Usage()); return Finish(&run, 0);
     case ShowVersion:
       Print(&run, stdout, "mpeg4switch-cli " MPEG4SWITCH_VERSION "\n");
       return Finish(&run, 0);

@@ -4,9 +4,8 @@
 #include <string.h>
 
 #include "decoders.h"
-#include "file_work.h"
-#include "messages.h"
-#include "platform.h"
+#include "report/messages.h"
+#include "system/platform.h"
 
 namespace {
 enum LongOnly {
@@ -62,6 +61,25 @@ static bool ReadJobs(const char* text, int* jobs) {
   if (!*text || n < 1 || n > MostJobs) return false;
   *jobs = n;
   return true;
+}
+
+// The codecs by family, a line each, with their handler codes: for --help
+// and for an unknown name. A family's line starts at its first codec in the
+// table.
+static std::string CodecList() {
+  std::string text;
+  for (CodecId id = FirstCodec; id <= LastCodec; id++) {
+    bool first = true;
+    for (CodecId before = FirstCodec; before < id; before++) first = first && !SameFamily(before, id);
+    if (!first) continue;
+    text += " ";
+    for (CodecId member = id; member <= LastCodec; member++) {
+      if (!SameFamily(id, member)) continue;
+      text += std::string(member == id ? " " : ", ") + DisplayName(member) + " (" + HandlerText(member) + ")";
+    }
+    text += "\n";
+  }
+  return text;
 }
 
 static std::string CodecProblem(const std::string& name) {
@@ -142,4 +160,105 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
     return UsageProblem;
   }
   return RunFiles;
+}
+
+std::string Usage() {
+  std::string jobs = std::to_string(DefaultJobs);
+  std::string codecList = CodecList();
+  if (RunLanguage == Russian) {
+    return "Запуск: mpeg4switch-cli [ПАРАМЕТРЫ] ФАЙЛ...\n"
+           "       mpeg4switch-cli [-n] [--json] --undo ЖУРНАЛ\n"
+           "Показывает, какой кодек MPEG-4 объявлен в каждом AVI-файле, или меняет его на\n"
+           "КОДЕК, переписывая коды в заголовке (по 8 байт на видеопоток, на месте;\n"
+           "видеоданные не затрагиваются).\n"
+           "\n"
+           "  --to КОДЕК     переключить каждый видеопоток, кодек которого можно сменить на\n"
+           "                 КОДЕК: имя, как в списке окна (\"Microsoft MPEG4 V3\"), или код\n"
+           "                 (mp43), в любом регистре. В Windows --to playable: на первый\n"
+           "                 кодек семейства, для которого здесь есть декодер\n"
+           "  --decoders     (Windows) какие установленные декодеры принимают каждый кодек\n"
+           "  --strict       правила окна: коды только первого потока, в байтах 112 и 188,\n"
+           "                 запись только при обычном устройстве заголовка, коды только\n"
+           "                 в регистре таблицы\n"
+           "  --any-case     с --strict: узнавать коды в любом регистре (без --strict так\n"
+           "                 всегда)\n"
+           "  --undo ЖУРНАЛ  вернуть ровно те байты, что заменил прошлый запуск, по его\n"
+           "                 выводу --json или файлу --log (\"-\": со стандартного ввода)\n"
+           "  --log ФАЙЛ     до записи в каждый файл дописать в ФАЙЛ, что будет записано,\n"
+           "                 и сбросить на диск: --undo ФАЙЛ вернёт всё, даже после\n"
+           "                 аварийного прерывания\n"
+           "  -n, --dry-run  сказать, что было бы сделано, и ничего не записывать\n"
+           "  -r             взять файлы *.avi в указанных папках и во всех вложенных\n"
+           "  -q, --quiet    выводить только проблемы\n"
+           "  -j, --jobs N   обрабатывать до N файлов одновременно: это быстрее на сетевых\n"
+           "                 дисках; вывод тот же и в том же порядке. Без -j: до " +
+           jobs +
+           ",\n"
+           "                 если файлы оказываются медленными\n"
+           "  --json         по объекту JSON на файл, по одному в строке\n"
+           "  --lang ru|en   язык вывода (иначе по LC_ALL, LC_MESSAGES, LANG или языку\n"
+           "                 интерфейса Windows)\n"
+           "  --help         эта справка\n"
+           "  --version      версия\n"
+           "\n"
+           "Кодеки по семействам; поток переключается только внутри своего семейства:\n" +
+           codecList +
+           "\n"
+           "Кодек потока узнаётся по коду обработчика, а если тот не из таблицы (VLC пишет\n"
+           "его задом наперёд, \"3VID\"), по коду формата; DIV3 в формате — это DivX V3 Low.\n"
+           "Кодек файла — кодек его первого видеопотока.\n"
+           "\n"
+           "Код выхода: 0, если каждый файл показан с одним из девяти кодеков,\n"
+           "переключён или восстановлен; 1, если хоть один нет; 2 при ошибке в параметрах;\n"
+           "3, если вывод не удалось записать. Ctrl+C (SIGINT, SIGTERM, SIGHUP) не даёт\n"
+           "начать новые файлы, начатые заканчиваются и выводятся, затем итог; код выхода\n"
+           "128 + номер сигнала (130 после Ctrl+C). Второй сигнал прерывает сразу.\n";
+  }
+  return "Usage: mpeg4switch-cli [OPTIONS] FILE...\n"
+         "       mpeg4switch-cli [-n] [--json] --undo LOG\n"
+         "Shows which MPEG-4 codec each AVI file declares, or switches it to CODEC by\n"
+         "rewriting the codes in its header (8 bytes a video stream, in place; the\n"
+         "video data is not touched).\n"
+         "\n"
+         "  --to CODEC     switch each video stream whose codec offers CODEC: a codec name\n"
+         "                 as the dialog lists it (\"Microsoft MPEG4 V3\") or its handler\n"
+         "                 code (mp43), in any letter case. On Windows, --to playable: to\n"
+         "                 the first codec of its family that a decoder here takes\n"
+         "  --decoders     (Windows) which installed decoders take each codec\n"
+         "  --strict       the dialog's rules: the first stream's codes only, at bytes 112\n"
+         "                 and 188, written only in a header laid out as usual, and\n"
+         "                 recognised only in the table's letter case\n"
+         "  --any-case     with --strict: recognise codes in any letter case (without\n"
+         "                 --strict they always are)\n"
+         "  --undo LOG     put back the very bytes an earlier run replaced, from its\n"
+         "                 --json output or its --log file (\"-\": standard input)\n"
+         "  --log FILE     before writing each file, append what will be written to FILE\n"
+         "                 and flush it to storage: --undo FILE puts everything back,\n"
+         "                 even after a crash or a kill\n"
+         "  -n, --dry-run  say what would be done, and write nothing\n"
+         "  -r             take the *.avi files in the folders given, and in their subfolders\n"
+         "  -q, --quiet    print only problems\n"
+         "  -j, --jobs N   work on up to N files at once, which pays on network storage;\n"
+         "                 the output is the same, in the same order. Without -j: up to\n"
+         "                 " +
+         jobs +
+         " once files prove slow\n"
+         "  --json         one JSON object per file, one per line\n"
+         "  --lang ru|en   the language of the output (else from LC_ALL, LC_MESSAGES, LANG\n"
+         "                 or the Windows display language)\n"
+         "  --help         show this text\n"
+         "  --version      show the version\n"
+         "\n"
+         "Codecs, by family; a stream is switched only within its family:\n" +
+         codecList +
+         "\n"
+         "A stream's codec is told by its handler code or, where that is none of the\n"
+         "table's (VLC writes it byte-reversed, \"3VID\"), by its format code; a format\n"
+         "code DIV3 is DivX V3 Low. A file's codec is its first video stream's.\n"
+         "\n"
+         "Exit status: 0 when every file was shown with one of the nine codecs,\n"
+         "switched or restored, 1 when any was not, 2 for a usage error, 3 when the\n"
+         "output could not be written. Ctrl+C (SIGINT, SIGTERM, SIGHUP) starts no new\n"
+         "file, finishes and prints those under way, then the summary; the status is\n"
+         "128 + the signal (130 after Ctrl+C). A second signal ends the run at once.\n";
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "header_switch.h"
-#include "messages.h"
+#include "report/messages.h"
 
 // Files worked on at once by default, once they prove slow (run.h): on
 // network storage, where each file operation waits for a round trip,
@@ -41,6 +41,9 @@ enum ParseResult {
 // Reads the arguments. The language of the run must be set before, so
 // that a problem is said in it (LanguageOfArguments).
 ParseResult ParseOptions(int argc, char** argv, RunSettings* settings, std::string* problem);
+
+// The --help text, in the run's language.
+std::string Usage();
 
 // The language --lang asks for, looked at before anything else; else the
 // user's.

@@ -5,6 +5,7 @@
 
 const FourCC RiffSignature = {{'R', 'I', 'F', 'F'}};
 const FourCC AviForm = {{'A', 'V', 'I', ' '}};
+const FourCC VideoStreamType = {{'v', 'i', 'd', 's'}};
 
 bool ReadCode(FileHandle file, uint32_t offset, FourCC* code) {
   return Files->ReadAt(file, offset, code->Bytes, 4) == 4;
@@ -89,4 +90,13 @@ WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t
   free(before);
   free(spans);
   return outcome;
+}
+
+HeaderStatus StatusAfterWrite(WriteOutcome outcome) {
+  switch (outcome) {
+    case CodesWritten: return Done;
+    case CodesChanged: return NotWritten;
+    case WriteFailed: break;
+  }
+  return CannotWrite;
 }

@@ -27,14 +27,16 @@ enum HeaderStatus : uint8_t {
   // Only the walk of the chunks gives these two.
   BrokenHeader = 6,   // a chunk runs past its list or the file; no header list
   HeaderTooLong = 7,  // the header list ends past what is read of a file
-  // At the fixed offsets, as the command line's --strict looks there: the
-  // first stream is not a video stream, so 112 and 188 hold no video codes.
+  // At the fixed offsets, where a caller asks them described: the first
+  // stream is not a video stream, so 112 and 188 hold no video codes.
   FirstStreamNotVideo = 8,
 };
 
-// The RIFF signature at 0 and the form type at 8 of every AVI file.
+// The RIFF signature at 0 and the form type at 8 of every AVI file, and
+// the type a video stream's header gives.
 extern const FourCC RiffSignature;
 extern const FourCC AviForm;
+extern const FourCC VideoStreamType;  // "vids"
 
 struct StreamCodes {
   int Number;   // the stream's place among all the file's streams, from 0
@@ -83,6 +85,16 @@ bool ReadCode(FileHandle file, uint32_t offset, FourCC* code);
 // (CodecFromCompression).
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression);
 
+// What each stream is to become: `Target`, or, where a target is given for
+// each codec, the one for the stream's codec.
+struct TargetChoice {
+  CodecId Target;                // NoCodec: none
+  const CodecId* TargetByCodec;  // or null: a stream of codec c becomes TargetByCodec[c]
+  // Whether anything is to become another codec, or only to be read.
+  bool Switches() const { return Target != NoCodec || TargetByCodec; }
+  CodecId TargetFor(CodecId codec) const { return TargetByCodec ? TargetByCodec[codec] : Target; }
+};
+
 // What a switch to `target` (1 to 9, or NoCodec where no codec is wanted)
 // does to a stream of codec `codec`: StreamToWrite, StreamAlready,
 // StreamRefused, StreamNoTarget or StreamUnknown.
@@ -109,3 +121,7 @@ const uint32_t SpanLimit = 4096;
 // each change's Before checked before anything is written. A write that
 // fails puts back what each span written so far held, the failed one too.
 WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t count);
+
+// The file's status after such a write: Done, NotWritten (nothing written)
+// or CannotWrite.
+HeaderStatus StatusAfterWrite(WriteOutcome outcome);

@@ -8,6 +8,7 @@ static const uint32_t FirstRead = 8192;
 static const uint32_t ChunkHeaderSize = 8;  // the id, then the size of the data
 
 static bool Is(const uint8_t* at, const char* code) { return memcmp(at, code, 4) == 0; }
+static bool Is(const uint8_t* at, const FourCC& code) { return memcmp(at, code.Bytes, 4) == 0; }
 
 static uint32_t Le32(const uint8_t* at) {
   return (uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24;
@@ -19,7 +20,7 @@ static FourCC FourCCAt(const uint8_t* at) {
   return code;
 }
 
-bool IsVideo(const StreamCodes& stream) { return memcmp(stream.Type.Bytes, "vids", 4) == 0; }
+bool IsVideo(const StreamCodes& stream) { return SameFourCC(stream.Type, VideoStreamType); }
 
 // Calls visit(id, data offset, data size) for each chunk of the list whose
 // data lies between `at` and `end`, while it answers true. Answers false if a
@@ -95,11 +96,11 @@ uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* st
 
   if (!have(4)) return wanted;
   streams->Status = NotAvi;
-  if (!Is(h, "RIFF")) return 0;
+  if (!Is(h, RiffSignature)) return 0;
   streams->Status = CannotRead;
   if (!have(12)) return wanted;
   streams->Status = NotAvi;
-  if (!Is(h + 8, "AVI ")) return 0;
+  if (!Is(h + 8, AviForm)) return 0;
 
   // A file written through a pipe could not go back to fill in its size:
   // 0 or 0xFFFFFFFF then stands for "up to the end".

@@ -43,6 +43,7 @@ struct OfferList {
 };
 
 struct CodecEntry {
+  CodecId Id;               // the row's own id, which the compiler checks
   const char* DisplayName;  // UTF-8
   CodecCodes Codes;
   OfferList Offers;  // the first is preselected
@@ -53,8 +54,9 @@ extern const CodecEntry CodecTable[CodecCount];
 
 bool SameFourCC(const FourCC& a, const FourCC& b);
 
-// An ASCII letter in lower case; any other byte as it is.
+// An ASCII letter in lower case, or in upper case; any other byte as it is.
 char LowerAscii(char c);
+char UpperAscii(char c);
 
 // Whether two texts are the same with ASCII letters in any case: the names
 // and codes are ASCII, and whatever else a user types must match exactly.
@@ -80,6 +82,8 @@ CodecId CodecFromCompression(const FourCC& code);
 
 // For ids 1 to 9 only.
 CodecCodes CodesFor(CodecId id);
+// The handler code as text ("div3").
+const char* HandlerText(CodecId id);
 OfferList Offers(CodecId id);
 bool ListEnabled(CodecId id);
 
@@ -88,8 +92,11 @@ bool ListEnabled(CodecId id);
 bool IsOffered(CodecId from, CodecId to);
 
 // The name of the family a known codec belongs to: "MPEG-4 V1", "V2", "V3",
-// each named for the Microsoft codec in it.
+// each named for the Microsoft codec in it; "" for any other id.
 const char* FamilyName(CodecId id);
+
+// Whether two known codecs are of one family.
+bool SameFamily(CodecId a, CodecId b);
 
 // For ids 0 to 10.
 const char* DisplayName(CodecId id);

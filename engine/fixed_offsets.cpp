@@ -1,12 +1,11 @@
 #include "fixed_offsets.h"
 
 static const FourCC StreamHeaderId = {{'s', 't', 'r', 'h'}};
-static const FourCC VideoType = {{'v', 'i', 'd', 's'}};
 
 const LayoutMark UsualLayout[LayoutMarkCount] = {
     {StreamHeaderOffset, StreamHeaderId},
     {StreamHeaderOffset + 4, {{56, 0, 0, 0}}},  // the stream header's size, little-endian
-    {StreamTypeOffset, VideoType},
+    {StreamTypeOffset, VideoStreamType},
     {164, {{'s', 't', 'r', 'f'}}},
 };
 
@@ -30,7 +29,7 @@ bool HasUsualLayout(FileHandle file, FourCC* compression) {
 void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, FixedOffsetsFindings* found) {
   *found = {};
   StreamCodes& codes = found->Stream.Codes;
-  codes = {0, {{'v', 'i', 'd', 's'}}, false, {}, HandlerCodeOffset, false, {}, CompressionCodeOffset};
+  codes = {0, VideoStreamType, false, {}, HandlerCodeOffset, false, {}, CompressionCodeOffset};
   found->Stream.Verdict = StreamShown;
   found->Stream.Becomes = NoCodec;
 
@@ -40,7 +39,7 @@ void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, F
   // holds no video codes at 112 and 188.
   FourCC header, type;
   if (request.Describe && ReadCode(file, StreamHeaderOffset, &header) && SameFourCC(header, StreamHeaderId) &&
-      ReadCode(file, StreamTypeOffset, &type) && !SameFourCC(type, VideoType)) {
+      ReadCode(file, StreamTypeOffset, &type) && !SameFourCC(type, VideoStreamType)) {
     found->Status = FirstStreamNotVideo;
     return;
   }
@@ -48,9 +47,9 @@ void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, F
   found->Stream.Codec =
       request.AnyCase ? CodecFromHandlerAnyCase(codes.Handler) : CodecFromHandler(codes.Handler);
 
-  if (request.Target != NoCodec || request.TargetByCodec) {
+  if (request.Targets.Switches()) {
     VideoStream& stream = found->Stream;
-    CodecId target = request.TargetByCodec ? request.TargetByCodec[stream.Codec] : request.Target;
+    CodecId target = request.Targets.TargetFor(stream.Codec);
     stream.Verdict = VerdictFor(stream.Codec, target);
     if (stream.Verdict == StreamToWrite) {
       codes.HasCompression = HasUsualLayout(file, &codes.Compression);

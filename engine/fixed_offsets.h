@@ -1,5 +1,5 @@
 // The codes at the fixed offsets of the usual layout, as the dialog reads
-// and writes them (and the command line with --strict): the first stream's
+// and writes them (and a strict SwitchRequest): the first stream's
 // handler code at 112 and its format's compression code at 188, without
 // walking the chunks. The one decision both make is here.
 #pragma once
@@ -53,15 +53,12 @@ struct FixedOffsetsFindings {
 };
 
 struct FixedOffsetsRequest {
-  CodecId Target;  // NoCodec: only read
-  bool AnyCase;    // recognise the handler code in any letter case
+  TargetChoice Targets;  // none: only read
+  bool AnyCase;          // recognise the handler code in any letter case
   // Read what a report needs beyond the dialog's 16 bytes: the code at 188,
   // whatever the verdict, and the first stream's type where its header
   // stands as usual.
   bool Describe;
-  // Where given, the target for each codec instead of Target (as in
-  // SwitchRequest).
-  const CodecId* TargetByCodec;
 };
 
 // Reads the codes at the fixed offsets of an open file and decides, in this

@@ -32,16 +32,14 @@ void ProcessHeader(const char* fileName, CodecId target) {
     // is read again through this handle, and written only if it still is
     // an AVI of the usual layout whose codec offers the target.
     FixedOffsetsFindings found;
-    DecideAtFixedOffsets(file, {target, false, false, nullptr}, &found);
+    DecideAtFixedOffsets(file, {{target, nullptr}, false, false}, &found);
     if (found.Stream.Codes.HasHandler) HeaderOutcome.Codec = found.Stream.Codec;
     HeaderOutcome.Status = found.Status;
     if (target != NoCodec) {
       WriteOutcome written = found.Status == Done && found.ChangeCount > 0
                                  ? WriteIfUnchanged(file, found.Changes, found.ChangeCount)
                                  : CodesChanged;
-      HeaderOutcome.Status = written == CodesWritten  ? Done
-                             : written == WriteFailed ? CannotWrite
-                                                      : NotWritten;
+      HeaderOutcome.Status = StatusAfterWrite(written);
     }
     Files->Close(file);
   }

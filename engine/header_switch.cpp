@@ -5,20 +5,21 @@
 #include "fixed_offsets.h"
 
 namespace {
-// What is asked of a file: a switch (or only a look) or an undo.
+// What is asked of a file: a switch (or only a look), or an undo of logged
+// changes. Request.DryRun says for both whether anything is written.
 struct FileWork {
-  const SwitchRequest* Switch;             // or null for an undo
-  const std::vector<CodeChange>* Restore;  // for an undo: the logged changes
-  bool DryRun;
+  enum { Switch, Undo } Kind;
+  SwitchRequest Request;                  // for a switch; for an undo only DryRun
+  const std::vector<CodeChange>* Logged;  // for an undo: the changes to put back
   // Whether the work may write at all: a look never opens for writing.
-  bool MayWrite() const { return Switch ? Switch->Switches() : !Restore->empty(); }
+  bool MayWrite() const { return Kind == Switch ? Request.Switches() : !Logged->empty(); }
 };
 }  // namespace
 
-// --strict: the fixed offsets as one video stream.
+// Strict: the fixed offsets as one video stream.
 static void ReadFixedHeader(FileHandle file, const SwitchRequest& request, HeaderFindings* found) {
   FixedOffsetsFindings fixed;
-  DecideAtFixedOffsets(file, {request.Target, request.AnyCase, true, request.TargetByCodec}, &fixed);
+  DecideAtFixedOffsets(file, {request.Targets(), request.AnyCase, true}, &fixed);
   found->Status = fixed.Status;
   if (fixed.Stream.Codes.HasHandler) found->Video.push_back(fixed.Stream);
   found->Changes.assign(fixed.Changes, fixed.Changes + fixed.ChangeCount);
@@ -50,10 +51,15 @@ static void PlanSwitch(const SwitchRequest& request, HeaderFindings* found) {
   }
 }
 
-// The code a video stream holds at `offset`, if it is one of its two.
-static FourCC* CodeAtOffset(StreamCodes* s, uint32_t offset) {
-  if (s->HasHandler && s->HandlerOffset == offset) return &s->Handler;
-  if (s->HasCompression && s->CompressionOffset == offset) return &s->Compression;
+// The code at `offset`, if it is one of a stream's two, and in `stream`
+// which stream's; else null.
+static FourCC* CodeAtOffset(std::vector<StreamCodes>* streams, uint32_t offset, size_t* stream) {
+  for (size_t i = 0; i < streams->size(); i++) {
+    StreamCodes& s = (*streams)[i];
+    *stream = i;
+    if (s.HasHandler && s.HandlerOffset == offset) return &s.Handler;
+    if (s.HasCompression && s.CompressionOffset == offset) return &s.Compression;
+  }
   return nullptr;
 }
 
@@ -64,9 +70,8 @@ static void PlanRestore(const std::vector<CodeChange>& logged, HeaderFindings* f
   std::vector<StreamCodes> restored;
   for (const VideoStream& v : found->Video) restored.push_back(v.Codes);
   for (const CodeChange& c : logged) {
-    FourCC* now = nullptr;
     size_t stream = 0;
-    for (; stream < restored.size() && !now; stream++) now = CodeAtOffset(&restored[stream], c.Offset);
+    FourCC* now = CodeAtOffset(&restored, c.Offset, &stream);
     if (now && !SameFourCC(*now, c.After) && SameFourCC(*now, c.Before)) continue;
     if (!now || !SameFourCC(*now, c.After)) {
       found->Status = NotWritten;
@@ -74,7 +79,7 @@ static void PlanRestore(const std::vector<CodeChange>& logged, HeaderFindings* f
       return;
     }
     *now = c.Before;
-    found->Video[stream - 1].Verdict = StreamRestored;
+    found->Video[stream].Verdict = StreamRestored;
     found->Changes.push_back({c.Offset, c.After, c.Before});
   }
   for (size_t i = 0; i < found->Video.size(); i++) {
@@ -87,15 +92,15 @@ static void PlanRestore(const std::vector<CodeChange>& logged, HeaderFindings* f
 // Reads the open file's header and plans the changes; none unless Done.
 static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
   *found = HeaderFindings{Done, {}, {}, NoOpenFailure};
-  if (work.Switch && work.Switch->Strict) {
-    ReadFixedHeader(file, *work.Switch, found);
+  if (work.Kind == FileWork::Switch && work.Request.Strict) {
+    ReadFixedHeader(file, work.Request, found);
   } else {
     ReadWalkedHeader(file, found);
     if (found->Status == Done) {
-      if (!work.Switch) {
-        PlanRestore(*work.Restore, found);
-      } else if (work.Switch->Switches()) {
-        PlanSwitch(*work.Switch, found);
+      if (work.Kind == FileWork::Undo) {
+        PlanRestore(*work.Logged, found);
+      } else if (work.Request.Switches()) {
+        PlanSwitch(work.Request, found);
       }
     }
   }
@@ -111,11 +116,7 @@ static void WritePlanned(FileHandle file, const FileHooks& hooks, HeaderFindings
     found->Changes.clear();
     return;
   }
-  switch (WriteIfUnchanged(file, found->Changes.data(), found->Changes.size())) {
-    case CodesWritten: break;
-    case CodesChanged: found->Status = NotWritten; break;
-    case WriteFailed: found->Status = CannotWrite; break;
-  }
+  found->Status = StatusAfterWrite(WriteIfUnchanged(file, found->Changes.data(), found->Changes.size()));
 }
 
 // A writable file is read and written through one open, with no look at its
@@ -139,7 +140,7 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
   if (hooks.Opened) hooks.Opened(file);
 
   Plan(file, work, found);
-  if (writable && !work.DryRun) WritePlanned(file, hooks, found);
+  if (writable && !work.Request.DryRun) WritePlanned(file, hooks, found);
   Files->Close(file);
   if (writable || found->Changes.empty()) return;
 
@@ -150,7 +151,7 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
     found->Why = notWritable;
     return;
   }
-  if (work.DryRun) return;
+  if (work.Request.DryRun) return;
   if (!Files->SetAttributes(path, attributes & ~ReadOnlyAttribute)) {
     found->Status = CannotWrite;
     found->Why = AccessDenied;
@@ -165,15 +166,16 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
     WritePlanned(file, hooks, found);
     Files->Close(file);
   }
-  Files->SetAttributes(path, attributes);
+  found->ReadOnlyLost = !Files->SetAttributes(path, attributes);
 }
 
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
                   const FileHooks& hooks) {
-  WorkOnFile(path, FileWork{&request, nullptr, request.DryRun}, found, hooks);
+  WorkOnFile(path, FileWork{FileWork::Switch, request, nullptr}, found, hooks);
 }
 
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
                   HeaderFindings* found, const FileHooks& hooks) {
-  WorkOnFile(path, FileWork{nullptr, &changes, dryRun}, found, hooks);
+  SwitchRequest onlyDryRun = {NoCodec, false, false, dryRun, nullptr};
+  WorkOnFile(path, FileWork{FileWork::Undo, onlyDryRun, &changes}, found, hooks);
 }

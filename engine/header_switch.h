@@ -1,6 +1,7 @@
-// The command line's work on one file: which codec each video stream
-// declares, switching every stream that may become the target, and putting
-// back the exact bytes an earlier switch replaced. Only the codes of video
+// The work on one file of a caller that takes every video stream (the
+// command line): which codec each declares, switching every stream that
+// may become the target, and putting back the exact bytes an earlier
+// switch replaced. Only the codes of video
 // streams are ever written, through the one open that read them, after
 // reading them again; the attributes are touched only when a read-only file
 // must be written.
@@ -20,6 +21,9 @@ struct HeaderFindings {
   // For NotFound, and for CannotWrite when the file would not open for
   // writing: why the open failed.
   OpenFailure Why = NoOpenFailure;
+  // The read-only attribute, lifted to write the file, could not be put
+  // back: the file was written, but is read-only no more.
+  bool ReadOnlyLost = false;
 };
 
 struct SwitchRequest {
@@ -36,9 +40,9 @@ struct SwitchRequest {
   // means no codec of its family is wanted (StreamNoTarget).
   const CodecId* TargetByCodec;
 
-  // Whether anything is to become another codec, or only to be read.
-  bool Switches() const { return Target != NoCodec || TargetByCodec; }
-  CodecId TargetFor(CodecId codec) const { return TargetByCodec ? TargetByCodec[codec] : Target; }
+  TargetChoice Targets() const { return {Target, TargetByCodec}; }
+  bool Switches() const { return Targets().Switches(); }
+  CodecId TargetFor(CodecId codec) const { return Targets().TargetFor(codec); }
 };
 
 // Called once per file, with the first handle that opened it, before

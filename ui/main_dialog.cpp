@@ -28,7 +28,7 @@ static void ProcessFileName(CodecId target) {
   long size = Utf8FromUtf16((const char16_t*)FileName, length, nullptr, 0);
   char* path = (char*)malloc(size + 1);
   if (!path) {
-    HeaderOutcome.Status = NotFound;
+    ProcessHeader("", target);  // names no file: the outcome says it is not found
     return;
   }
   Utf8FromUtf16((const char16_t*)FileName, length, path, size);
@@ -140,19 +140,19 @@ static void ShowIcon(HWND window) {
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
-  switch (LOWORD(message)) {
+  switch (message) {
     case WM_INITDIALOG:
       MainDialog = window;
       ShowIcon(window);
       DragAcceptFiles(window, TRUE);
       RefreshDialog();
       return TRUE;
-    case WM_DROPFILES: OnDrop((HDROP)wParam); break;
+    case WM_DROPFILES: OnDrop((HDROP)wParam); return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
-        case IDCANCEL: EndDialog(window, IDCANCEL); break;
-        case IDC_OPEN: OnOpen(); break;
-        case IDC_WRITE: OnWrite(); break;
+        case IDCANCEL: EndDialog(window, IDCANCEL); return TRUE;
+        case IDC_OPEN: OnOpen(); return TRUE;
+        case IDC_WRITE: OnWrite(); return TRUE;
       }
       break;
   }

@@ -1,6 +1,6 @@
 // The machinery of -j on its own: how many files it hands out ahead, how
 // many workers it starts, and when the default tries workers at all.
-#include "job_pool.h"
+#include "run/job_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "run.h"
+#include "run/run.h"
 
 namespace {
 

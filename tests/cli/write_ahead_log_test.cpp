@@ -1,6 +1,6 @@
 // The --log file written by many workers at once: every line whole, in one
 // piece, whoever flushed it.
-#include "write_ahead_log.h"
+#include "logs/write_ahead_log.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(WriteAheadLog, KeepsEveryLineOfManyWritersWhole) {
   for (int w = 0; w < 8; w++) {
     writers.emplace_back([&log, w] {
       for (int i = 0; i < 50; i++) {
-        std::string line = "{\"writer\":" + std::to_string(w) + ",\"line\":" + std::to_string(i) + "}\n";
+        std::string line = "{\"writer\":" + std::to_string(w) + ",\"line\":" + std::to_string(i) + "}";
         EXPECT_TRUE(log.Commit(line));
         log.Append("result " + line);
       }

@@ -62,7 +62,7 @@ TEST(FixedOffsets, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
 
     FileHandle file = Files->Open(path.c_str(), ReadOnly);
     FixedOffsetsFindings decided;
-    DecideAtFixedOffsets(file, {MsMpeg4V3, c.AnyCase, false, nullptr}, &decided);
+    DecideAtFixedOffsets(file, {{MsMpeg4V3, nullptr}, c.AnyCase, false}, &decided);
     Files->Close(file);
     EXPECT_EQ(decided.Status, c.Status);
     EXPECT_EQ(decided.Stream.Codes.HasHandler, c.Codec != NoCodec);

@@ -300,9 +300,27 @@ TEST(SwitchWalked, ReadOnlyFileIsSwitchedAndStaysReadOnly) {
   EXPECT_EQ(SwitchWalked(path, MsMpeg4V3, true).Status, Done) << "a dry run sees it could";
   EXPECT_EQ(ReadAll(path), original);
   EXPECT_EQ(faults.SetAttributesCalls, 0);
-  EXPECT_EQ(SwitchWalked(path, MsMpeg4V3).Status, Done);
+  HeaderFindings found = SwitchWalked(path, MsMpeg4V3);
+  EXPECT_EQ(found.Status, Done);
+  EXPECT_FALSE(found.ReadOnlyLost);
   EXPECT_EQ(ReadAll(path), Switched(original));
   EXPECT_EQ(RawAttributes(path), attributes);
+}
+
+// The attribute lifted for the write cannot be put back: the file is
+// written, and the caller hears that it is read-only no more.
+TEST(SwitchWalked, ReadOnlyAttributeThatCannotBePutBackIsReported) {
+  Bytes original = TwoVideoStreams();
+  std::string path = MakeFile("two-streams-ro-lost.avi", original);
+  SetReadOnly(path, true);
+  FileFaults faults;
+  faults.FailSetAttributesNumber = 2;  // the lift works, the put-back fails
+  InjectFileFaults inject(&faults);
+  HeaderFindings found = SwitchWalked(path, MsMpeg4V3);
+  EXPECT_EQ(found.Status, Done);
+  EXPECT_TRUE(found.ReadOnlyLost);
+  EXPECT_EQ(ReadAll(path), Switched(original));
+  SetReadOnly(path, false);
 }
 
 // An undo writes only where a video stream's codes stand, even where the

@@ -54,7 +54,7 @@ static bool GetAttributes(const char* path, uint32_t* attributes) {
 
 static bool SetAttributes(const char* path, uint32_t attributes) {
   Active->SetAttributesCalls++;
-  if (Active->FailSetAttributes) return false;
+  if (Active->FailSetAttributes || Active->SetAttributesCalls == Active->FailSetAttributesNumber) return false;
   return PlatformFiles.SetAttributes(path, attributes);
 }
 

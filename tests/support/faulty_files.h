@@ -19,6 +19,7 @@ struct FileFaults {
   bool RefuseWritingReadOnly = true;
   bool FailGetAttributes = false;
   bool FailSetAttributes = false;
+  int FailSetAttributesNumber = 0;  // the n-th call fails (1-based); 0: none
   // Runs once, right after the first read returns: to change the file
   // between a look at it and a write.
   std::function<void()> AfterFirstRead;

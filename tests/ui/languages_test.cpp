@@ -36,26 +36,7 @@ struct BoxSeen {
 // texts of its static controls; then OK is pressed.
 static BoxSeen AnswerMessageBox(const Program& program) {
   BoxSeen seen;
-  HWND box = NULL;
-  for (int i = 0; i < 200 && !box; i++) {
-    HWND found = WaitForDialog(program.ProcessId());
-    if (found != program.Dialog()) {
-      box = found;
-    } else {
-      // The dialog comes first in the search; look past it.
-      for (HWND w = GetWindow(program.Dialog(), GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        char cls[16] = "";
-        GetClassNameA(w, cls, sizeof cls);
-        if (pid == program.ProcessId() && w != program.Dialog() && IsWindowVisible(w) &&
-            strcmp(cls, "#32770") == 0) {
-          box = w;
-        }
-      }
-      if (!box) Sleep(50);
-    }
-  }
+  HWND box = WaitForDialog(program.ProcessId(), nullptr, program.Dialog());
   if (!box) return seen;
   seen.Caption = WindowText16(box);
   for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -168,21 +149,9 @@ TEST(Names, AnyNameIsShownAndSwitched) {
   EXPECT_EQ(CodeAt(ReadAllUtf8(file), 112), "mp43");
 
   PostMessageW(program.Control(IDC_OPEN), BM_CLICK, 0, 0);
-  HWND chooser = NULL;
-  for (int i = 0; i < 600 && !chooser; i++) {
-    HWND found = WaitForDialog(program.ProcessId());
-    if (found && found != program.Dialog() && GetDlgItem(found, edt1)) chooser = found;
-    if (!chooser) {
-      for (HWND w = GetWindow(program.Dialog(), GW_HWNDFIRST); w && !chooser; w = GetWindow(w, GW_HWNDNEXT)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == program.ProcessId() && w != program.Dialog() && IsWindowVisible(w) && GetDlgItem(w, edt1))
-          chooser = w;
-      }
-      if (!chooser) Sleep(100);
-    }
-  }
+  HWND chooser = WaitForDialog(program.ProcessId(), nullptr, program.Dialog());
   ASSERT_NE(chooser, (HWND)NULL) << "no chooser";
+  ASSERT_NE(GetDlgItem(chooser, edt1), (HWND)NULL) << "no name box";
   // The chooser fills its name box once it has settled. (An edit control of
   // another process tells its text only when asked with WM_GETTEXT.)
   HWND nameBox = GetDlgItem(chooser, edt1);

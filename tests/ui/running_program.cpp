@@ -9,6 +9,7 @@
 struct WindowSearch {
   DWORD ProcessId;
   const char16_t* Caption;  // null: any
+  HWND Except;              // null: none
   HWND Found;
 };
 
@@ -18,7 +19,7 @@ static BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
   GetWindowThreadProcessId(window, &pid);
   char cls[64] = "";
   GetClassNameA(window, cls, sizeof cls);
-  if (pid == s->ProcessId && IsWindowVisible(window) && strcmp(cls, "#32770") == 0 &&
+  if (pid == s->ProcessId && window != s->Except && IsWindowVisible(window) && strcmp(cls, "#32770") == 0 &&
       (!s->Caption || s->Caption == WindowText16(window))) {
     s->Found = window;
     return FALSE;
@@ -26,9 +27,9 @@ static BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
   return TRUE;
 }
 
-HWND WaitForDialog(DWORD processId, const char16_t* caption) {
+HWND WaitForDialog(DWORD processId, const char16_t* caption, HWND except) {
   for (int i = 0; i < 600; i++) {
-    WindowSearch s = {processId, caption, NULL};
+    WindowSearch s = {processId, caption, except, NULL};
     EnumWindows(MatchWindow, (LPARAM)&s);
     if (s.Found) return s.Found;
     Sleep(100);

@@ -6,8 +6,9 @@
 
 #include <string>
 
-// Waits up to 60 s for a dialog box of the process, with `caption` if given.
-HWND WaitForDialog(DWORD processId, const char16_t* caption = nullptr);
+// Waits up to 60 s for a dialog box of the process, with `caption` if given,
+// other than `except` if given: to find a box the program's dialog puts up.
+HWND WaitForDialog(DWORD processId, const char16_t* caption = nullptr, HWND except = NULL);
 
 class Program {
  public:

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "system/platform.h"
+#include "wide_strings.h"
 
 // The arguments come as UTF-16 (linked with -municode), wildcards expanded
 // by the C runtime, and go on as UTF-8.

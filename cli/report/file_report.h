@@ -44,9 +44,6 @@ struct FileReport {
   LogMarks Log;
 };
 
-// The codec's handler code as text, for ids 1 to 9.
-std::string HandlerText(CodecId id);
-
 // Whether the engine looked into the file, so Found tells what it holds.
 bool FileWasRead(FileAction action);
 
@@ -56,6 +53,11 @@ bool Succeeded(const FileReport& report);
 
 // The action's name in JSON ("shown", "switched", ...).
 const char* ActionName(FileAction action);
+
+// Whether a record of this result gives the changes written: a switch's,
+// an undo's, or the write-ahead log's line for a file about to be written
+// (IntentResult).
+bool ResultCarriesChanges(const std::string& result);
 
 // The action in words of the run's language, for the summary.
 const char* ActionLabel(FileAction action);

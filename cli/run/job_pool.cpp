@@ -1,4 +1,4 @@
-#include "job_pool.h"
+#include "run/job_pool.h"
 
 JobPool::JobPool(int workers, std::function<void(const FileReport&)> report, std::function<bool()> stopping)
     : report_(std::move(report)),

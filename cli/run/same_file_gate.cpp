@@ -1,4 +1,4 @@
-#include "same_file_gate.h"
+#include "run/same_file_gate.h"
 
 void SameFileGate::Known(uint64_t seq) {
   if (seq < allKnownBelow_) return;

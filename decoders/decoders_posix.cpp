@@ -8,8 +8,3 @@ const std::vector<Decoder>& DecodersOf(CodecId) {
   return none;
 }
 
-bool PlaysHere(CodecId) { return false; }
-
-void PlayableTargets(CodecId targets[CodecCount]) {
-  for (int i = 0; i < CodecCount; i++) targets[i] = NoCodec;
-}

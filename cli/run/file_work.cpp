@@ -1,25 +1,4 @@
-#include "file_work.h"
-
-#include <vector>
-
-std::string CodecList() {
-  std::string text;
-  bool listed[CodecCount] = {};
-  for (CodecId id = FirstCodec; id <= LastCodec; id++) {
-    if (listed[id]) continue;
-    // A codec and its offers make up its family.
-    std::vector<CodecId> family = {id};
-    OfferList offers = Offers(id);
-    family.insert(family.end(), offers.Ids, offers.Ids + offers.Count);
-    text += " ";
-    for (size_t i = 0; i < family.size(); i++) {
-      listed[family[i]] = true;
-      text += std::string(i ? ", " : " ") + DisplayName(family[i]) + " (" + HandlerText(family[i]) + ")";
-    }
-    text += "\n";
-  }
-  return text;
-}
+#include "run/file_work.h"
 
 static bool AnyStream(const HeaderFindings& found, StreamVerdict verdict) {
   for (const VideoStream& v : found.Video) {

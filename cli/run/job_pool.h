@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "file_report.h"
+#include "report/file_report.h"
 #include "header_switch.h"
-#include "same_file_gate.h"
+#include "run/same_file_gate.h"
 
 // A file's work. The engine calls `opened` once the file is open.
 typedef std::function<FileReport(const OpenedHook& opened)> FileJob;

@@ -16,7 +16,7 @@
 #include <mutex>
 
 #include "decoders.h"
-#include "platform.h"
+#include "wide_strings.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ Function Find(HMODULE library, const char* name) {
 std::vector<DWORD> CodesOf(CodecId id) {
   CodecCodes codes = CodesFor(id);
   FourCC upper = codes.Handler;
-  for (uint8_t& b : upper.Bytes) b = (uint8_t)(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+  for (uint8_t& b : upper.Bytes) b = (uint8_t)UpperAscii((char)b);
   std::vector<DWORD> all;
   for (const FourCC& code : {codes.Compression, codes.Handler, upper}) {
     DWORD d = AsDword(code);
@@ -267,8 +267,8 @@ std::string RegisteredTransformName(const GUID& id) {
   HKEY transform = nullptr;
   for (std::string name : {GuidText(id), GuidText(id).substr(1, 36)}) {
     std::string key = "MediaFoundation\\Transforms\\" + name;
-    std::wstring wideKey(key.begin(), key.end());
-    if (registry.Open(HKEY_CLASSES_ROOT, wideKey.c_str(), 0, KEY_QUERY_VALUE, &transform) == ERROR_SUCCESS)
+    if (registry.Open(HKEY_CLASSES_ROOT, WideFromUtf8(key).c_str(), 0, KEY_QUERY_VALUE, &transform) ==
+        ERROR_SUCCESS)
       break;
     transform = nullptr;
   }
@@ -341,26 +341,4 @@ const std::vector<Decoder>& DecodersOf(CodecId id) {
   if (!IsKnownCodec(id)) return Found[0];
   std::call_once(Asked[id], [id] { Found[id] = LookUp(id); });
   return Found[id];
-}
-
-bool PlaysHere(CodecId id) {
-  for (const Decoder& d : DecodersOf(id)) {
-    if (d.Plays) return true;
-  }
-  return false;
-}
-
-void PlayableTargets(CodecId targets[CodecCount]) {
-  for (int c = 0; c < CodecCount; c++) {
-    targets[c] = NoCodec;
-    if (!IsKnownCodec((CodecId)c)) continue;
-    if (PlaysHere((CodecId)c)) {
-      targets[c] = (CodecId)c;
-      continue;
-    }
-    OfferList offers = Offers((CodecId)c);
-    for (int i = 0; i < offers.Count && targets[c] == NoCodec; i++) {
-      if (PlaysHere(offers.Ids[i])) targets[c] = offers.Ids[i];
-    }
-  }
 }

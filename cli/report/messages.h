@@ -48,7 +48,8 @@ enum TextId {
   TextNoDecoderPlayersPick,  // decoders there are, but of a merit players pass over
   TextMerit,
   TextTakes,
-  TextNotLogged,  // not written, since the --log file could not be
+  TextNotLogged,     // not written, since the --log file could not be
+  TextReadOnlyLost,  // written, but the read-only attribute lifted for it could not be put back
   // The summary and its counts, by result.
   TextTotal,
   TextInterrupted,
@@ -94,6 +95,3 @@ const char* Text(TextId id);
 
 // The language a locale name such as "ru_RU.UTF-8" asks for.
 Language LanguageOfLocale(const char* name);
-
-// The --help text, given the codec list and the default of -j.
-std::string Usage(const std::string& codecList, int defaultJobs);

@@ -1,24 +1,15 @@
-#include "undo_log.h"
+#include "logs/undo_log.h"
 
 #include <string.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "file_report.h"
-#include "log_fields.h"
-#include "text_encoding.h"
+#include "report/file_report.h"
+#include "logs/log_fields.h"
+#include "report/text_encoding.h"
 
 using nlohmann::json;
-
-namespace {
-// One record of the log, as far as an undo needs it.
-struct Record {
-  std::string Result;
-  LoggedWrite Write;  // the file's path always; the changes where HasWrite
-  bool HasWrite;      // it says what was, or was about to be, written
-};
-}  // namespace
 
 // Eight hex digits, as the log gives four bytes.
 static bool FourCCFromHex(const json& text, FourCC* code) {
@@ -56,22 +47,19 @@ static bool ChangesOf(const json& record, std::vector<CodeChange>* changes) {
 }
 
 // A record: an object with a path and a result.
-static bool RecordOf(const json& object, Record* record) {
+static bool RecordOf(const json& object, LogRecord* record) {
   auto result = object.find(KeyResult);
   if (!object.is_object() || result == object.end() || !result->is_string() ||
       !PathOf(object, &record->Write.Path))
     return false;
   record->Result = result->get<std::string>();
-  bool writes = record->Result == ActionName(Switched) || record->Result == ActionName(Restored) ||
-                record->Result == IntentResult;
-  record->HasWrite = writes && ChangesOf(object, &record->Write.Changes);
+  record->HasWrite = ResultCarriesChanges(record->Result) && ChangesOf(object, &record->Write.Changes);
   return true;
 }
 
 static bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-bool ReadWriteLog(FILE* log, WriteLog* contents) {
-  std::vector<Record> records;
+bool ReadLogLines(FILE* log, LogLines* lines) {
   std::string line;
   char buffer[4096];
   int number = 0;
@@ -80,26 +68,30 @@ bool ReadWriteLog(FILE* log, WriteLog* contents) {
     line += buffer;
     if (line.back() != '\n' && !feof(log)) continue;
     number++;
-    Record record;
+    LogRecord record;
     json object = json::parse(line, nullptr, false);
     size_t start = line.find_first_not_of(" \t");
     if (RecordOf(object, &record)) {
-      records.push_back(std::move(record));
+      lines->Records.push_back(std::move(record));
     } else if (start != std::string::npos && line[start] == '{' && object.is_discarded()) {
-      contents->DamagedLines.push_back(number);
+      lines->DamagedLines.push_back(number);
     } else if (!Blank(line)) {
-      contents->OtherLines++;
+      lines->OtherLines++;
     }
     line.clear();
   }
-  contents->Records = (int)records.size();
-  // Last first. A line saying a file was about to be written counts only
-  // when no later record of that file says how it went.
+  return !ferror(log);
+}
+
+std::vector<LoggedWrite> WritesToUndo(std::vector<LogRecord> records) {
+  std::vector<LoggedWrite> writes;
+  // A line saying a file was about to be written counts only when no later
+  // record of that file says how it went.
   std::set<std::string> later;
   for (auto r = records.rbegin(); r != records.rend(); ++r) {
     bool laterRecord = !later.insert(r->Write.Path).second;
     bool settled = r->Result == IntentResult && laterRecord;
-    if (r->HasWrite && !settled) contents->Writes.push_back(std::move(r->Write));
+    if (r->HasWrite && !settled) writes.push_back(std::move(r->Write));
   }
-  return !ferror(log);
+  return writes;
 }

@@ -1,8 +1,12 @@
-#include "write_ahead_log.h"
+#include "logs/write_ahead_log.h"
 
 bool WriteAheadLog::Open(const std::string& path) {
   file_ = OpenLogFile(path);
   return file_ != NoLog;
+}
+
+WriteAheadLog::~WriteAheadLog() {
+  if (file_ != NoLog) CloseLog(file_);
 }
 
 bool WriteAheadLog::Close() {
@@ -17,7 +21,7 @@ bool WriteAheadLog::Close() {
 
 bool WriteAheadLog::Commit(const std::string& line) {
   std::unique_lock<std::mutex> hold(lock_);
-  waiting_ += line;
+  waiting_ += line + "\n";
   uint64_t mine = ++appended_;
   while (durable_ < mine && !failed_) {
     if (flushing_) {
@@ -46,6 +50,6 @@ bool WriteAheadLog::Commit(const std::string& line) {
 
 void WriteAheadLog::Append(const std::string& line) {
   std::lock_guard<std::mutex> hold(lock_);
-  waiting_ += line;
+  waiting_ += line + "\n";
   appended_++;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "messages.h"
+#include "report/messages.h"
 
 enum PathKind { MissingPath, RegularFile, Folder, OtherFile };
 
@@ -41,11 +41,6 @@ FILE* OpenFile(const std::string& path, const char* mode);
 // The program itself, given the arguments as UTF-8 on Windows; the
 // platform's entry (entry_posix.cpp, entry_win32.cpp) calls it.
 int CommandLineMain(int argc, char** argv);
-
-#ifdef _WIN32
-// UTF-16 as the system gives it, in UTF-8.
-std::string Utf8FromWide(const std::wstring& wide);
-#endif
 
 // Writes UTF-8 text to stdout or stderr so the terminal shows it right.
 // Answers false if it could not be written.

@@ -1,4 +1,4 @@
-#include "test_stops.h"
+#include "run/test_stops.h"
 
 #include <stdlib.h>
 
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform.h"
+#include "system/platform.h"
 
 namespace {
 bool Armed = false;

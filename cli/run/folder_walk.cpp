@@ -1,10 +1,10 @@
-#include "folder_walk.h"
+#include "run/folder_walk.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "file_work.h"
-#include "platform.h"
+#include "run/file_work.h"
+#include "system/platform.h"
 
 static bool IsAviName(const std::string& name) {
   if (name.size() < 4) return false;

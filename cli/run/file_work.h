@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "file_report.h"
-#include "platform.h"
+#include "report/file_report.h"
+#include "system/platform.h"
 
 // request.Target == NoCodec shows what the file declares. Otherwise every
 // video stream whose codec offers the target is switched to it (with
@@ -20,7 +20,3 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
 // a file that holds them already is left as it is (AlreadyThere).
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
                     PathKind kind, const FileHooks& hooks);
-
-// The codecs by family, a line each, with their handler codes: for --help
-// and for an unknown name.
-std::string CodecList();

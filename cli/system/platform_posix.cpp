@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "platform.h"
+#include "system/platform.h"
 
 PathKind ClassifyPath(const std::string& path) {
   struct stat st;

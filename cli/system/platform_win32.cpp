@@ -7,30 +7,12 @@
 
 #include <vector>
 
-#include "platform.h"
-#include "text_encoding.h"
-#include "wide_text.h"
-
-// UTF-8, as the program keeps text, in the UTF-16 that Windows takes, by
-// the one rule of wide_text.h. Text that is not UTF-8 gives "", which names
-// no file.
-static std::wstring Wide(const std::string& utf8) {
-  long units = Utf16FromUtf8(utf8.data(), utf8.size(), nullptr, 0);
-  if (units <= 0) return std::wstring();
-  std::wstring wide((size_t)units, L'\0');
-  Utf16FromUtf8(utf8.data(), utf8.size(), (char16_t*)&wide[0], wide.size());
-  return wide;
-}
-
-std::string Utf8FromWide(const std::wstring& wide) {
-  const char16_t* units = (const char16_t*)wide.data();
-  std::string utf8((size_t)Utf8FromUtf16(units, wide.size(), nullptr, 0), '\0');
-  Utf8FromUtf16(units, wide.size(), &utf8[0], utf8.size());
-  return utf8;
-}
+#include "system/platform.h"
+#include "report/text_encoding.h"
+#include "wide_strings.h"
 
 PathKind ClassifyPath(const std::string& path) {
-  std::wstring wide = Wide(path);
+  std::wstring wide = WideFromUtf8(path);
   DWORD a = GetFileAttributesW(wide.c_str());
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return Folder;
   // Devices such as NUL or COM1 show no sign of it in their attributes; the
@@ -46,7 +28,7 @@ PathKind ClassifyPath(const std::string& path) {
 
 bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(Wide(JoinPath(path, "*")).c_str(), &found);
+  HANDLE search = FindFirstFileW(WideFromUtf8(JoinPath(path, "*")).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
     std::string name = Utf8FromWide(found.cFileName);
@@ -71,7 +53,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 FILE* OpenFile(const std::string& path, const char* mode) {
-  return _wfopen(Wide(path).c_str(), Wide(mode).c_str());
+  return _wfopen(WideFromUtf8(path).c_str(), WideFromUtf8(mode).c_str());
 }
 
 // A console gets UTF-16 through WriteConsoleW, which shows every character
@@ -82,7 +64,7 @@ bool WriteText(FILE* stream, const std::string& utf8) {
   if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
     fflush(stream);
     // Names not in UTF-8 come only from a POSIX system; the text shows anyway.
-    std::wstring wide = Wide(LossyUtf8(utf8));
+    std::wstring wide = WideFromUtf8(LossyUtf8(utf8));
     DWORD written = 0;
     return WriteConsoleW(handle, wide.data(), (DWORD)wide.size(), &written, NULL) && written == wide.size();
   }
@@ -154,7 +136,7 @@ bool StopAsTestSays(const std::string& how) {
 
 LogHandle OpenLogFile(const std::string& path) {
   // Others may read the log while the run writes it.
-  HANDLE h = CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, NULL, OPEN_ALWAYS,
+  HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, NULL, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, NULL);
   return h == INVALID_HANDLE_VALUE ? NoLog : (LogHandle)h;
 }

@@ -1,11 +1,10 @@
-#include "decoder_report.h"
+#include "report/decoder_report.h"
 
 #include <stdio.h>
 
 #include "decoders.h"
-#include "file_report.h"
-#include "messages.h"
-#include "text_encoding.h"
+#include "report/messages.h"
+#include "report/text_encoding.h"
 
 std::string PlayMark(CodecId id) {
   if (!DecodersHere() || !IsKnownCodec(id)) return "";

@@ -1,4 +1,4 @@
 // The program's entry on POSIX systems.
-#include "platform.h"
+#include "system/platform.h"
 
 int main(int argc, char** argv) { return CommandLineMain(argc, argv); }

@@ -1,8 +1,8 @@
-#include "run.h"
+#include "run/run.h"
 
-#include "messages.h"
-#include "platform.h"
-#include "test_stops.h"
+#include "report/messages.h"
+#include "system/platform.h"
+#include "run/test_stops.h"
 
 void Print(RunState* run, FILE* stream, const std::string& text) {
   if (!WriteText(stream, text)) run->OutputFailed = true;
@@ -12,7 +12,7 @@ void Report(RunState* run, const FileReport& report) {
   run->Counts[report.Action]++;
   bool ok = Succeeded(report);
   if (!ok) run->AllSucceeded = false;
-  if (report.Log.Logged) run->Log->Append(ReportJson(report) + "\n");
+  if (report.Log.Logged) run->Log->Append(ReportJson(report));
   if (run->Settings.Quiet && ok) return;
   Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");
   // Out at once: a run stopped any way loses no record of a file it wrote.
@@ -34,7 +34,7 @@ FileHooks HooksFor(RunState* run, uint64_t number, const std::string& path, cons
   if (run->Log || seam) {
     hooks.BeforeWrite = [run, number, &path, marks](const std::vector<CodeChange>& changes) {
       if (run->Log) {
-        marks->Logged = run->Log->Commit(IntentJson(path, changes) + "\n");
+        marks->Logged = run->Log->Commit(IntentJson(path, changes));
         marks->NotLogged = !marks->Logged;
         if (!marks->Logged) return false;
       }

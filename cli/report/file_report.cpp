@@ -1,13 +1,13 @@
-#include "file_report.h"
+#include "report/file_report.h"
 
 #include <string.h>
 
-#include "decoder_report.h"
+#include "report/decoder_report.h"
 #include "decoders.h"
-#include "log_fields.h"
-#include "messages.h"
+#include "logs/log_fields.h"
+#include "report/messages.h"
 #include "table_rows.h"
-#include "text_encoding.h"
+#include "report/text_encoding.h"
 
 bool FileWasRead(FileAction a) {
   switch (a) {
@@ -19,7 +19,10 @@ bool FileWasRead(FileAction a) {
   }
 }
 
-static bool Wrote(const FileReport& r) { return r.Action == Switched || r.Action == Restored; }
+// The results whose records give the changes written.
+static bool CarriesChanges(FileAction a) { return a == Switched || a == Restored; }
+
+static bool Wrote(const FileReport& r) { return CarriesChanges(r.Action); }
 
 static bool NoVideo(const FileReport& r) { return r.Found.Status == Done && r.Found.Video.empty(); }
 
@@ -34,8 +37,6 @@ bool Succeeded(const FileReport& r) {
     default: return false;
   }
 }
-
-std::string HandlerText(CodecId id) { return std::string((const char*)CodesFor(id).Handler.Bytes, 4); }
 
 // The codec names are ASCII, the same in either character set.
 static std::string Name(CodecId id) {
@@ -179,7 +180,7 @@ static const char* ReasonName(const FileReport& r) {
   return r.Found.Status == CannotWrite ? "write-failed" : "not-found";
 }
 
-static std::string Message(const FileReport& r) {
+static std::string ActionMessage(const FileReport& r) {
   switch (r.Action) {
     case AlreadyThere:
       if (r.Rule == UndoLog) return Text(TextAlreadyAsBefore);
@@ -204,6 +205,14 @@ static std::string Message(const FileReport& r) {
     case ActionCount: break;
   }
   return "";
+}
+
+// What became of the file, and of its read-only attribute where it was
+// lifted for a write and could not be put back.
+static std::string Message(const FileReport& r) {
+  std::string message = ActionMessage(r);
+  if (FileWasRead(r.Action) && r.Found.ReadOnlyLost) message += std::string("; ") + Text(TextReadOnlyLost);
+  return message;
 }
 
 std::string ReportLine(const FileReport& r) { return r.Path + ": " + Message(r); }
@@ -235,6 +244,14 @@ const char* ActionName(FileAction a) { return Actions[a].Name; }
 
 const char* ActionLabel(FileAction a) { return Text(Actions[a].Label); }
 
+bool ResultCarriesChanges(const std::string& result) {
+  if (result == IntentResult) return true;
+  for (const ActionRow& row : Actions) {
+    if (result == row.Name) return CarriesChanges(row.Id);
+  }
+  return false;
+}
+
 // The status's name as the code spells it, for JSON.
 static const char* StatusName(HeaderStatus status) {
   switch (status) {
@@ -265,16 +282,19 @@ static std::string JsonCodes(const StreamCodes& codes) {
 
 static std::string JsonOffset(bool has, uint32_t offset) { return has ? std::to_string(offset) : "null"; }
 
+// A stream's result: the file's result it stands for, or "unknown" for a
+// codec none of the nine, which no file's result says alone.
 static const char* StreamResult(const FileReport& r, const VideoStream& v) {
+  static const char Unknown[] = "unknown";
   switch (v.Verdict) {
-    case StreamShown: return IsKnownCodec(v.Codec) ? "shown" : "unknown";
+    case StreamShown: return IsKnownCodec(v.Codec) ? ActionName(Shown) : Unknown;
     case StreamToWrite:
-    case StreamRestored: return r.Action == Failed ? "failed" : ActionName(r.Action);
-    case StreamAlready: return "unchanged";
-    case StreamRefused: return "refused";
-    case StreamUnknown: return "unknown";
+    case StreamRestored: return ActionName(r.Action);
+    case StreamAlready: return ActionName(AlreadyThere);
+    case StreamRefused: return ActionName(Refused);
+    case StreamUnknown: return Unknown;
     case StreamUnusualLayout:
-    case StreamNoTarget: return "not-written";
+    case StreamNoTarget: return ActionName(NotWrittenFile);
   }
   return "";
 }

@@ -13,10 +13,16 @@
 #include <mutex>
 #include <string>
 
-#include "platform.h"
+#include "system/platform.h"
 
 class WriteAheadLog {
  public:
+  WriteAheadLog() = default;
+  WriteAheadLog(const WriteAheadLog&) = delete;
+  WriteAheadLog& operator=(const WriteAheadLog&) = delete;
+  // Closes the file if Close did not.
+  ~WriteAheadLog();
+
   // Opens `path` to append to, making it if missing. Answers false if it
   // cannot be opened.
   bool Open(const std::string& path);
@@ -24,9 +30,10 @@ class WriteAheadLog {
   // the file.
   bool Close();
 
-  // Appends `line` and returns once it is on storage, with every line
-  // appended before it. Answers false if it could not be written: the file
-  // it is about must then not be written.
+  // Appends `line` (without its line end: each line gets one here) and
+  // returns once it is on storage, with every line appended before it.
+  // Answers false if it could not be written: the file it is about must
+  // then not be written.
   bool Commit(const std::string& line);
 
   // Appends `line`, which goes to storage with the next commit or at the end.

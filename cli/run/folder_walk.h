@@ -3,6 +3,6 @@
 
 #include <string>
 
-#include "run.h"
+#include "run/run.h"
 
 void Walk(RunState* run, const std::string& folder);

@@ -1,0 +1,39 @@
+// The JSON lines of an earlier run, read back for --undo: its --json output
+// or its --log file, even one cut off by a run that was killed. Reading the
+// lines and deciding what to put back are two steps.
+#pragma once
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "header_switch.h"
+
+struct LoggedWrite {
+  std::string Path;  // as the platform takes it
+  std::vector<CodeChange> Changes;
+};
+
+// A line of the log that is a record of a file.
+struct LogRecord {
+  std::string Result;
+  LoggedWrite Write;  // the file's path always; the changes where HasWrite
+  bool HasWrite;      // it says what was, or was about to be, written
+};
+
+struct LogLines {
+  std::vector<LogRecord> Records;  // in the log's order
+  std::vector<int> DamagedLines;   // lines that start a JSON object but are cut off or broken
+  int OtherLines = 0;              // lines that are none of these (text, blank lines aside)
+};
+
+// Reads every line of `log`. Answers false if the log cannot be read.
+bool ReadLogLines(FILE* log, LogLines* lines);
+
+// What to put back, last first, so that a log of several runs unwinds from
+// its end. A switch's or an undo's record gives what was written (an
+// undo's can be undone in turn); a --log line "writing" gives what was
+// about to be written, unless a later record of the same file tells how it
+// went.
+std::vector<LoggedWrite> WritesToUndo(std::vector<LogRecord> records);

@@ -1,0 +1,25 @@
+// What each codec becomes so that it plays here, from the decoders found,
+// the same on every system.
+#include "decoders.h"
+
+bool PlaysHere(CodecId id) {
+  for (const Decoder& d : DecodersOf(id)) {
+    if (d.Plays) return true;
+  }
+  return false;
+}
+
+void PlayableTargets(CodecId targets[CodecCount]) {
+  for (int c = 0; c < CodecCount; c++) {
+    targets[c] = NoCodec;
+    if (!IsKnownCodec((CodecId)c)) continue;
+    if (PlaysHere((CodecId)c)) {
+      targets[c] = (CodecId)c;
+      continue;
+    }
+    OfferList offers = Offers((CodecId)c);
+    for (int i = 0; i < offers.Count && targets[c] == NoCodec; i++) {
+      if (PlaysHere(offers.Ids[i])) targets[c] = offers.Ids[i];
+    }
+  }
+}
