@@ -7,4 +7,3 @@ const std::vector<Decoder>& DecodersOf(CodecId) {
   static const std::vector<Decoder> none;
   return none;
 }
-

@@ -30,6 +30,7 @@ enum HeaderStatus : uint8_t {
   // At the fixed offsets, where a caller asks them described: the first
   // stream is not a video stream, so 112 and 188 hold no video codes.
   FirstStreamNotVideo = 8,
+  HeaderStatusCount  // not a status: how many there are
 };
 
 // The RIFF signature at 0 and the form type at 8 of every AVI file, and

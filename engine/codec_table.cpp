@@ -11,6 +11,8 @@ static constexpr FourCC Code(const char (&s)[5]) {
 // Offers stay within three families: {1, 4}, {2, 5, 9} and {3, 6, 7, 8}.
 // DivX V3 Fast declares the same compression code as DivX V3 Low; only its
 // handler code "div4" tells them apart.
+// A row a line, so that the table reads as one.
+// clang-format off
 constexpr CodecEntry CodecTable[CodecCount] = {
     {NoCodec, "", {}, {{}, 0}, false},
     {MsMpeg4V1, "Microsoft MPEG4 V1", {Code("mpg4"), Code("MPG4")}, {{DivxV1}, 1}, false},
@@ -24,6 +26,7 @@ constexpr CodecEntry CodecTable[CodecCount] = {
     {AngelPotionV2, "Angel Potion V2", {Code("ap42"), Code("AP42")}, {{MsMpeg4V2, DivxV2}, 2}, true},
     {UnknownCodec, "Неизвестно", {}, {{}, 0}, false},
 };
+// clang-format on
 
 // A row left out leaves the last ones zeroed: no name, no codes, no offers.
 static constexpr bool EveryRowFilledIn() {

@@ -1,13 +1,13 @@
 #include "dialog_texts.h"
 
+#include "display_language.h"
+#include "status_texts.h"
 #include "table_rows.h"
 #include "wide_text.h"
 
 DialogLanguage ShownLanguage = DialogRussian;
 
-DialogLanguage LanguageOfUser() {
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? DialogRussian : DialogEnglish;
-}
+DialogLanguage LanguageOfUser() { return DisplayLanguageIsRussian() ? DialogRussian : DialogEnglish; }
 
 const wchar_t* MainTemplateName() { return ShownLanguage == DialogRussian ? L"MAIN" : L"MAIN_EN"; }
 
@@ -30,23 +30,17 @@ constexpr TextRow<DialogText> Texts[] = {
 };
 static_assert(RowsInOrder(Texts, DialogTextCount), "one row for each DialogText, in order");
 
-constexpr TextRow<HeaderStatus> Statuses[] = {
-    {Done, L"Файл записан неизвестным кодеком", L"The file uses an unknown codec"},
-    {NotFound, L"Файл не найден", L"File not found"},
-    {CannotRead, L"Файл не доступен для чтения", L"The file cannot be read"},
-    {CannotWrite, L"Файл не доступен для записи", L"The file cannot be written"},
-    {NotAvi, L"Файл не является AVI-файлом", L"The file is not an AVI file"},
-    {NotWritten,
-     L"Файл оставлен без изменений: его заголовок устроен не так, как обычно, или файл изменился после "
-     L"открытия",
-     L"The file was left unchanged: its header is not laid out as usual, or the file changed after it was "
-     L"opened"},
-    {BrokenHeader, L"Заголовок файла повреждён", L"The file's header is damaged"},
-    {HeaderTooLong, L"Заголовок файла слишком длинный", L"The file's header is too long"},
-    {FirstStreamNotVideo, L"Первый поток файла не видео", L"The file's first stream is not video"},
-};
-static_assert(RowsInOrder(Statuses, FirstStreamNotVideo + 1), "one row for each HeaderStatus, in order");
 }  // namespace
+
+// UTF-8 text in a buffer of UTF-16, made once; "" where it does not fit.
+template <size_t Room>
+static const wchar_t* Widened(const char* utf8, wchar_t (&wide)[Room]) {
+  if (!wide[0] && utf8[0]) {
+    long units = Utf16FromUtf8(utf8, lstrlenA(utf8), (char16_t*)wide, Room - 1);
+    wide[units > 0 && (size_t)units < Room ? units : 0] = L'\0';
+  }
+  return wide;
+}
 
 template <typename Enum>
 static const wchar_t* InShownLanguage(const TextRow<Enum>& row) {
@@ -56,19 +50,17 @@ static const wchar_t* InShownLanguage(const TextRow<Enum>& row) {
 const wchar_t* Text(DialogText id) { return InShownLanguage(Texts[id]); }
 
 const wchar_t* StatusText(HeaderStatus status) {
-  return status <= FirstStreamNotVideo ? InShownLanguage(Statuses[status]) : L"";
+  static wchar_t texts[2][HeaderStatusCount][160];
+  if (status >= HeaderStatusCount) return L"";
+  const StatusTextRow& row = StatusTexts[status];
+  bool russian = ShownLanguage == DialogRussian;
+  return Widened(russian ? row.InRussian : row.InEnglish, texts[russian][status]);
 }
 
 const wchar_t* CodecName(CodecId id) {
-  // Made once, from the codec table's UTF-8 names.
   static wchar_t names[CodecCount][32];
   if (id >= CodecCount) return L"";
-  if (!names[id][0] && DisplayName(id)[0]) {
-    const char* name = DisplayName(id);
-    long units = Utf16FromUtf8(name, lstrlenA(name), (char16_t*)names[id], 31);
-    names[id][units > 0 && units < 32 ? units : 0] = L'\0';
-  }
-  return names[id];
+  return Widened(DisplayName(id), names[id]);
 }
 
 const wchar_t* OutcomeText(HeaderResult outcome) {

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "report/file_report.h"
 #include "logs/log_fields.h"
+#include "report/file_report.h"
 #include "report/text_encoding.h"
 
 using nlohmann::json;

@@ -2,12 +2,12 @@
 
 #include <string.h>
 
-#include "report/decoder_report.h"
 #include "decoders.h"
 #include "logs/log_fields.h"
+#include "report/decoder_report.h"
 #include "report/messages.h"
-#include "table_rows.h"
 #include "report/text_encoding.h"
+#include "table_rows.h"
 
 bool FileWasRead(FileAction a) {
   switch (a) {
@@ -158,6 +158,7 @@ static std::string StatusInWords(const HeaderFindings& found, WriteRule rule) {
     case BrokenHeader: return Text(TextBrokenHeader);
     case HeaderTooLong: return Text(TextHeaderTooLong);
     case FirstStreamNotVideo: return Text(TextFirstStreamNotVideo);
+    case HeaderStatusCount: break;
   }
   return "";
 }
@@ -264,6 +265,7 @@ static const char* StatusName(HeaderStatus status) {
     case BrokenHeader: return "BrokenHeader";
     case HeaderTooLong: return "HeaderTooLong";
     case FirstStreamNotVideo: return "FirstStreamNotVideo";
+    case HeaderStatusCount: break;
   }
   return "?";
 }

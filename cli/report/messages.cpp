@@ -2,12 +2,13 @@
 
 #include <string.h>
 
+#include "status_texts.h"
 #include "table_rows.h"
 
 Language RunLanguage = English;
 
 // English, then Russian. The Russian texts for a file's state are the
-// dialog's own. Each row names its text, and the compiler checks that the
+// dialog's own (status_texts.h). Each row names its text, and the compiler checks that the
 // rows are complete and in order.
 struct TextRow {
   TextId Id;
@@ -22,21 +23,21 @@ static constexpr TextRow Texts[] = {
     {TextStream, "stream", "поток"},
     {TextNoCode, "none", "нет"},
     {TextOffers, "offers", "можно сменить на"},
-    {TextUnknownCodec, "unknown codec", "Файл записан неизвестным кодеком"},
-    {TextNotFound, "file not found", "Файл не найден"},
+    {TextUnknownCodec, "unknown codec", StatusTexts[Done].InRussian},
+    {TextNotFound, "file not found", StatusTexts[NotFound].InRussian},
     {TextNotReadableAccess, "cannot open the file: this user may not read it",
      "Файл не удаётся открыть: этому пользователю нельзя его читать"},
     {TextNotReadableInUse, "cannot open the file: another program has it open and lets no one else in",
      "Файл не удаётся открыть: его держит открытым другая программа"},
     {TextIsAFolder, "is a folder, not a file", "это папка, а не файл"},
     {TextCannotOpen, "cannot open the file", "Файл не удаётся открыть"},
-    {TextCannotRead, "file cannot be read", "Файл не доступен для чтения"},
-    {TextCannotWrite, "file cannot be written", "Файл не доступен для записи"},
+    {TextCannotRead, "file cannot be read", StatusTexts[CannotRead].InRussian},
+    {TextCannotWrite, "file cannot be written", StatusTexts[CannotWrite].InRussian},
     {TextNotWritableAccess, "file cannot be written: this user may not write it",
      "Файл не доступен для записи: этому пользователю нельзя в него писать"},
     {TextNotWritableInUse, "file cannot be written: another program has it open and lets no one else write",
      "Файл не доступен для записи: его держит открытым другая программа"},
-    {TextNotAvi, "not an AVI file", "Файл не является AVI-файлом"},
+    {TextNotAvi, "not an AVI file", StatusTexts[NotAvi].InRussian},
     {TextNotUsualLayout,
      "left unchanged: its header is not laid out as usual, so the codes cannot be written safely",
      "Файл оставлен без изменений: его заголовок устроен не так, как обычно"},

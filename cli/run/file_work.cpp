@@ -54,3 +54,7 @@ FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& chan
   r.Action = ActionOf(r.Found, false, dryRun, UndoLog);
   return r;
 }
+
+FileReport FolderNotRead(const std::string& folder, CodecId asked) {
+  return {folder, UnreadableFolder, {NotFound, {}, {}, NoOpenFailure}, asked, WalkedHeader, {}};
+}

@@ -16,6 +16,9 @@
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
                        const FileHooks& hooks);
 
+// A folder that -r could not list.
+FileReport FolderNotRead(const std::string& folder, CodecId asked);
+
 // Puts back the bytes an earlier switch replaced, as its log records them;
 // a file that holds them already is left as it is (AlreadyThere).
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,

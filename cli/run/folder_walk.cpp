@@ -3,23 +3,20 @@
 #include <algorithm>
 #include <vector>
 
-#include "run/file_work.h"
-#include "system/platform.h"
+#include "codec_table.h"
+
+// The files a walk takes, by their name's end in any letter case.
+static const char AviExtension[] = ".avi";
 
 static bool IsAviName(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext) c = LowerAscii(c);
-  return ext == ".avi";
+  size_t length = sizeof AviExtension - 1;
+  return name.size() >= length && SameTextIgnoringCase(name.c_str() + name.size() - length, AviExtension);
 }
 
-void Walk(RunState* run, const std::string& folder) {
-  const RunSettings& s = run->Settings;
+void Walk(const std::string& folder, const FolderVisitor& visit) {
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, &entries)) {
-    FileReport unreadable = {folder,           UnreadableFolder, {NotFound, {}, {}, NoOpenFailure},
-                             s.Request.Target, WalkedHeader,     {}};
-    Submit(run, folder, [unreadable](const FileHooks&) { return unreadable; });
+    visit.Unreadable(folder);
     return;
   }
   std::sort(entries.begin(), entries.end(),
@@ -28,13 +25,9 @@ void Walk(RunState* run, const std::string& folder) {
     if (StopSignal()) return;
     std::string path = JoinPath(folder, e.Name);
     if (e.Kind == FolderItself) {
-      Walk(run, path);
+      Walk(path, visit);
     } else if (e.Kind == OtherEntry && IsAviName(e.Name)) {
-      SwitchRequest request = s.Request;
-      PathKind kind = e.Reaches;
-      Submit(run, path, [path, request, kind](const FileHooks& hooks) {
-        return ProcessFile(path, request, kind, hooks);
-      });
+      visit.File(path, e.Reaches);
     }
   }
 }

@@ -1,8 +1,18 @@
-// -r: the *.avi files of a folder and its subfolders, in name order.
+// -r: the *.avi files of a folder and its subfolders, in name order. The
+// walk only finds them; what is done with each is the caller's.
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "run/run.h"
+#include "system/platform.h"
 
-void Walk(RunState* run, const std::string& folder);
+struct FolderVisitor {
+  // A file to take: its path, and what the path reaches.
+  std::function<void(const std::string& path, PathKind kind)> File;
+  // A folder that could not be listed.
+  std::function<void(const std::string& folder)> Unreadable;
+};
+
+// Walks `folder`, and stops starting anything once the run is to stop.
+void Walk(const std::string& folder, const FolderVisitor& visit);

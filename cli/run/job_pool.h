@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "report/file_report.h"
 #include "header_switch.h"
+#include "report/file_report.h"
 #include "run/same_file_gate.h"
 
 // A file's work. The engine calls `opened` once the file is open.

@@ -1,8 +1,8 @@
 #include "run/run.h"
 
 #include "report/messages.h"
-#include "system/platform.h"
 #include "run/test_stops.h"
+#include "system/platform.h"
 
 void Print(RunState* run, FILE* stream, const std::string& text) {
   if (!WriteText(stream, text)) run->OutputFailed = true;

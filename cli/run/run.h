@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "logs/write_ahead_log.h"
+#include "options.h"
 #include "report/file_report.h"
 #include "run/job_pool.h"
-#include "options.h"
 #include "system/platform.h"
-#include "logs/write_ahead_log.h"
 
 // Without -j, whether workers pay is found out: they are tried once files
 // prove slow, and kept only if they do files faster (run.cpp).

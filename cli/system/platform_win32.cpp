@@ -7,8 +7,9 @@
 
 #include <vector>
 
-#include "system/platform.h"
+#include "display_language.h"
 #include "report/text_encoding.h"
+#include "system/platform.h"
 #include "wide_strings.h"
 
 PathKind ClassifyPath(const std::string& path) {
@@ -71,9 +72,7 @@ bool WriteText(FILE* stream, const std::string& utf8) {
   return fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
 }
 
-Language UserLanguage() {
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Russian : English;
-}
+Language UserLanguage() { return DisplayLanguageIsRussian() ? Russian : English; }
 
 static std::atomic<int> Stop{0};
 

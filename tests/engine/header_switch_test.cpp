@@ -412,7 +412,8 @@ TEST(SwitchWalked, TellsOnceTheFileIsOpenBeforeReadingIt) {
       EXPECT_TRUE(IdentifyFile(file, &seen));
     };
     HeaderFindings found;
-    SwitchHeader(c.Path.c_str(), SwitchRequest{c.Target, false, false, false, nullptr}, &found, {opened, nullptr});
+    SwitchHeader(c.Path.c_str(), SwitchRequest{c.Target, false, false, false, nullptr}, &found,
+                 {opened, nullptr});
     EXPECT_EQ(calls, c.Calls);
     if (!c.Calls) continue;
     EXPECT_EQ(found.Status, Done);

@@ -54,7 +54,8 @@ static bool GetAttributes(const char* path, uint32_t* attributes) {
 
 static bool SetAttributes(const char* path, uint32_t attributes) {
   Active->SetAttributesCalls++;
-  if (Active->FailSetAttributes || Active->SetAttributesCalls == Active->FailSetAttributesNumber) return false;
+  if (Active->FailSetAttributes || Active->SetAttributesCalls == Active->FailSetAttributesNumber)
+    return false;
   return PlatformFiles.SetAttributes(path, attributes);
 }
 
