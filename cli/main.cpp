@@ -54,9 +54,11 @@ int CommandLineMain(int argc, char** argv) {
   }
   CatchStopSignals();
   ReadTestStop();
+  StartProgress(&run);
   StartJobs(&run);
   bool undone = s.UndoLog.empty() || UndoAll(&run);
   if (undone) SwitchAll(&run);
+  AllFound(&run);
   EndJobs(&run);
   int code = !undone ? 1 : run.AllSucceeded ? 0 : 1;
   if (run.Log && !run.Log->Close()) {

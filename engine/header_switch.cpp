@@ -119,6 +119,16 @@ static void WritePlanned(FileHandle file, const FileHooks& hooks, HeaderFindings
   found->Status = StatusAfterWrite(WriteIfUnchanged(file, found->Changes.data(), found->Changes.size()));
 }
 
+void WriteHeld(FileHandle file, bool write, HeaderFindings* found) {
+  if (write) {
+    found->Status = StatusAfterWrite(WriteIfUnchanged(file, found->Changes.data(), found->Changes.size()));
+  } else {
+    found->Status = NotWritten;
+    found->Changes.clear();
+  }
+  Files->Close(file);
+}
+
 // A writable file is read and written through one open, with no look at its
 // attributes. Only a file that will not open for writing is looked at
 // again: if it is read-only and has changes due, the attribute is lifted,
@@ -126,6 +136,7 @@ static void WritePlanned(FileHandle file, const FileHooks& hooks, HeaderFindings
 static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* found,
                        const FileHooks& hooks) {
   *found = HeaderFindings{NotFound, {}, {}, NoOpenFailure};
+  if (hooks.Held) *hooks.Held = NoFile;
 
   // One open: for writing when the work may write, else (or when that
   // fails) for reading.
@@ -140,7 +151,12 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
   if (hooks.Opened) hooks.Opened(file);
 
   Plan(file, work, found);
-  if (writable && !work.Request.DryRun) WritePlanned(file, hooks, found);
+  bool writeDue = writable && !work.Request.DryRun && !found->Changes.empty();
+  if (writeDue && hooks.Held) {
+    *hooks.Held = file;  // WriteHeld writes and closes it
+    return;
+  }
+  if (writeDue) WritePlanned(file, hooks, found);
   Files->Close(file);
   if (writable || found->Changes.empty()) return;
 

@@ -59,6 +59,12 @@ typedef std::function<bool(const std::vector<CodeChange>& changes)> BeforeWriteH
 struct FileHooks {
   OpenedHook Opened;
   BeforeWriteHook BeforeWrite;
+  // Where given, a write due through the file's first open is not made
+  // here: the call returns with the changes planned and the file left open
+  // in *Held (else NoFile there), and WriteHeld makes or drops the write.
+  // So a caller keeping a write-ahead log may plan further files while a
+  // file's changes go to storage. BeforeWrite is not called for it.
+  FileHandle* Held = nullptr;
 };
 
 // Done: the header was read and the changes, if any, written (or, in a dry
@@ -68,6 +74,11 @@ struct FileHooks {
 // not be read or written.
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
                   const FileHooks& hooks = {});
+
+// Makes the write SwitchHeader or RestoreCodes held (FileHooks::Held),
+// after reading the codes once more, or, unless `write`, drops it
+// (NotWritten); closes the file either way.
+void WriteHeld(FileHandle file, bool write, HeaderFindings* found);
 
 // Puts each change's Before back where a video stream's code still holds
 // its After. A code that holds its Before already is left as it is (a run

@@ -66,6 +66,10 @@ enum TextId {
   TextNotAFile,
   TextFolder,
   TextUnreadable,
+  // The status line of a long run on a terminal.
+  TextProgressOf,     // "{done} of {found}"
+  TextProgressFound,  // after the files found while the walk goes on
+  TextProgressLeft,   // "about %s left"
   // Errors of use.
   TextNeedsCodecName,
   TextUnknownCodecName,  // followed by the name and the valid ones

@@ -58,3 +58,9 @@ FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& chan
 FileReport FolderNotRead(const std::string& folder, CodecId asked) {
   return {folder, UnreadableFolder, {NotFound, {}, {}, NoOpenFailure}, asked, WalkedHeader, {}};
 }
+
+void FinishHeldFile(FileReport* r, FileHandle held, bool write) {
+  WriteHeld(held, write, &r->Found);
+  // Only a switch or an undo holds a write, and never in a dry run.
+  r->Action = ActionOf(r->Found, true, false, r->Rule);
+}

@@ -16,6 +16,10 @@
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
                        const FileHooks& hooks);
 
+// Makes or drops the write ProcessFile or UndoFile held (FileHooks::Held),
+// and tells what became of the file.
+void FinishHeldFile(FileReport* report, FileHandle held, bool write);
+
 // A folder that -r could not list.
 FileReport FolderNotRead(const std::string& folder, CodecId asked);
 

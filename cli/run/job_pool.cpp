@@ -1,6 +1,6 @@
 #include "run/job_pool.h"
 
-JobPool::JobPool(int workers, std::function<void(const FileReport&)> report, std::function<bool()> stopping)
+JobPool::JobPool(int workers, std::function<void(FileReport)> report, std::function<bool()> stopping)
     : report_(std::move(report)),
       stopping_(std::move(stopping)),
       window_(4 * (size_t)workers),
@@ -88,7 +88,7 @@ void JobPool::ReportReady(std::unique_lock<std::mutex>* hold) {
     FileReport result = std::move(next->second);
     finished_.erase(next);
     hold->unlock();
-    report_(result);
+    report_(std::move(result));
     hold->lock();
     reported_++;
     jobReported_.notify_one();

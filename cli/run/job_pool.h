@@ -28,7 +28,7 @@ class JobPool {
   // Up to `workers` work at once. `report` gets each result, in the order
   // the jobs were given, one call at a time. `stopping` says whether the
   // run is to stop; it is asked before each job is started.
-  JobPool(int workers, std::function<void(const FileReport&)> report, std::function<bool()> stopping);
+  JobPool(int workers, std::function<void(FileReport)> report, std::function<bool()> stopping);
   // Waits for every job given, and reports the rest.
   ~JobPool();
 
@@ -49,7 +49,7 @@ class JobPool {
   // Lets the waiting jobs go, once the run is to stop.
   void LetWaitingGo();
 
-  std::function<void(const FileReport&)> report_;
+  std::function<void(FileReport)> report_;
   std::function<bool()> stopping_;
   size_t window_;
   size_t mostWorkers_;

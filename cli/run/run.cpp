@@ -1,22 +1,47 @@
 #include "run/run.h"
 
+#include <algorithm>
+
 #include "report/messages.h"
+#include "run/file_work.h"
 #include "run/test_stops.h"
 #include "system/platform.h"
 
 void Print(RunState* run, FILE* stream, const std::string& text) {
-  if (!WriteText(stream, text)) run->OutputFailed = true;
+  auto print = [&] {
+    if (!WriteText(stream, text)) run->OutputFailed = true;
+  };
+  if (run->Progress && (stream == stderr || run->OutputOnTerminal)) {
+    run->Progress->PrintOver(print);
+  } else {
+    print();
+  }
 }
 
-void Report(RunState* run, const FileReport& report) {
+void StartProgress(RunState* run) {
+  ProgressLine::Terminal terminal;
+  terminal.Write = [](const std::string& text) { WriteText(stderr, text); };
+  terminal.Columns = TerminalColumns;
+  run->OutputOnTerminal = OutputIsSameTerminal();
+  run->Progress.reset(new ProgressLine(!run->Settings.Quiet && ErrorIsTerminal(), terminal));
+}
+
+void AllFound(RunState* run) {
+  if (run->Progress) run->Progress->FoundAll();
+}
+
+void Report(RunState* run, FileReport report) {
   run->Counts[report.Action]++;
   bool ok = Succeeded(report);
   if (!ok) run->AllSucceeded = false;
-  if (report.Log.Logged) run->Log->Append(ReportJson(report));
-  if (run->Settings.Quiet && ok) return;
-  Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");
-  // Out at once: a run stopped any way loses no record of a file it wrote.
-  if (fflush(stdout) != 0) run->OutputFailed = true;
+  if (run->Progress) run->Progress->Done(report.Action == Switched || report.Action == Restored, !ok);
+  if (!run->Settings.Quiet || !ok) {
+    Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");
+    // Out at once: a run stopped any way loses no record of a file it wrote.
+    if (fflush(stdout) != 0) run->OutputFailed = true;
+  }
+  // The record is made on the log's thread.
+  if (report.Log.Logged) run->Log->Append([report = std::move(report)] { return ReportJson(report); });
 }
 
 FileHooks HooksFor(RunState* run, uint64_t number, const std::string& path, const OpenedHook& opened,
@@ -45,14 +70,68 @@ FileHooks HooksFor(RunState* run, uint64_t number, const std::string& path, cons
   return hooks;
 }
 
+// The file's work done again, now that every file before it is done, its
+// write waiting for nothing but its own line: for a file whose held write
+// found its codes changed since they were planned. Another name of the same
+// file (a hard link, a name given twice) planned before it and written
+// while it waited does that, and one at a time it would have found the
+// codes as that write left them. A result is recorded in the log either
+// way, so that the line about the write that was not made is settled.
+static void DoAgain(RunState* run, WaitingFile* w) {
+  LogMarks marks;
+  std::string path = w->Report.Path;
+  w->Report = ProcessFile(path, run->Settings.Request, ClassifyPath(path),
+                          HooksFor(run, w->Number, path, nullptr, &marks));
+  w->Report.Log = marks;
+  w->Report.Log.Logged = !marks.NotLogged;
+}
+
+void WaitForLog(RunState* run, WaitingFile waiting) {
+  if (waiting.Held != NoFile) {
+    std::string path = waiting.Report.Path;
+    std::vector<CodeChange> changes = waiting.Report.Found.Changes;
+    waiting.Ticket = run->Log->Append([path, changes] { return IntentJson(path, changes); }, true);
+    AtTestStop(StopOnceAppended, waiting.Number);
+  }
+  run->Waiting.push_back(std::move(waiting));
+  // Once workers have taken over, this was the last file done here.
+  FinishWaiting(run, run->Pool ? run->Waiting.size() : run->Waiting.size() >= run->MostWaiting ? 1 : 0);
+}
+
+void FinishWaiting(RunState* run, size_t atLeast) {
+  for (size_t finished = 0; !run->Waiting.empty(); finished++) {
+    WaitingFile& w = run->Waiting.front();
+    if (w.Held != NoFile) {
+      if (finished >= atLeast && !run->Log->Settled(w.Ticket)) return;
+      bool logged = run->Log->Written(w.Ticket);
+      if (logged) AtTestStop(StopOnceLogged, w.Number);
+      FinishHeldFile(&w.Report, w.Held, logged);
+      w.Report.Log.Logged = logged;
+      w.Report.Log.NotLogged = !logged;
+      if (logged && w.Report.Found.Status == NotWritten) DoAgain(run, &w);
+    }
+    Report(run, std::move(w.Report));
+    run->Waiting.pop_front();
+  }
+}
+
 static void StartWorkers(RunState* run, int workers) {
+  // The files planned one at a time are done first, so the results stay in
+  // order.
+  FinishWaiting(run, run->Waiting.size());
   run->Pool.reset(new JobPool(
-      workers, [run](const FileReport& r) { Report(run, r); }, [] { return StopSignal() != 0; }));
+      workers, [run](FileReport r) { Report(run, std::move(r)); }, [] { return StopSignal() != 0; }));
   run->PoolFirst = run->Given;
   run->Pool->WhenHeld = [run](uint64_t job) { AtTestStop(StopWhileHeld, run->PoolFirst + job); };
 }
 
+// Files whose writes may wait for the log at once: each holds a file open,
+// so some hundreds, within what the process may open.
+const size_t MostWaitingForLog = 256;
+
 void StartJobs(RunState* run) {
+  // -j 1 asks for one file at a time.
+  run->MostWaiting = run->Settings.Jobs == 1 ? 1 : std::min(MostWaitingForLog, FilesToKeepOpen());
   if (run->Settings.Jobs > 1) StartWorkers(run, run->Settings.Jobs);
 }
 
@@ -90,7 +169,10 @@ void GivenToWorkers(RunState* run) {
   if (perFile * 2 > t.SlowTime / t.SlowInARow) run->Pool.reset();
 }
 
-void EndJobs(RunState* run) { run->Pool.reset(); }
+void EndJobs(RunState* run) {
+  FinishWaiting(run, run->Waiting.size());
+  run->Pool.reset();
+}
 
 // "files: 3 (switched: 2, refused: 1)", in the run's language.
 void PrintSummary(RunState* run) {
@@ -102,6 +184,7 @@ void PrintSummary(RunState* run) {
     counts += std::string(counts.empty() ? "" : ", ") + ActionLabel((FileAction)a) + ": " +
               std::to_string(run->Counts[a]);
   }
+  if (run->Progress) run->Progress->End();
   bool stopped = StopSignal() != 0;
   int skipped = run->SkippedLogLines;
   if (!stopped && (run->Settings.Quiet || (total < 2 && !skipped))) return;
@@ -113,6 +196,7 @@ void PrintSummary(RunState* run) {
 }
 
 int Finish(RunState* run, int code) {
+  if (run->Progress) run->Progress->End();
   // Buffered output that cannot be written shows only when it is flushed.
   if (fflush(stdout) != 0 || ferror(stdout)) run->OutputFailed = true;
   if (run->OutputFailed) {

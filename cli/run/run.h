@@ -5,12 +5,14 @@
 #include <stdio.h>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <string>
 
 #include "logs/write_ahead_log.h"
 #include "options.h"
 #include "report/file_report.h"
+#include "report/progress_line.h"
 #include "run/job_pool.h"
 #include "system/platform.h"
 
@@ -24,18 +26,39 @@ struct WorkersTrial {
   bool Decided = false;
 };
 
+// A file one at a time planned whose write waits for its line in the --log
+// file to reach storage, or that waits only for its turn to be reported
+// (run.cpp).
+struct WaitingFile {
+  uint64_t Number;
+  FileReport Report;
+  FileHandle Held;               // its write, open; NoFile when there is none
+  WriteAheadLog::Ticket Ticket;  // of its line in the log, for a write
+};
+
 struct RunState {
   RunSettings Settings;
   int Counts[ActionCount] = {};
   bool AllSucceeded = true;
   bool OutputFailed = false;
-  uint64_t Given = 0;                  // files given so far: the next one's number
-  std::unique_ptr<JobPool> Pool;       // with more than one job at a time
-  uint64_t PoolFirst = 0;              // the number of the pool's first file
-  WorkersTrial Trial;                  // without -j
-  std::unique_ptr<WriteAheadLog> Log;  // --log
-  int SkippedLogLines = 0;             // lines of the --undo log that are no record
+  uint64_t Given = 0;                      // files given so far: the next one's number
+  std::unique_ptr<JobPool> Pool;           // with more than one job at a time
+  uint64_t PoolFirst = 0;                  // the number of the pool's first file
+  WorkersTrial Trial;                      // without -j
+  std::unique_ptr<WriteAheadLog> Log;      // --log
+  std::deque<WaitingFile> Waiting;         // with --log, one at a time: in the order given
+  size_t MostWaiting = 1;                  // how many may wait at once
+  int SkippedLogLines = 0;                 // lines of the --undo log that are no record
+  std::unique_ptr<ProgressLine> Progress;  // on a terminal; set by StartProgress
+  bool OutputOnTerminal = false;           // standard output is the status line's terminal
 };
+
+// The status line, where standard error is a terminal and the run is not
+// quiet.
+void StartProgress(RunState* run);
+
+// Every file of the run is known: the status line can tell the time left.
+void AllFound(RunState* run);
 
 // Starts the workers -j asks for. Without -j, none yet: see Submit.
 void StartJobs(RunState* run);
@@ -51,7 +74,7 @@ void GivenToWorkers(RunState* run);
 // Prints a file's line (or JSON object) at once, and counts it; a file in
 // the write-ahead log gets its result there too. Called for one file at a
 // time, in order.
-void Report(RunState* run, const FileReport& report);
+void Report(RunState* run, FileReport report);
 
 // The hooks a file's work is given: `opened` (the workers' own, or none),
 // and what the run adds: the write-ahead log, and the seam of the tests of
@@ -69,6 +92,25 @@ FileReport WorkOn(RunState* run, uint64_t number, const std::string& path, const
   return report;
 }
 
+// With --log, one at a time: the file's work up to its write, which waits
+// (WaitForLog) while the next files are planned.
+template <typename Job>
+WaitingFile WorkAhead(RunState* run, uint64_t number, const std::string& path, const Job& job) {
+  WaitingFile waiting = {number, {}, NoFile, 0};
+  LogMarks marks;
+  FileHooks hooks = HooksFor(run, number, path, nullptr, &marks);
+  hooks.Held = &waiting.Held;
+  waiting.Report = job(hooks);
+  waiting.Report.Log = marks;
+  return waiting;
+}
+void WaitForLog(RunState* run, WaitingFile waiting);
+
+// Writes and reports the files waiting for the log, in order: those whose
+// lines are on storage, and at least the first `atLeast` (waiting for the
+// log as needed).
+void FinishWaiting(RunState* run, size_t atLeast);
+
 // Does the work on the file at `path` (`job`, given its hooks) and reports
 // its result, in the order given: at once with one job at a time, else on
 // the run's workers. Without -j the work is done at once until a few files
@@ -76,11 +118,15 @@ FileReport WorkOn(RunState* run, uint64_t number, const std::string& path, const
 // DefaultJobs workers are tried, and kept only if they pay. On a local disk
 // a file takes some microseconds, less than handing it to a worker would
 // cost; under an emulator a file takes long for want of processor time,
-// which workers do not add. Once the run is to stop, no file is started.
+// which workers do not add. With --log, one at a time, a file's write waits
+// for its line to reach storage while the next files are planned: the log's
+// flushes go on beside the work, each taking every line that came meanwhile.
+// Once the run is to stop, no file is started.
 template <typename Job>
 void Submit(RunState* run, const std::string& path, Job job) {
   if (StopSignal()) return;
   uint64_t number = run->Given++;
+  if (run->Progress) run->Progress->Found();
   if (run->Pool) {
     run->Pool->Add([run, number, path, job](const OpenedHook& opened) {
       return WorkOn(run, number, path, job, opened);
@@ -89,6 +135,14 @@ void Submit(RunState* run, const std::string& path, Job job) {
     return;
   }
   auto start = std::chrono::steady_clock::now();
+  if (run->Log && run->Settings.UndoLog.empty()) {
+    // The file's own time, not the log's: a wait for a flush says nothing
+    // of whether workers would pay.
+    WaitingFile waiting = WorkAhead(run, number, path, job);
+    TimeTaken(run, std::chrono::steady_clock::now() - start);
+    WaitForLog(run, std::move(waiting));
+    return;
+  }
   Report(run, WorkOn(run, number, path, job, nullptr));
   TimeTaken(run, std::chrono::steady_clock::now() - start);
 }

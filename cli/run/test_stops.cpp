@@ -30,6 +30,8 @@ void ReadTestStop() {
   std::string where = text.substr(0, first);
   if (where == "opened") {
     Where = StopOnceOpened;
+  } else if (where == "appended") {
+    Where = StopOnceAppended;
   } else if (where == "logged") {
     Where = StopOnceLogged;
   } else if (where == "held") {

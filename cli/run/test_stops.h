@@ -3,7 +3,10 @@
 // the FILE-th file given (counted from 0), as the system's own signal,
 // console event or kill would (platform.h, StopAsTestSays). WHERE is
 //   opened  once the file is open, before it is read;
-//   logged  between its line in the --log file and its first written byte;
+//   appended  once its line is appended to the --log file, before it is
+//           flushed to storage;
+//   logged  between its line in the --log file reaching storage and its
+//           first written byte;
 //   held    while its result waits for an earlier file's to be printed
 //           (with -j: the file before it holds back until then).
 // HOW may be given twice ("INT,INT") for a second signal right after the
@@ -12,7 +15,7 @@
 
 #include <stdint.h>
 
-enum TestStopPoint { StopOnceOpened, StopOnceLogged, StopWhileHeld };
+enum TestStopPoint { StopOnceOpened, StopOnceAppended, StopOnceLogged, StopWhileHeld };
 
 // Reads the variable; at the start of a run.
 void ReadTestStop();

@@ -46,6 +46,14 @@ int CommandLineMain(int argc, char** argv);
 // Answers false if it could not be written.
 bool WriteText(FILE* stream, const std::string& utf8);
 
+// Whether standard error is a terminal (on Windows a console), and
+// whether standard output is that same terminal.
+bool ErrorIsTerminal();
+bool OutputIsSameTerminal();
+
+// Standard error's terminal's width in columns; 80 where it cannot tell.
+int TerminalColumns();
+
 // The language the user's settings ask for: on POSIX the first of LC_ALL,
 // LC_MESSAGES and LANG that is set, on Windows the display language.
 Language UserLanguage();
@@ -72,6 +80,10 @@ int StopSignal();
 // "CLOSE", "LOGOFF", "SHUTDOWN", "KILL"), through the same path as the
 // system's own signal or event. Answers false for a word it does not know.
 bool StopAsTestSays(const std::string& how);
+
+// How many files the run may keep open at once beside what it needs
+// otherwise: half of what the process may open (at least one).
+size_t FilesToKeepOpen();
 
 // --log: a file that lines are appended to and that is flushed to storage
 // on demand (fdatasync; FlushFileBuffers on Windows).

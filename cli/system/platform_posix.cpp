@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +64,20 @@ bool WriteText(FILE* stream, const std::string& utf8) {
   return fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
 }
 
+bool ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+bool OutputIsSameTerminal() {
+  struct stat out, err;
+  return isatty(STDOUT_FILENO) == 1 && ErrorIsTerminal() && fstat(STDOUT_FILENO, &out) == 0 &&
+         fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
+}
+
+int TerminalColumns() {
+  struct winsize size;
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
+  return size.ws_col;
+}
+
 Language UserLanguage() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = getenv(name);
@@ -104,6 +120,14 @@ bool StopAsTestSays(const std::string& how) {
   if (how == "HUP") return raise(SIGHUP) == 0;
   if (how == "KILL") return raise(SIGKILL) == 0;
   return false;
+}
+
+size_t FilesToKeepOpen() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  // Standard streams, the log, a folder listing and the files under way.
+  rlim_t spare = limit.rlim_cur > 64 ? (limit.rlim_cur - 32) / 2 : 1;
+  return spare > SIZE_MAX ? SIZE_MAX : (size_t)spare;
 }
 
 LogHandle OpenLogFile(const std::string& path) {

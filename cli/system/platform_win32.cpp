@@ -72,6 +72,26 @@ bool WriteText(FILE* stream, const std::string& utf8) {
   return fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
 }
 
+static HANDLE Console(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  DWORD mode;
+  return handle != INVALID_HANDLE_VALUE && handle && GetConsoleMode(handle, &mode) ? handle : NULL;
+}
+
+bool ErrorIsTerminal() { return Console(STD_ERROR_HANDLE) != NULL; }
+
+// A process has one console at the most: both streams on a console are on
+// that one.
+bool OutputIsSameTerminal() { return Console(STD_OUTPUT_HANDLE) && ErrorIsTerminal(); }
+
+int TerminalColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  HANDLE console = Console(STD_ERROR_HANDLE);
+  if (!console || !GetConsoleScreenBufferInfo(console, &info)) return 80;
+  int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  return columns > 0 ? columns : 80;
+}
+
 Language UserLanguage() { return DisplayLanguageIsRussian() ? Russian : English; }
 
 static std::atomic<int> Stop{0};
@@ -132,6 +152,10 @@ bool StopAsTestSays(const std::string& how) {
   }
   return false;
 }
+
+// Files are opened as handles, which Windows does not count against a
+// small limit as POSIX counts descriptors.
+size_t FilesToKeepOpen() { return SIZE_MAX; }
 
 LogHandle OpenLogFile(const std::string& path) {
   // Others may read the log while the run writes it.

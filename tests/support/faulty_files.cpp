@@ -21,7 +21,9 @@ static FileHandle Open(const char* path, FileMode mode) {
     }
     Refused = NoOpenFailure;
   }
-  return PlatformFiles.Open(path, mode);
+  FileHandle file = PlatformFiles.Open(path, mode);
+  if (file != NoFile && Active->AfterOpen) Active->AfterOpen(path, file);
+  return file;
 }
 
 static OpenFailure WhyNotOpened() {
@@ -37,6 +39,7 @@ static int32_t ReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t
 }
 
 static bool WriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size) {
+  if (Active->BeforeWrite) Active->BeforeWrite(file);
   int n = ++Active->Writes;
   if (n == Active->FailWriteNumber) return false;
   if (n == Active->PartialWriteNumber) {

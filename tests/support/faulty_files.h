@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "file_access.h"
+
 struct FileFaults {
   int FailWriteNumber = 0;  // the n-th write of a call fails (1-based); 0: none
   // The n-th write puts only its first byte in place, then fails, as a full
@@ -23,6 +25,10 @@ struct FileFaults {
   // Runs once, right after the first read returns: to change the file
   // between a look at it and a write.
   std::function<void()> AfterFirstRead;
+  // Run on every open that succeeded, and before every write, on whichever
+  // thread makes the call.
+  std::function<void(const char* path, FileHandle file)> AfterOpen;
+  std::function<void(FileHandle file)> BeforeWrite;
   // Counted while installed.
   int Opens = 0;
   int ReadWriteOpens = 0;

@@ -58,7 +58,7 @@ TEST(JobPool, HandsOutAtMostFourTimesItsWorkersAhead) {
   std::atomic<int> added{0};
   {
     JobPool pool(
-        2, [&](const FileReport& r) { reported.push_back(r.Path); }, [] { return false; });
+        2, [&](FileReport r) { reported.push_back(r.Path); }, [] { return false; });
     std::thread giver([&] {
       for (int i = 0; i < 9; i++) {
         pool.Add(held.Job(i));
@@ -81,7 +81,7 @@ TEST(JobPool, StartsNoMoreWorkersThanAsked) {
   int reported = 0;
   {
     JobPool pool(
-        3, [&](const FileReport&) { reported++; }, [] { return false; });
+        3, [&](FileReport) { reported++; }, [] { return false; });
     for (int i = 0; i < 12; i++) pool.Add(held.Job(i));
     ASSERT_TRUE(held.WaitForRunning(3));
     Pause();

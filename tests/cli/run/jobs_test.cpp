@@ -87,9 +87,12 @@ Outcome RunIn(const std::string& folder, std::vector<std::string> args) {
   return {run, FilesOf(folder)};
 }
 
-// `args` with -j `jobs`, or as they are for "" (the default).
-std::vector<std::string> WithJobs(const std::string& jobs, std::vector<std::string> args) {
+// `args` with -j `jobs`, or as they are for "" (the default); with
+// `log`, each run keeps a --log file of its own beside the folder.
+std::vector<std::string> WithJobs(const std::string& jobs, std::vector<std::string> args,
+                                  const std::string& log = "") {
   if (!jobs.empty()) args.insert(args.begin(), {"-j", jobs});
+  if (!log.empty()) args.insert(args.begin(), {"--log", NativePath("../" + log)});
   return args;
 }
 
@@ -98,21 +101,25 @@ std::vector<std::string> WithJobs(const std::string& jobs, std::vector<std::stri
 // path, a missing file and an unwritable one among them; a quiet dry run;
 // two switches in JSON, and the undo of both from their log, which names
 // each switched file twice.
-std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& unwritable) {
+// With `logged`, every run keeps a --log file.
+std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& unwritable, bool logged = false) {
   std::vector<Outcome> steps;
-  std::string name = "jobs-" + (jobs.empty() ? "default" : jobs);
+  std::string name = "jobs-" + (jobs.empty() ? "default" : jobs) + (logged ? "-logged" : "");
+  auto logOf = [&](int step) { return logged ? name + "-" + std::to_string(step) + ".wal" : ""; };
   std::string text = MakeMixedFolder(name + "-text");
-  steps.push_back(
-      RunIn(text, WithJobs(jobs, {"--to", "mp43", "-r", ".", NativePath("sub0/../sub0/clip0.avi"),
-                                  "missing.avi", unwritable.Path, "sub1", NativePath("sub2/clip5.avi")})));
+  steps.push_back(RunIn(text, WithJobs(jobs,
+                                       {"--to", "mp43", "-r", ".", NativePath("sub0/../sub0/clip0.avi"),
+                                        "missing.avi", unwritable.Path, "sub1", NativePath("sub2/clip5.avi")},
+                                       logOf(0))));
   std::string dry = MakeMixedFolder(name + "-dry");
-  steps.push_back(RunIn(dry, WithJobs(jobs, {"-q", "-n", "--to", "div3", "-r", "."})));
+  steps.push_back(RunIn(dry, WithJobs(jobs, {"-q", "-n", "--to", "div3", "-r", "."}, logOf(1))));
   std::string json = MakeMixedFolder(name + "-json");
-  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "mp43", "-r", ".", unwritable.Path})));
-  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "div4", "-r", "."})));
+  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "mp43", "-r", ".", unwritable.Path}, logOf(2))));
+  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "div4", "-r", "."}, logOf(3))));
   std::string log = steps[2].Result.Out + steps[3].Result.Out;
   MakeFile(name + ".log", Bytes(log.begin(), log.end()));
-  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--undo", NativePath("../" + name + ".log")})));
+  steps.push_back(
+      RunIn(json, WithJobs(jobs, {"--json", "--undo", NativePath("../" + name + ".log")}, logOf(4))));
   return steps;
 }
 
@@ -141,11 +148,19 @@ TEST(Jobs, AnyNumberAtOnceGivesWhatOneAtATimeGives) {
   EXPECT_EQ(one[4].Files, one[1].Files);  // every byte back
 
   // The default works one at a time here, natively; under Wine, where
-  // every file is slow, it tries workers and keeps them or not.
-  for (const char* jobs : {"2", "7", "32", ""}) {
-    std::vector<Outcome> many = EveryStep(jobs, unwritable);
+  // every file is slow, it tries workers and keeps them or not. With --log
+  // one at a time, writes wait for the log while further files are planned,
+  // two names of one file among them.
+  struct Variant {
+    const char* Jobs;
+    bool Logged;
+  };
+  for (Variant v : {Variant{"2", false}, {"7", false}, {"32", false}, {"", false}, {"", true}, {"7", true}}) {
+    const char* jobs = v.Jobs;
+    std::vector<Outcome> many = EveryStep(jobs, unwritable, v.Logged);
     for (size_t step = 0; step < one.size(); step++) {
-      SCOPED_TRACE(std::string("-j ") + (*jobs ? jobs : "by default") + ", step " + std::to_string(step));
+      SCOPED_TRACE(std::string("-j ") + (*jobs ? jobs : "by default") + (v.Logged ? " --log" : "") + ", step " +
+                   std::to_string(step));
       EXPECT_EQ(many[step].Result.Out, one[step].Result.Out);
       EXPECT_EQ(many[step].Result.Err, one[step].Result.Err);
       EXPECT_EQ(many[step].Result.ExitCode, one[step].Result.ExitCode);

@@ -76,12 +76,23 @@ TEST(Stop, AStoppedRunLeavesNoStreamHalfSwitchedAndIsUndoneExactly) {
       {"opened", 3, "C,C", "1", false, 130, false, 3},
       {"logged", 6, "KILL", "1", true, 137, false, 6},
       {"held", 9, "KILL", "4", true, 137, false, 10 + 16},
+      {"appended", 6, "KILL", "", true, 137, false, 7},
+      {"logged", 6, "KILL", "", true, 137, false, 7},
   };
 #else
   const StopCase cases[] = {
-      {"opened", 4, "INT", "1", false, 130, true, 5},     {"logged", 6, "TERM", "", false, 143, true, 7 + 16},
-      {"held", 9, "HUP", "4", false, 129, true, 10 + 16}, {"opened", 3, "INT,INT", "1", false, 130, false, 3},
-      {"logged", 6, "KILL", "1", true, 137, false, 6},    {"held", 9, "KILL", "4", true, 137, false, 10 + 16},
+      {"opened", 4, "INT", "1", false, 130, true, 5},
+      {"logged", 6, "TERM", "", false, 143, true, 7 + 16},
+      {"held", 9, "HUP", "4", false, 129, true, 10 + 16},
+      {"opened", 3, "INT,INT", "1", false, 130, false, 3},
+      {"logged", 6, "KILL", "1", true, 137, false, 6},
+      {"held", 9, "KILL", "4", true, 137, false, 10 + 16},
+      // With --log one at a time, a file's write waits for its line while
+      // the next files are planned: killed with lines appended but not yet
+      // flushed, or flushed but the file not yet written; stopped there.
+      {"appended", 6, "KILL", "", true, 137, false, 7},
+      {"logged", 6, "KILL", "", true, 137, false, 7},
+      {"appended", 6, "TERM", "", true, 143, true, 7},
   };
 #endif
   int round = 0;
@@ -127,8 +138,13 @@ TEST(Stop, AStoppedRunLeavesNoStreamHalfSwitchedAndIsUndoneExactly) {
     }
 
     std::string undoFrom = c.Log ? log : MakeFile(name + "-out.log", Bytes(run.Out.begin(), run.Out.end()));
-    ProgramRun undo = Cli({"--undo", undoFrom});
-    EXPECT_EQ(undo.ExitCode, 0) << undo.Out << undo.Err;
+    // A run killed before its log's first flush wrote nothing: its log is
+    // empty, and there is nothing to undo.
+    bool nothingLogged = c.Log && ReadAll(log).empty();
+    if (!nothingLogged) {
+      ProgramRun undo = Cli({"--undo", undoFrom});
+      EXPECT_EQ(undo.ExitCode, 0) << undo.Out << undo.Err;
+    }
     for (int i = 0; i < FileCount; i++) {
       EXPECT_EQ(ReadAll(NativePath(folder + "/" + NameOf(i))), originals[i]) << NameOf(i);
     }
