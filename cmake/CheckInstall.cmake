@@ -1,5 +1,6 @@
 # Installs the build tree BUILD_DIR into a scratch PREFIX and checks that the
-# command line and its manual page land where PATH and man look:
+# command line, its manual page and its bash completion land where PATH,
+# man and bash look:
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P CheckInstall.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -21,5 +22,9 @@ file(READ "${manual}" page LIMIT 64)
 if(NOT page MATCHES "^\\.TH MPEG4SWITCH-CLI 1")
   message(FATAL_ERROR "${manual} is not the manual page")
 endif()
+set(completion "${PREFIX}/share/bash-completion/completions/mpeg4switch-cli")
+if(NOT EXISTS "${completion}")
+  message(FATAL_ERROR "no bash completion at ${completion}")
+endif()
 file(REMOVE_RECURSE "${PREFIX}")
-message(STATUS "installed: bin/mpeg4switch-cli (${version}) and share/man/man1/mpeg4switch-cli.1")
+message(STATUS "installed: bin/mpeg4switch-cli (${version}) share/man/man1/mpeg4switch-cli.1 and the bash completion")

@@ -18,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh ffmpeg hyperfine libfuse3-dev fuse3 pkg-config
+scripts/setup.sh ffmpeg hyperfine libfuse3-dev fuse3 pkg-config linux-perf
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_BENCH=ON -DMPEG4SWITCH_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)" >/dev/null
@@ -93,13 +93,21 @@ row "\`mpeg4switch-cli -r --to\` over 10,000 small AVI files, against \`switch_l
   "$(ms "$ours") ms against $(ms "$theirs") ms: ratio $(ratio "$ours" "$theirs")"
 say "with -j 16 (workers from the start): $(ms "$j16") ms, ratio $(ratio "$j16" "$theirs")"
 row "the same with \`-j 16\`, workers from the start" "$(ms "$j16") ms: ratio $(ratio "$j16" "$theirs")"
-# --log flushes to storage before each file's write: one at a time that is
-# a flush a file; once files prove slow, workers share the flushes.
-read -r plain logged < <(paired 10 "sh -c '$limit div3 DIV3 $work/many && rm -f $work/many.log'" \
+# --log: each file's line on storage before its write; the flushes go on
+# beside the work, each taking every line that came meanwhile.
+read -r plain logged < <(paired 20 "sh -c '$limit div3 DIV3 $work/many && rm -f $work/many.log'" \
   "$cli -r --to mp43 $work/many" "$cli --log $work/many.log -r --to mp43 $work/many" | paste -sd' ')
-say "with --log: $(ms "$logged") ms against $(ms "$plain") ms without: $(ratio "$logged" "$plain") times as long"
-row "the same with \`--log\` (a flush to storage before each file's write, shared by workers)" \
-  "$(ms "$logged") ms against $(ms "$plain") ms without: $(ratio "$logged" "$plain") times as long"
+# The flushes one run makes, counted by the kernel's tracepoint, which
+# slows nothing (strace would, and so change the count); where perf cannot
+# count it, "?".
+$limit div3 DIV3 "$work/many" && rm -f "$work/many.log"
+flushes=$(perf stat -x, -e syscalls:sys_enter_fdatasync "$cli" --log "$work/many.log" -qr --to mp43 "$work/many" \
+  2>&1 >/dev/null | awk -F, '/sys_enter_fdatasync/ {print $1}')
+case $flushes in '' | *[!0-9]*) flushes='?' ;; esac
+say "with --log: $(ms "$logged") ms against $(ms "$plain") ms without: $(ratio "$logged" "$plain") times as long" \
+  "(target: at most 1.3); $flushes flushes to storage for 10,000 files"
+row "the same with \`--log\` (each file's line on storage before its write, flushed beside the work)" \
+  "$(ms "$logged") ms against $(ms "$plain") ms without: $(ratio "$logged" "$plain") times as long; $flushes flushes for 10,000 files"
 one="$work/many/clip0.avi"
 read -r ours theirs < <(paired 500 "$limit div3 DIV3 $one" \
   "$cli --to mp43 $one" "$limit mp43 MP43 $one" | paste -sd' ')
@@ -172,7 +180,7 @@ else
   say "-j 32: $(num 2 "$j32") s, $(ratio "$j32" "$floor") times 2,000 x $(num 2 "$trips") x 2 ms / 32" \
     "= $(num 3 "$floor") s (target: at most 1.2)"
   say "with --log: the default $(num 2 "$default_log") s ($(ratio "$default_log" "$default") times as long)," \
-    "-j 32 $(num 2 "$j32_log") s ($(ratio "$j32_log" "$j32") times as long) (target: at most 1.3)"
+    "-j 32 $(num 2 "$j32_log") s ($(ratio "$j32_log" "$j32") times as long) (target: at most 1.1)"
   row "over 2,000 small AVI files on a file system with 2 ms a call (\`bench/slowfs\`): \`-j 1\` / \`switch_limit\`" \
     "$(num 2 "$one") s / $(num 2 "$limit_slow") s"
   row "the same, the default (16 workers tried after 3 slow files, and kept)" \

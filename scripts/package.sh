@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Windows release archive:   scripts/package.sh
+# Builds the release files:   scripts/package.sh
 #   dist/mpeg4switch-VERSION-win32.zip   mpeg4switch.exe, mpeg4switch-cli.exe,
 #                                        README.txt, LICENSE.txt and SHA256SUMS
 #                                        (of those four), in mpeg4switch-VERSION/
 #   dist/mpeg4switch-VERSION-win32.zip.sha256
+#   dist/mpeg4switch-cli_VERSION_ARCH.deb  the command line for Debian and
+#                                        Ubuntu (scripts/make-deb.sh), and .sha256
 # The same sources give the same bytes: the programs are built twice, in two
 # fresh trees, and the script stops if they differ. Times in the archive are
 # SOURCE_DATE_EPOCH (by default the last commit's time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh zip
+scripts/setup.sh zip dpkg-dev
 
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
 version=$(sed -n 's/^project(mpeg4switch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -46,6 +48,17 @@ touch -d "@$SOURCE_DATE_EPOCH" "$stage/$name" "$stage/$name"/*
 # -X: no extra fields (owners, exact times); names in a fixed order.
 (cd "$stage" && TZ=UTC zip -X -q -D "../../dist/$name-win32.zip" "${files[@]/#/$name/}")
 (cd dist && sha256sum "$name-win32.zip" >"$name-win32.zip.sha256")
+# The Debian package, made twice the same way.
+deb_a=$(scripts/make-deb.sh build/package-deb-a/out build/package-deb-a/tree)
+deb_b=$(scripts/make-deb.sh build/package-deb-b/out build/package-deb-b/tree)
+if ! cmp -s "$deb_a" "$deb_b"; then
+  echo "package: two builds of $(basename "$deb_a") differ; the build is not reproducible" >&2
+  exit 1
+fi
+deb=$(basename "$deb_a")
+cp "$deb_a" "dist/$deb"
+(cd dist && sha256sum "$deb" >"$deb.sha256")
+
 # The sizes the README speaks of, as built.
 for program in "${programs[@]}"; do echo "$program: $(stat -c %s "$stage/$name/$program") bytes"; done
-cat "dist/$name-win32.zip.sha256"
+cat "dist/$name-win32.zip.sha256" "dist/$deb.sha256"

@@ -9,6 +9,7 @@ scripts/build.sh
 
 status=0
 ctest --test-dir build/native-asan --output-on-failure || status=1
+scripts/check-deb.sh || status=1
 case $WINE_MODE in
   native)
     echo "test: the 32-bit Windows programs run under 32-bit Wine"

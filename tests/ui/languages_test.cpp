@@ -50,21 +50,45 @@ static BoxSeen AnswerMessageBox(const Program& program) {
   return seen;
 }
 
-TEST(English, EveryTextOfTheDialogIsEnglish) {
-  if (RussianUser()) GTEST_SKIP() << "the user's display language is Russian";
+// What the user sees, by the user's display language: the Russian entry
+// ("program") checks the one row, the German one ("program_en") the other.
+struct LanguageRow {
+  bool Russian;
+  const char16_t* Caption;
+  std::vector<std::u16string> Controls;  // in the order of the template
+};
+
+static const LanguageRow& RowOfTheUser(const std::vector<LanguageRow>& rows) {
+  return rows[RussianUser() ? 0 : 1];
+}
+
+TEST(Languages, EveryTextOfTheDialogIsInTheUsersLanguage) {
+  const std::vector<LanguageRow> rows = {
+      {true,
+       u"Ковертирование файлов MPEG4 - [mpeg4switch]",
+       {u" Ковертирование файлов формата MPEG4 ",
+        u"Данная утилита позволит вам переконвертировать видеофайл формата MPEG4, сжатый кодеком Microsoft в "
+        u"формат кодека DivX,  Angel Potion и обратно.",
+        u"При конвертации в видеофайле только заменяется заголовок без каких-либо изменений видеоданных. "
+        u"Возможна повторная конвертация обратно.",
+        u"Файл:", u"Текущий кодек:", u"Новый кодек:", u"[нет]", u"[неизвестно]", u"", u"&Открыть",
+        u"&Записать", u"&Выход"}},
+      {false,
+       u"Converting MPEG4 files - [mpeg4switch]",
+       {u" Converting MPEG4 files ",
+        u"This utility converts an MPEG4 video file compressed with the Microsoft codec to the DivX or "
+        u"Angel Potion codec format, and back.",
+        u"Converting changes only the header of the video file, never its video data. The file can be "
+        u"converted back again.",
+        u"File:", u"Current codec:", u"New codec:", u"[none]", u"[unknown]", u"", u"&Open", u"&Write",
+        u"E&xit"}},
+  };
+  const LanguageRow& row = RowOfTheUser(rows);
+  SCOPED_TRACE(row.Russian ? "Russian" : "English");
   Program program("");
   ASSERT_TRUE(program.Dialog());
-  EXPECT_EQ(WindowText16(program.Dialog()), u"Converting MPEG4 files - [mpeg4switch]");
-  EXPECT_EQ(
-      ControlTexts(program.Dialog()),
-      (std::vector<std::u16string>{
-          u" Converting MPEG4 files ",
-          u"This utility converts an MPEG4 video file compressed with the Microsoft codec to the DivX or "
-          u"Angel Potion codec format, and back.",
-          u"Converting changes only the header of the video file, never its video data. The file can be "
-          u"converted back again.",
-          u"File:", u"Current codec:", u"New codec:", u"[none]", u"[unknown]", u"", u"&Open", u"&Write",
-          u"E&xit"}));
+  EXPECT_EQ(WindowText16(program.Dialog()), row.Caption);
+  EXPECT_EQ(ControlTexts(program.Dialog()), row.Controls);
   PostMessageW(program.Dialog(), WM_COMMAND, IDCANCEL, 0);
   EXPECT_EQ(program.ExitCode(), 0);
 }
@@ -94,23 +118,48 @@ TEST(English, WhatTheCodecLineSaysIsEnglish) {
   }
 }
 
-TEST(English, TheMessageBoxIsEnglish) {
-  if (RussianUser()) GTEST_SKIP() << "the user's display language is Russian";
-  Bytes v3 = AviHeader("div3", "DIV3");
-  std::string path = MakeFile("en-held.avi", v3);
-  Program program(path);
-  ASSERT_TRUE(program.Dialog());
-  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  PostMessageW(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
-  BoxSeen box = AnswerMessageBox(program);
-  CloseHandle(held);
-  EXPECT_EQ(box.Caption, u"Error");
-  EXPECT_EQ(box.Texts, std::vector<std::u16string>{u"The file cannot be written"});
-  EXPECT_EQ(ReadAll(path), v3);
-  program.Settle();
-  PostMessageW(program.Dialog(), WM_COMMAND, IDCANCEL, 0);
-  EXPECT_EQ(program.ExitCode(), 0);
+// The two ways Write fails, each said in a box in the user's language:
+// the file cannot be written (another program holds it), or it is not
+// written (its header is not laid out as usual).
+TEST(Languages, WriteFailuresAreSaidInTheUsersLanguage) {
+  Bytes usual = AviHeader("div3", "DIV3");
+  // The same codes, but the stream format not at 164: the fixed offsets
+  // may not be written.
+  Bytes unusual = usual;
+  unusual[164] = 'J';
+  struct Case {
+    const char* Name;
+    Bytes File;
+    bool Held;
+    const char16_t* Russian;
+    const char16_t* English;
+  };
+  const Case cases[] = {
+      {"held.avi", usual, true, u"Файл не доступен для записи", u"The file cannot be written"},
+      {"unusual.avi", unusual, false,
+       u"Файл оставлен без изменений: его заголовок устроен не так, как обычно, или файл изменился после "
+       u"открытия",
+       u"The file was left unchanged: its header is not laid out as usual, or the file changed after it was "
+       u"opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string path = MakeFile(std::string("lang-") + c.Name, c.File);
+    Program program(path);
+    ASSERT_TRUE(program.Dialog());
+    HANDLE held = c.Held
+                      ? CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL)
+                      : INVALID_HANDLE_VALUE;
+    PostMessageW(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
+    BoxSeen box = AnswerMessageBox(program);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_EQ(box.Caption, RussianUser() ? u"Ошибка" : u"Error");
+    EXPECT_EQ(box.Texts, std::vector<std::u16string>{RussianUser() ? c.Russian : c.English});
+    EXPECT_EQ(ReadAll(path), c.File);
+    program.Settle();
+    PostMessageW(program.Dialog(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(program.ExitCode(), 0);
+  }
 }
 
 TEST(English, TheOpenDialogIsEnglish) {

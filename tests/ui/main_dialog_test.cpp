@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "dialog_texts.h"
 #include "dialog_view.h"
 #include "program_state.h"
 #include "resource.h"
@@ -47,59 +48,75 @@ TEST_F(MainDialogTest, ShowsEachOutcomeOfTheProbe) {
   struct Case {
     const char* Name;
     Bytes File;  // empty: no such file
-    DialogView (*Expected)(const std::u16string& path);
+    DialogView (*Expected)(const std::u16string& path, bool russian);
   };
   // The cases run one after another on the same dialog, so each also shows
-  // that nothing of the one before is left over.
+  // that nothing of the one before is left over; once in Russian, once with
+  // the English texts.
   const Case cases[] = {
       {"mp42.avi", AviHeader("mp42", "MP42"),
-       [](const std::u16string& p) {
+       [](const std::u16string& p, bool) {
          return Ready(p, u"Microsoft MPEG4 V2", {u"DivX V2", u"Angel Potion V2"});
        }},
-      {"missing.avi", {}, [](const std::u16string& p) { return Problem(p, u"Файл не найден"); }},
+      {"missing.avi",
+       {},
+       [](const std::u16string& p, bool ru) {
+         return Problem(p, ru ? u"Файл не найден" : u"File not found");
+       }},
       {"mpg4.avi", AviHeader("mpg4", "MPG4"),
-       [](const std::u16string& p) { return Ready(p, u"Microsoft MPEG4 V1", {u"DivX V1"}, false); }},
+       [](const std::u16string& p, bool) { return Ready(p, u"Microsoft MPEG4 V1", {u"DivX V1"}, false); }},
       {"text.avi", BytesOf("not a video", 300),
-       [](const std::u16string& p) { return Problem(p, u"Файл не является AVI-файлом"); }},
+       [](const std::u16string& p, bool ru) {
+         return Problem(p, ru ? u"Файл не является AVI-файлом" : u"The file is not an AVI file");
+       }},
       {"mp43.avi", AviHeader("mp43", "MP43"),
-       [](const std::u16string& p) {
+       [](const std::u16string& p, bool) {
          return Ready(p, u"Microsoft MPEG4 V3", {u"DivX V3 Low", u"DivX V3 Fast", u"Angel Potion V1"});
        }},
       {"short.avi", Prefix(AviHeader("div3", "DIV3"), 100),
-       [](const std::u16string& p) { return Problem(p, u"Файл не доступен для чтения"); }},
+       [](const std::u16string& p, bool ru) {
+         return Problem(p, ru ? u"Файл не доступен для чтения" : u"The file cannot be read");
+       }},
       {"div1.avi", AviHeader("div1", "DIV1"),
-       [](const std::u16string& p) { return Ready(p, u"DivX V1", {u"Microsoft MPEG4 V1"}, false); }},
+       [](const std::u16string& p, bool) { return Ready(p, u"DivX V1", {u"Microsoft MPEG4 V1"}, false); }},
       {"xvid.avi", AviHeader("XVID", "XVID"),
-       [](const std::u16string& p) { return Problem(p, u"Файл записан неизвестным кодеком"); }},
+       [](const std::u16string& p, bool ru) {
+         return Problem(p, ru ? u"Файл записан неизвестным кодеком" : u"The file uses an unknown codec");
+       }},
       {"div2.avi", AviHeader("div2", "DIV2"),
-       [](const std::u16string& p) {
+       [](const std::u16string& p, bool) {
          return Ready(p, u"DivX V2", {u"Microsoft MPEG4 V2", u"Angel Potion V2"});
        }},
       {"div3.avi", AviHeader("div3", "DIV3"),
-       [](const std::u16string& p) {
+       [](const std::u16string& p, bool) {
          return Ready(p, u"DivX V3 Low", {u"Microsoft MPEG4 V3", u"Angel Potion V1", u"DivX V3 Fast"});
        }},
       {"div4.avi", AviHeader("div4", "DIV3"),
-       [](const std::u16string& p) {
+       [](const std::u16string& p, bool) {
          return Ready(p, u"DivX V3 Fast", {u"Microsoft MPEG4 V3", u"Angel Potion V1", u"DivX V3 Low"});
        }},
       {"ap41.avi", AviHeader("ap41", "AP41"),
-       [](const std::u16string& p) {
+       [](const std::u16string& p, bool) {
          return Ready(p, u"Angel Potion V1", {u"Microsoft MPEG4 V3", u"DivX V3 Low", u"DivX V3 Fast"});
        }},
       {"ap42.avi", AviHeader("ap42", "AP42"),
-       [](const std::u16string& p) {
+       [](const std::u16string& p, bool) {
          return Ready(p, u"Angel Potion V2", {u"Microsoft MPEG4 V2", u"DivX V2"});
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    std::string path = c.File.empty() ? ScratchDir() + "\\" + c.Name : MakeFile(c.Name, c.File);
-    Show(path);
-    DialogView expected = c.Expected(Utf16Path(path));
-    EXPECT_EQ(ReadDialog(MainDialog), expected);
-    EXPECT_EQ(U16(CodecText), expected.Codec);
+  DialogLanguage before = ShownLanguage;
+  for (DialogLanguage language : {DialogRussian, DialogEnglish}) {
+    ShownLanguage = language;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (language == DialogRussian ? " in Russian" : " in English"));
+      std::string path = c.File.empty() ? ScratchDir() + "\\" + c.Name : MakeFile(c.Name, c.File);
+      Show(path);
+      DialogView expected = c.Expected(Utf16Path(path), language == DialogRussian);
+      EXPECT_EQ(ReadDialog(MainDialog), expected);
+      EXPECT_EQ(U16(CodecText), expected.Codec);
+    }
   }
+  ShownLanguage = before;
 }
 
 TEST_F(MainDialogTest, WriteSwitchesToTheSelectedOfferAndShowsTheResult) {

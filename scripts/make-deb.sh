@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the command line as Debian builds its packages and makes its
+# Debian package:   scripts/make-deb.sh OUT_DIR [BUILD_DIR]
+# BUILD_DIR (build/deb by default) is a release tree with Debian's hardening
+# flags (dpkg-buildflags) and the C library shared (MPEG4SWITCH_STATIC=OFF),
+# as Debian's policy wants, so that its security updates reach the program;
+# without debugging information, which would name the tree it was built in.
+# Writes OUT_DIR/mpeg4switch-cli_VERSION_ARCH.deb (the build machine's
+# architecture) and prints its path. It holds exactly the program in
+# /usr/bin, its manual page compressed, its bash completion, and the
+# copyright and changelog Debian asks for. The same build gives the same
+# bytes: every time in it is SOURCE_DATE_EPOCH (by default the last
+# commit's time), every owner root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out=$1
+build=${2:-build/deb}
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
+version=$(sed -n 's/^project(mpeg4switch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+arch=$(dpkg --print-architecture)
+package=mpeg4switch-cli
+# The package's maintainer: the project, at an address that names no host
+# (.invalid is reserved for that).
+maintainer="mpeg4switch developers <developers@mpeg4switch.invalid>"
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_TESTS=OFF -DMPEG4SWITCH_STATIC=OFF \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -g0" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target mpeg4switch-cli >/dev/null
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+root=$stage/root
+umask 022
+mkdir -p "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/man/man1" "$root/usr/share/doc/$package" \
+  "$root/usr/share/bash-completion/completions"
+
+cp "$build/mpeg4switch-cli" "$root/usr/bin/$package"
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/$package"
+chmod 0755 "$root/usr/bin/$package"
+gzip -9n <"$build/cli/mpeg4switch-cli.1" >"$root/usr/share/man/man1/$package.1.gz"
+cp cli/completion/mpeg4switch-cli.bash "$root/usr/share/bash-completion/completions/$package"
+
+# The machine-readable copyright format names itself by this URI.
+cat >"$root/usr/share/doc/$package/copyright" <<COPYRIGHT
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: mpeg4switch
+
+Files: *
+Copyright: 2026 the mpeg4switch developers
+License: Expat
+
+License: Expat
+$(sed -e 's/^$/./' -e 's/^/ /' LICENSE | sed -n '/Permission is hereby granted/,$p')
+COPYRIGHT
+
+# A package made from its own sources (a native one) keeps changelog.gz.
+date=$(LC_ALL=C date -u -R -d "@$SOURCE_DATE_EPOCH")
+printf '%s\n' "$package ($version) unstable; urgency=medium" "" \
+  "  * Release $version of the command line of mpeg4switch." "" " -- $maintainer  $date" |
+  gzip -9n >"$root/usr/share/doc/$package/changelog.gz"
+
+installed=$(du -sk --apparent-size "$root/usr" | cut -f1)
+# The shared libraries the program needs, as the packages that give them.
+mkdir -p "$stage/debian"
+printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$package" "$package" >"$stage/debian/control"
+depends=$(cd "$stage" && dpkg-shlibdeps -O "root/usr/bin/$package" | sed -n 's/^shlibs:Depends=//p')
+[ -n "$depends" ] || { echo "make-deb: no library dependencies found for the program" >&2; exit 1; }
+cat >"$root/DEBIAN/control" <<CONTROL
+Package: $package
+Version: $version
+Architecture: $arch
+Maintainer: $maintainer
+Installed-Size: $installed
+Depends: $depends
+Section: video
+Priority: optional
+Description: show or switch the MPEG-4 codec AVI files declare
+ Switches the video codec an AVI file declares among the nine codecs of the
+ MPEG-4 family (Microsoft MPEG4 V1, V2 and V3; DivX V1, V2, V3 Low and V3
+ Fast; Angel Potion V1 and V2) by overwriting the codes in the file's header,
+ in place, so that another decoder takes the file. The video data is never
+ touched, and every switch can be undone byte for byte (--undo), even after
+ a run that was killed, when it kept a write-ahead log (--log).
+CONTROL
+(cd "$root" && find usr -type f | LC_ALL=C sort | xargs md5sum >DEBIAN/md5sums)
+chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
+
+find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+mkdir -p "$out"
+deb=$out/${package}_${version}_$arch.deb
+dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
+echo "$deb"

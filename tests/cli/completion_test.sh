@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The bash completion of mpeg4switch-cli, called as bash calls it: with
+# COMP_WORDS and COMP_CWORD set, in a shell with the completion file sourced
+# and the program of this build first on PATH.
+#   completion_test.sh PROGRAM COMPLETION-FILE
+set -uo pipefail
+program=$1
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+mkdir "$folder/bin" "$folder/Videos" "$folder/work"
+ln -s "$(realpath "$program")" "$folder/bin/mpeg4switch-cli"
+PATH=$folder/bin:$PATH
+# shellcheck source=/dev/null
+. "$2"
+
+passed=0 failed=0
+# complete WORD... : the candidates for the last word, one a line, sorted.
+complete_words() {
+  COMP_WORDS=(mpeg4switch-cli "$@")
+  COMP_CWORD=$#
+  COMPREPLY=()
+  _mpeg4switch_cli
+  printf '%s\n' "${COMPREPLY[@]}" | sort
+}
+check() {
+  local what=$1 got=$2 want=$3
+  if [ "$got" == "$want" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAILED: %s\n  got:  %s\n  want: %s\n' "$what" "${got//$'\n'/ | }" "${want//$'\n'/ | }"
+  fi
+}
+lines() { printf '%s\n' "$@" | sort; }
+
+divx=('DivX\ V1' 'DivX\ V2' 'DivX\ V3\ Low' 'DivX\ V3\ Fast')
+check "--to d: names and codes, in any case" "$(complete_words --to d)" "$(lines div1 div2 div3 div4 "${divx[@]}")"
+check "--to D: codes in capitals as typed" "$(complete_words --to D)" "$(lines DIV1 DIV2 DIV3 DIV4 "${divx[@]}")"
+check "--to divx v3" "$(complete_words --to 'divx v3')" "$(lines 'DivX\ V3\ Low' 'DivX\ V3\ Fast')"
+check "--to Mi" "$(complete_words --to Mi)" \
+  "$(lines 'Microsoft\ MPEG4\ V1' 'Microsoft\ MPEG4\ V2' 'Microsoft\ MPEG4\ V3')"
+check "--to ap" "$(complete_words --to ap)" "$(lines ap41 ap42)"
+check "--to: all nine, twice" "$(complete_words --to '' | wc -l)" "18"
+check "--lang" "$(complete_words --lang '')" "$(lines en ru)"
+check "--lang r" "$(complete_words --lang r)" "ru"
+check "-j: a number, nothing offered" "$(complete_words -j '')" ""
+check "--u" "$(complete_words --u)" "--undo"
+check "--to and --strict among the options" "$(complete_words -- '--' | grep -cxE -- '--to|--strict|--log|--undo|--json')" "5"
+
+cd "$folder/work" || exit 1
+touch film.avi CLIP.AVI notes.txt run.log
+mkdir Old
+check "files: AVI files and folders" "$(complete_words '')" "$(lines CLIP.AVI Old film.avi)"
+check "--log: any file" "$(complete_words --log '')" "$(lines CLIP.AVI Old film.avi notes.txt run.log)"
+check "--undo r" "$(complete_words --undo r)" "run.log"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
