@@ -143,11 +143,6 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
   if (help) return ShowHelp;
   if (version) return ShowVersion;
   for (int i = optind; i < argc; i++) s->Paths.push_back(argv[i]);
-  // Decoders are looked up where there are any to look up.
-  if ((s->ListDecoders || s->Playable) && !DecodersHere()) {
-    *problem = Text(TextDecodersAreWindows);
-    return UsageProblem;
-  }
   if (s->ListDecoders) return RunFiles;
   if (!s->UndoLog.empty()) {
     bool alone = s->Paths.empty() && s->Request.Target == NoCodec && !s->Playable && !s->Recursive &&

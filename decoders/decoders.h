@@ -1,8 +1,7 @@
-// Which decoders installed on this Windows take each of the nine codecs: so
-// that the user learns which switch makes a file play here, and --to
-// playable can make it. Decoders are a Windows matter: elsewhere players
-// decode the whole family themselves (libavcodec takes all of it but Angel
-// Potion V2), and there is nothing to look up.
+// Which decoders here take each of the nine codecs: so that the user learns
+// which switch makes a file play here, and --to playable can make it. On
+// Windows the installed ones, looked up; elsewhere players decode with
+// libavcodec, whose mapping of the codes is known (libavcodec_table.h).
 #pragma once
 
 #include <stdint.h>
@@ -17,6 +16,7 @@ enum DecoderKind {
   DirectShowFilter,          // a registered filter, with its merit
   DmoDecoder,                // a DirectX Media Object of the video decoder category
   MediaFoundationTransform,  // an MFT of the video decoder category
+  LibavcodecDecoder,         // FFmpeg's, which players elsewhere decode with
 };
 
 struct Decoder {
@@ -31,12 +31,14 @@ struct Decoder {
   bool Plays;
 };
 
-// Whether this system has decoders to look up: Windows.
-bool DecodersHere();
+// Why no decoder here takes codec `id`, in the run's language (`russian`),
+// where that is known; else "".
+const char* WhyNoDecoder(CodecId id, bool russian);
 
-// The decoders that take codec `id` (1 to 9), in the order looked up:
-// Video for Windows, DirectShow, DMO, Media Foundation. Looked up once per
-// codec and run, by whichever thread asks first.
+// The decoders that take codec `id` (1 to 9): on Windows in the order looked
+// up (Video for Windows, DirectShow, DMO, Media Foundation), looked up once
+// per codec and run, by whichever thread asks first; elsewhere libavcodec's,
+// if it decodes the codec.
 const std::vector<Decoder>& DecodersOf(CodecId id);
 
 // Whether a decoder here that the system would use takes codec `id`.

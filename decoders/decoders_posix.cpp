@@ -1,9 +1,26 @@
-// POSIX systems: players decode the family themselves; nothing to look up.
+// Systems other than Windows: players decode with libavcodec, whose mapping
+// of the codes is known (libavcodec_table.h); nothing is looked up.
+#include <string>
+
 #include "decoders.h"
+#include "libavcodec_table.h"
 
-bool DecodersHere() { return false; }
+const char* WhyNoDecoder(CodecId id, bool russian) {
+  if (!IsKnownCodec(id)) return "";
+  const LibavcodecRow& row = LibavcodecTable[id];
+  return russian ? row.WhyNotInRussian : row.WhyNotInEnglish;
+}
 
-const std::vector<Decoder>& DecodersOf(CodecId) {
-  static const std::vector<Decoder> none;
-  return none;
+const std::vector<Decoder>& DecodersOf(CodecId id) {
+  static const std::vector<std::vector<Decoder>> all = [] {
+    std::vector<std::vector<Decoder>> made(CodecCount);
+    for (CodecId c = FirstCodec; c <= LastCodec; c++) {
+      const char* decoder = LibavcodecTable[c].Decoder;
+      // By its compression code alone.
+      std::string code((const char*)CodesFor(c).Compression.Bytes, 4);
+      if (decoder) made[c].push_back({LibavcodecDecoder, decoder, decoder, code, 0, true});
+    }
+    return made;
+  }();
+  return all[IsKnownCodec(id) ? id : 0];
 }

@@ -335,7 +335,8 @@ std::once_flag Asked[CodecCount];
 
 }  // namespace
 
-bool DecodersHere() { return true; }
+// Windows' decoders are looked up, and what is not found is not explained.
+const char* WhyNoDecoder(CodecId, bool) { return ""; }
 
 const std::vector<Decoder>& DecodersOf(CodecId id) {
   if (!IsKnownCodec(id)) return Found[0];

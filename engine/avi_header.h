@@ -53,7 +53,8 @@ struct StreamCodes {
 
 enum StreamVerdict : uint8_t {
   StreamShown,          // only read
-  StreamToWrite,        // switched, or (a dry run, a failed write) due to be
+  StreamToWrite,        // switched, or (a dry run, a failed write) due to be;
+                        // Becomes == Codec: given the table's codes for it
   StreamAlready,        // declares the target already
   StreamRefused,        // one of the nine, but not of the target's family
   StreamUnknown,        // none of the nine; left alone

@@ -37,17 +37,35 @@ static void ReadWalkedHeader(FileHandle file, HeaderFindings* found) {
   }
 }
 
+// Whether the stream's codes are the table's for `codec`, letter for letter.
+static bool HoldsTheTablesCodes(const StreamCodes& s, CodecId codec) {
+  CodecCodes table = CodesFor(codec);
+  return (!s.HasHandler || SameFourCC(s.Handler, table.Handler)) &&
+         (!s.HasCompression || SameFourCC(s.Compression, table.Compression));
+}
+
 // Every video stream whose codec offers its target gets the target's codes.
+// So does a stream of the one target asked whose codes are not the table's
+// (in capitals, VLC's reversed handler, a handler none of the table's): a
+// reader that knows only the table's codes, the dialog, then takes it. Its
+// codes that differ are written, the others left. Not with a target for
+// each codec (to the one that plays): there a stream's own codes are the
+// ones a decoder took.
 static void PlanSwitch(const SwitchRequest& request, HeaderFindings* found) {
   for (VideoStream& v : found->Video) {
     CodecId target = request.TargetFor(v.Codec);
     v.Verdict = VerdictFor(v.Codec, target);
+    bool toTheTablesCodes =
+        v.Verdict == StreamAlready && !request.TargetByCodec && !HoldsTheTablesCodes(v.Codes, target);
+    if (toTheTablesCodes) v.Verdict = StreamToWrite;
     if (v.Verdict != StreamToWrite) continue;
     v.Becomes = target;
     CodecCodes codes = CodesFor(target);
     const StreamCodes& s = v.Codes;
-    if (s.HasHandler) found->Changes.push_back({s.HandlerOffset, s.Handler, codes.Handler});
-    if (s.HasCompression) found->Changes.push_back({s.CompressionOffset, s.Compression, codes.Compression});
+    if (s.HasHandler && !(toTheTablesCodes && SameFourCC(s.Handler, codes.Handler)))
+      found->Changes.push_back({s.HandlerOffset, s.Handler, codes.Handler});
+    if (s.HasCompression && !(toTheTablesCodes && SameFourCC(s.Compression, codes.Compression)))
+      found->Changes.push_back({s.CompressionOffset, s.Compression, codes.Compression});
   }
 }
 

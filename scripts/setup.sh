@@ -42,7 +42,7 @@ fi
 install_missing \
   g++ cmake make googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev \
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
-  bc wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales \
+  bc wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick locales ffmpeg \
   "$@"
 
 # Where the kernel cannot run 32-bit Wine, the 32-bit programs run under

@@ -7,12 +7,12 @@
 #include "report/text_encoding.h"
 
 std::string PlayMark(CodecId id) {
-  if (!DecodersHere() || !IsKnownCodec(id)) return "";
+  if (!IsKnownCodec(id)) return "";
   return std::string(" (") + Text(PlaysHere(id) ? TextPlaysHere : TextNoDecoderHere) + ")";
 }
 
 std::string PlayNote(CodecId id) {
-  if (!DecodersHere() || !IsKnownCodec(id)) return "";
+  if (!IsKnownCodec(id)) return "";
   return std::string("; ") + Text(PlaysHere(id) ? TextPlaysHere : TextNoDecoderHere);
 }
 
@@ -22,6 +22,7 @@ static const char* KindInWords(DecoderKind kind) {
     case DirectShowFilter: return "DirectShow";
     case DmoDecoder: return "DMO";
     case MediaFoundationTransform: return "Media Foundation";
+    case LibavcodecDecoder: return "libavcodec";
   }
   return "";
 }
@@ -32,6 +33,7 @@ static const char* KindName(DecoderKind kind) {
     case DirectShowFilter: return "directshow";
     case DmoDecoder: return "dmo";
     case MediaFoundationTransform: return "mediafoundation";
+    case LibavcodecDecoder: return "libavcodec";
   }
   return "";
 }
@@ -45,7 +47,10 @@ static std::string MeritText(uint32_t merit) {
 std::string DecodersLine(CodecId id) {
   const std::vector<Decoder>& decoders = DecodersOf(id);
   std::string line = std::string(DisplayName(id)) + " (" + HandlerText(id) + "): ";
-  if (decoders.empty()) return line + Text(TextNoDecoderHere);
+  if (decoders.empty()) {
+    const char* why = WhyNoDecoder(id, RunLanguage == Russian);
+    return line + Text(TextNoDecoderHere) + (*why ? std::string(": ") + why : "");
+  }
   line += Text(PlaysHere(id) ? TextPlaysHere : TextNoDecoderPlayersPick);
   for (size_t i = 0; i < decoders.size(); i++) {
     const Decoder& d = decoders[i];
@@ -71,12 +76,13 @@ static std::string DecodersArray(CodecId id) {
 }
 
 std::string DecodersJson(CodecId id) {
+  const char* why = WhyNoDecoder(id, RunLanguage == Russian);
   return "{\"codec\":" + JsonString(DisplayName(id)) + ",\"handler\":" + JsonString(HandlerText(id)) +
-         ",\"plays\":" + (PlaysHere(id) ? "true" : "false") + ",\"decoders\":" + DecodersArray(id) + "}";
+         ",\"plays\":" + (PlaysHere(id) ? "true" : "false") + ",\"decoders\":" + DecodersArray(id) +
+         ",\"why\":" + (*why ? JsonString(why) : "null") + "}";
 }
 
 std::string DecodersMember(const std::vector<CodecId>& codecs) {
-  if (!DecodersHere()) return "";
   std::string json = ",\"decoders\":{";
   std::vector<CodecId> named;
   for (CodecId id : codecs) {

@@ -63,20 +63,29 @@ static CodecId CodecNow(const FileReport& r, const VideoStream& v) {
   return StreamWritten(r, v) ? v.Becomes : v.Codec;
 }
 
+// The stream's codes once the run's changes are made.
+static StreamCodes CodesAfterChanges(const FileReport& r, const VideoStream& v) {
+  StreamCodes after = v.Codes;
+  for (const CodeChange& c : r.Found.Changes) {
+    if (after.HasHandler && c.Offset == after.HandlerOffset) after.Handler = c.After;
+    if (after.HasCompression && c.Offset == after.CompressionOffset) after.Compression = c.After;
+  }
+  return after;
+}
+
 // The stream's codes as the file holds them now: as read, with whatever
 // the run wrote in their place.
 static StreamCodes CodesNow(const FileReport& r, const VideoStream& v) {
-  StreamCodes now = v.Codes;
-  if (!Wrote(r)) return now;
-  for (const CodeChange& c : r.Found.Changes) {
-    if (now.HasHandler && c.Offset == now.HandlerOffset) now.Handler = c.After;
-    if (now.HasCompression && c.Offset == now.CompressionOffset) now.Compression = c.After;
-  }
-  return now;
+  return Wrote(r) ? CodesAfterChanges(r, v) : v.Codes;
 }
 
 static std::string CodeOrNone(bool has, const FourCC& code) {
   return has ? CodeForOutput(code) : Text(TextNoCode);
+}
+
+// "div3, DIV3".
+static std::string CodePair(const StreamCodes& s) {
+  return CodeOrNone(s.HasHandler, s.Handler) + ", " + CodeOrNone(s.HasCompression, s.Compression);
 }
 
 // The codes that told the codec; where `marked`, whether it plays here.
@@ -98,7 +107,11 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
       if (!IsKnownCodec(codec)) return Text(TextUnknownCodec) + CodesInWords(v);
       return Name(codec) + CodesInWords(v, true) + "; " + Text(TextOffers) + ": " + OfferNames(codec, true);
     case StreamToWrite:
-    case StreamRestored: return Name(codec) + " -> " + Name(v.Becomes);
+    case StreamRestored:
+      if (v.Becomes != codec) return Name(codec) + " -> " + Name(v.Becomes);
+      // The same codec, other codes: the table's, or an undo's.
+      return Name(codec) + ", " + Text(v.Verdict == StreamRestored ? TextCodesPutBack : TextTablesCodes) +
+             " " + CodePair(CodesAfterChanges(r, v)) + " (" + Text(TextWere) + " " + CodePair(v.Codes) + ")";
     case StreamAlready:
       // No one codec asked: --to playable, and this one plays.
       if (r.Asked == NoCodec) return std::string(Text(TextAlreadyPlays)) + " " + Name(codec);
@@ -312,8 +325,7 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   json += ",\"codes\":" + JsonCodes(now);
   json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
           JsonOffset(now.HasCompression, now.CompressionOffset) + "]";
-  if (DecodersHere() && IsKnownCodec(codec))
-    json += ",\"plays_here\":" + std::string(PlaysHere(codec) ? "true" : "false");
+  if (IsKnownCodec(codec)) json += ",\"plays_here\":" + std::string(PlaysHere(codec) ? "true" : "false");
   return json + ",\"result\":" + JsonString(StreamResult(r, v)) + "}";
 }
 

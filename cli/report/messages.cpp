@@ -57,6 +57,9 @@ static constexpr TextRow Texts[] = {
     {TextNoVideoStream, "no video stream", "в файле нет видеопотока"},
     {TextDryRun, "dry run, nothing written", "пробный запуск, ничего не записано"},
     {TextAlready, "already", "уже"},
+    {TextTablesCodes, "the table's codes", "коды таблицы"},
+    {TextCodesPutBack, "codes put back", "возвращены коды"},
+    {TextWere, "were", "были"},
     {TextCannotBecome, "cannot become", "нельзя сменить на"},
     {TextLeftUnchanged, "left unchanged", "файл не изменён"},
     {TextNotRegularFile, "not a regular file; left alone", "не обычный файл; пропущен"},
@@ -108,11 +111,6 @@ static constexpr TextRow Texts[] = {
     {TextBadJobs, "-j takes a whole number of files at once, from 1 to ",
      "-j принимает число файлов одновременно, от 1 до "},
     {TextLogNeedsFile, "--log needs a file name", "после --log нужно имя файла"},
-    {TextDecodersAreWindows,
-     "--decoders and --to playable are for Windows, whose decoders vary; players on this system use "
-     "libavcodec, which takes every codec of the family but Angel Potion V2",
-     "--decoders и --to playable работают в Windows, где декодеры бывают разные; проигрыватели этой "
-     "системы пользуются libavcodec, который принимает все кодеки семейства, кроме Angel Potion V2"},
     {TextCannotReadLog, "cannot read the log", "не удаётся прочитать журнал"},
     {TextNoRecordsIn, "no records in", "нет записей в"},
     {TextWithJson, "was it written with --json?", "он записан с --json?"},

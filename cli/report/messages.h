@@ -34,6 +34,9 @@ enum TextId {
   TextNoVideoStream,
   TextDryRun,
   TextAlready,
+  TextTablesCodes,  // "{codec}, the table's codes {codes} (were {codes})"
+  TextCodesPutBack,  // the same, by an undo
+  TextWere,
   TextCannotBecome,  // "{codec} cannot become {asked}"
   TextLeftUnchanged,
   TextNotRegularFile,
@@ -80,7 +83,6 @@ enum TextId {
   TextUndoAlone,
   TextBadJobs,  // followed by the most jobs
   TextLogNeedsFile,
-  TextDecodersAreWindows,
   TextCannotReadLog,
   TextNoRecordsIn,  // followed by the log's name
   TextWithJson,     // ... and the question whether it was written with --json

@@ -124,13 +124,51 @@ TEST(Cli, SwitchesWithinTheFamilyOnly) {
   EXPECT_EQ(ReadAll(b), v3);
 }
 
+// A file of the codec asked is done: left as it is where its codes are the
+// table's, else given the table's codes (so that the dialog, which knows
+// only those, takes it), which an undo takes back.
 TEST(Cli, FileThatAlreadyDeclaresTheTargetCountsAsDone) {
-  Bytes v3 = AviHeader("div3", "DIV3");
-  std::string file = MakeFile("already.avi", v3);
-  ProgramRun run = Cli({"--to", "DivX V3 Low", file});
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Out, file + ": already DivX V3 Low\n");
-  EXPECT_EQ(ReadAll(file), v3);
+  struct Case {
+    const char* Handler;
+    const char* Compression;
+    std::vector<std::string> Options;
+    const char* Says;
+    const char* Now[2];
+  };
+  const Case cases[] = {
+      {"div3", "DIV3", {}, "already DivX V3 Low", {"div3", "DIV3"}},
+      {"DIV3", "DIV3", {}, "DivX V3 Low, the table's codes div3, DIV3 (were DIV3, DIV3)", {"div3", "DIV3"}},
+      {"3VID", "DIV3", {}, "DivX V3 Low, the table's codes div3, DIV3 (were 3VID, DIV3)", {"div3", "DIV3"}},
+      {"DIV3",
+       "DIV3",
+       {"-n"},
+       "DivX V3 Low, the table's codes div3, DIV3 (were DIV3, DIV3) (dry run, nothing written)",
+       {"DIV3", "DIV3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Handler) + (c.Options.empty() ? "" : " -n"));
+    Bytes original = AviHeader(c.Handler, c.Compression);
+    std::string file = MakeFile("already.avi", original);
+    std::vector<std::string> args = c.Options;
+    args.insert(args.end(), {"--to", "DivX V3 Low", file});
+    ProgramRun run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, file + ": " + c.Says + "\n");
+    EXPECT_EQ(ReadAll(file), WithCodes(original, c.Now[0], c.Now[1]));
+
+    // In JSON a switch like any other, which --undo takes back.
+    MakeFile("already.avi", original);
+    args.insert(args.begin(), "--json");
+    std::string log = MakeFile("already.json", Bytes());
+    ProgramRun json = Cli(args);
+    MakeFile("already.json", Bytes(json.Out.begin(), json.Out.end()));
+    ProgramRun undo = Cli({"--undo", log});
+    if (c.Options.empty() && std::string(c.Handler) != "div3") {
+      EXPECT_NE(json.Out.find("\"result\":\"switched\""), std::string::npos) << json.Out;
+      EXPECT_EQ(undo.ExitCode, 0) << undo.Out << undo.Err;
+    }
+    EXPECT_EQ(ReadAll(file), original);
+  }
 }
 
 // Muxers write upper-case handler codes; they are recognised in any letter
@@ -827,7 +865,7 @@ TEST(Cli, WalkReportsPipesAndDevicesAndKeepsPathsTidy) {
 
   ProgramRun run = Cli({"-r", walk + "/"});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(Lines(run.Out),
+  EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)),
             (std::vector<std::string>{
                 a + ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2",
                 walk + "/device.avi: not a regular file; left alone",
@@ -849,7 +887,7 @@ TEST(Cli, WalkReportsAFolderItCannotRead) {
   ProgramRun run = Cli({"-r", walk}, nobody);
   chmod((walk + "/locked").c_str(), 0755);
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(Lines(run.Out),
+  EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)),
             (std::vector<std::string>{
                 a + ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2",
                 walk + "/locked: cannot read this folder",

@@ -40,7 +40,8 @@ check "--to divx v3" "$(complete_words --to 'divx v3')" "$(lines 'DivX\ V3\ Low'
 check "--to Mi" "$(complete_words --to Mi)" \
   "$(lines 'Microsoft\ MPEG4\ V1' 'Microsoft\ MPEG4\ V2' 'Microsoft\ MPEG4\ V3')"
 check "--to ap" "$(complete_words --to ap)" "$(lines ap41 ap42)"
-check "--to: all nine, twice" "$(complete_words --to '' | wc -l)" "18"
+check "--to: all nine, twice, and playable" "$(complete_words --to '' | wc -l)" "19"
+check "--to p" "$(complete_words --to p)" "playable"
 check "--lang" "$(complete_words --lang '')" "$(lines en ru)"
 check "--lang r" "$(complete_words --lang r)" "ru"
 check "-j: a number, nothing offered" "$(complete_words -j '')" ""

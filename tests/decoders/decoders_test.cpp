@@ -2,8 +2,9 @@
 // playable. On Windows the test registers decoders of each kind in the
 // test's own Wine prefix (a prefix of this test alone, in which Wine itself
 // has none for the family), sees each found and each file switched to the
-// codec a decoder takes, and removes them again. Elsewhere decoders are no
-// matter of the program's.
+// codec a decoder takes, and removes them again. Elsewhere players decode
+// with libavcodec, whose mapping the program knows (and libavcodec_test.sh
+// checks against this machine's FFmpeg).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -16,15 +17,34 @@
 using nlohmann::json;
 
 #ifndef _WIN32
-TEST(Decoders, AreAWindowsMatter) {
-  std::string file = MakeFile("decoders.avi", AviHeader("div3", "DIV3"));
-  for (std::vector<std::string> args : {std::vector<std::string>{"--decoders"}, {"--to", "playable", file}}) {
-    ProgramRun run = Cli(args);
-    EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_NE(run.Err.find("--decoders and --to playable are for Windows"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("libavcodec"), std::string::npos);
-  }
-  EXPECT_EQ(ReadAll(file), AviHeader("div3", "DIV3"));
+TEST(Decoders, AreLibavcodecsElsewhere) {
+  ProgramRun listed = Cli({"--decoders"});
+  EXPECT_EQ(listed.ExitCode, 0);
+  EXPECT_NE(listed.Out.find("DivX V3 Low (div3): plays here: msmpeg4 (libavcodec, takes DIV3)\n"),
+            std::string::npos)
+      << listed.Out;
+  EXPECT_NE(listed.Out.find("DivX V1 (div1): no decoder here: libavcodec takes DIV1 for MPEG-4 Part 2"),
+            std::string::npos);
+  ProgramRun russian = CliIn("ru", {"--decoders"});
+  EXPECT_NE(
+      russian.Out.find("Angel Potion V2 (ap42): здесь нет декодера: libavcodec не знает декодера для AP42"),
+      std::string::npos)
+      << russian.Out;
+
+  // Show mode marks each codec as on Windows; --to playable takes DivX V1
+  // to Microsoft MPEG4 V1 and Angel Potion V2 to Microsoft MPEG4 V2, and
+  // leaves what plays.
+  std::string v1 = MakeFile("decoders-div1.avi", AviHeader("div1", "DIV1"));
+  std::string v2 = MakeFile("decoders-ap42.avi", AviHeader("ap42", "AP42"));
+  std::string v3 = MakeFile("decoders-div3.avi", AviHeader("DIV3", "DIV3"));
+  EXPECT_EQ(Cli({v1}).Out, v1 + ": DivX V1 (codes div1, DIV1; no decoder here); offers: Microsoft MPEG4 V1 "
+                                "(plays here)\n");
+  ProgramRun run = Cli({"--to", "playable", v1, v2, v3});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, v1 + ": DivX V1 -> Microsoft MPEG4 V1\n" + v2 +
+                         ": Angel Potion V2 -> Microsoft MPEG4 V2\n" + v3 +
+                         ": already plays here: DivX V3 Low\n");
+  EXPECT_EQ(ReadAll(v3), AviHeader("DIV3", "DIV3")) << "a stream that plays keeps its codes";
 }
 #else
 #undef _WIN32_WINNT

@@ -225,6 +225,50 @@ TEST(SwitchWalked, WritesOnlyTheCodesAStreamHas) {
   }
 }
 
+// A stream of the very codec asked whose codes are not the table's gets the
+// table's, those that differ only; one whose codes are the table's is left.
+// With a target for each codec (to the one that plays), a stream of its
+// own target keeps its codes.
+TEST(SwitchWalked, GivesAStreamOfTheCodecAskedTheTablesCodes) {
+  static const CodecId StayDivx3Low[CodecCount] = {NoCodec,       MsMpeg4V1,     MsMpeg4V2, MsMpeg4V3,
+                                                   DivxV1,        DivxV2,        DivxV3Low, DivxV3Fast,
+                                                   AngelPotionV1, AngelPotionV2, NoCodec};
+  struct Case {
+    const char* Handler;
+    const char* Compression;
+    const CodecId* ByCodec;
+    StreamVerdict Verdict;
+    const char* Now[2];  // the handler and compression code after it
+    size_t Changes;
+  };
+  const Case cases[] = {
+      {"DIV3", "DIV3", nullptr, StreamToWrite, {"div3", "DIV3"}, 1},  // ffmpeg's capitals
+      {"3VID", "DIV3", nullptr, StreamToWrite, {"div3", "DIV3"}, 1},  // VLC's reversed handler
+      {"div3", "div3", nullptr, StreamToWrite, {"div3", "DIV3"}, 1},
+      {"\0\0\0\0", "div3", nullptr, StreamToWrite, {"div3", "DIV3"}, 2},  // no handler, told by the format
+      {"div3", "DIV3", nullptr, StreamAlready, {"div3", "DIV3"}, 0},
+      {"DIV3", "DIV3", StayDivx3Low, StreamAlready, {"DIV3", "DIV3"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Handler) + "/" + c.Compression +
+                 (c.ByCodec ? ", a target for each codec" : ""));
+    Bytes original = Riff({List("hdrl", {MainHeader(), VideoList(c.Handler, c.Compression)}), Movie()});
+    std::string path = MakeFile("table-codes.avi", original);
+    HeaderFindings found;
+    SwitchHeader(path.c_str(), SwitchRequest{DivxV3Low, false, false, false, c.ByCodec}, &found);
+    EXPECT_EQ(found.Status, Done);
+    ASSERT_EQ(found.Video.size(), 1u);
+    EXPECT_EQ(found.Video[0].Verdict, c.Verdict);
+    EXPECT_EQ(found.Changes.size(), c.Changes);
+    Bytes now = ReadAll(path);
+    EXPECT_EQ(CodeAt(now, found.Video[0].Codes.HandlerOffset), c.Now[0]);
+    EXPECT_EQ(CodeAt(now, found.Video[0].Codes.CompressionOffset), c.Now[1]);
+    HeaderFindings undone;
+    RestoreCodes(path.c_str(), found.Changes, false, &undone);
+    EXPECT_EQ(ReadAll(path), original) << "undone exactly";
+  }
+}
+
 // Streams whose codes lie within 4 KiB of each other are written in one
 // write; these two lie further apart, in two writes. Whichever fails, even
 // in part, every code goes back.

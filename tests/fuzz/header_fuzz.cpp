@@ -202,7 +202,9 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
     }
     CodecId codec = OracleCodec(before, s);
     if (found.Video[i].Codec != codec) Fail("the walk recognised another codec");
-    if (request.Target == NoCodec || request.DryRun || !IsOffered(codec, request.Target)) continue;
+    // A stream of the target itself gets the table's codes too.
+    bool switched = IsOffered(codec, request.Target) || codec == request.Target;
+    if (request.Target == NoCodec || request.DryRun || !switched) continue;
     CodecCodes to = CodesFor(request.Target);
     if (s.HasHandler) memcpy(&expected[s.Handler], to.Handler.Bytes, 4);
     if (s.HasCompression) memcpy(&expected[s.Compression], to.Compression.Bytes, 4);

@@ -109,9 +109,10 @@ TEST(LogOrder, NoFileIsWrittenBeforeItsLineIsOnStorage) {
   const int Files = 40;
   // One at a time, every file is planned while the first flush is held,
   // and their lines go to storage together: a flush for the first file's
-  // line, and one for all the others.
+  // line, one for the others (the hold ends once the last file is open,
+  // which may be just before its line is appended: then one more for it).
   const OrderCase cases[] = {
-      {"one at a time", 0, true, 2},
+      {"one at a time", 0, true, 3},
       {"-j 8, waiting in Commit", 8, false, 0},
   };
   for (const OrderCase& c : cases) {

@@ -1,0 +1,35 @@
+// How libavcodec (FFmpeg), which players on Linux and the BSDs decode with,
+// takes each of the nine codecs. It picks its decoder by the stream
+// format's compression code alone, so a codec plays there exactly when its
+// compression code (the table's, in capitals) maps to a decoder of the
+// family. As FFmpeg maps the codes (libavformat's riff.c): MPG4 to its
+// MPEG-4 V1 decoder, MP42 and DIV2 to V2, MP43, DIV3 and AP41 to V3; DIV1
+// to MPEG-4 Part 2, which cannot decode such a stream; AP42 to nothing.
+#pragma once
+
+#include "codec_table.h"
+#include "table_rows.h"
+
+struct LibavcodecRow {
+  CodecId Id;
+  const char* Decoder;  // the decoder's name in libavcodec, or null: it does not play
+  // Why not, where it does not: English, then Russian.
+  const char* WhyNotInEnglish;
+  const char* WhyNotInRussian;
+};
+
+inline constexpr LibavcodecRow LibavcodecTable[CodecCount] = {
+    {NoCodec, nullptr, "", ""},
+    {MsMpeg4V1, "msmpeg4v1", "", ""},
+    {MsMpeg4V2, "msmpeg4v2", "", ""},
+    {MsMpeg4V3, "msmpeg4", "", ""},
+    {DivxV1, nullptr, "libavcodec takes DIV1 for MPEG-4 Part 2, whose decoder cannot read it",
+     "libavcodec принимает DIV1 за MPEG-4 Part 2, чей декодер его не читает"},
+    {DivxV2, "msmpeg4v2", "", ""},
+    {DivxV3Low, "msmpeg4", "", ""},
+    {DivxV3Fast, "msmpeg4", "", ""},
+    {AngelPotionV1, "msmpeg4", "", ""},
+    {AngelPotionV2, nullptr, "libavcodec knows no decoder for AP42", "libavcodec не знает декодера для AP42"},
+    {UnknownCodec, nullptr, "", ""},
+};
+static_assert(RowsInOrder(LibavcodecTable, CodecCount), "one row for each CodecId, in order");
