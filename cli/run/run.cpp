@@ -49,7 +49,9 @@ FileHooks HooksFor(RunState* run, uint64_t number, const std::string& path, cons
   FileHooks hooks;
   bool seam = TestStopConcerns(number);
   if (seam) {
-    hooks.Opened = [&opened, number](FileHandle file) {
+    // A copy: the caller's hook may be a temporary that is gone by the time
+    // the file is opened.
+    hooks.Opened = [opened, number](FileHandle file) {
       if (opened) opened(file);
       AtTestStop(StopOnceOpened, number);
     };

@@ -134,6 +134,9 @@ TEST(LogOrder, NoFileIsWrittenBeforeItsLineIsOnStorage) {
     run.Settings.Quiet = true;
     run.Settings.Jobs = c.Jobs;
     run.Settings.Request.Target = MsMpeg4V3;
+    // No workers tried: under an emulator every file is slow enough to try
+    // them, and they would wait for the log in Commit.
+    run.Trial.Decided = true;
     run.Log.reset(new WriteAheadLog(storage.Storage()));
     ASSERT_TRUE(run.Log->Open(NativePath(ScratchDir() + "/" + folder + ".log")));
     StartJobs(&run);

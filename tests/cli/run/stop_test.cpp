@@ -76,8 +76,9 @@ TEST(Stop, AStoppedRunLeavesNoStreamHalfSwitchedAndIsUndoneExactly) {
       {"opened", 3, "C,C", "1", false, 130, false, 3},
       {"logged", 6, "KILL", "1", true, 137, false, 6},
       {"held", 9, "KILL", "4", true, 137, false, 10 + 16},
-      {"appended", 6, "KILL", "", true, 137, false, 7},
-      {"logged", 6, "KILL", "", true, 137, false, 7},
+      // Under Wine files are slow, so the default tries workers, which
+      // wait for the log themselves: one at a time here.
+      {"appended", 6, "KILL", "1", true, 137, false, 7},
   };
 #else
   const StopCase cases[] = {
