@@ -45,10 +45,12 @@ int CommandLineMain(int argc, char** argv) {
   // it does not start.
   if (!s.LogPath.empty()) {
     run.Log.reset(new WriteAheadLog);
-    if (!run.Log->Open(s.LogPath)) {
+    OpenFailure why;
+    if (!run.Log->Open(s.LogPath, &why)) {
+      std::string reason = LogNotOpenedInWords(why);
       Print(&run, stderr,
-            "mpeg4switch-cli: " + std::string(Text(TextCannotOpenLog)) + " '" + s.LogPath + "'\n" +
-                Text(TextTryHelp) + "\n");
+            "mpeg4switch-cli: " + std::string(Text(TextCannotOpenLog)) + " '" + s.LogPath + "'" +
+                (reason.empty() ? "" : ": " + reason) + "\n" + Text(TextTryHelp) + "\n");
       return Finish(&run, 2);
     }
   }

@@ -63,21 +63,30 @@ static bool ReadJobs(const char* text, int* jobs) {
   return true;
 }
 
-// The codecs by family, a line each, with their handler codes: for --help
-// and for an unknown name. A family's line starts at its first codec in the
-// table.
+// The width --help keeps within: a terminal's narrowest.
+const size_t HelpColumns = 80;
+
+// The codecs by family, with their handler codes: for --help and for an
+// unknown name. A family starts a line at its first codec in the table, and
+// goes on, indented, where the line would be too long.
 static std::string CodecList() {
   std::string text;
   for (CodecId id = FirstCodec; id <= LastCodec; id++) {
     bool first = true;
     for (CodecId before = FirstCodec; before < id; before++) first = first && !SameFamily(before, id);
     if (!first) continue;
-    text += " ";
+    std::string line = " ";
     for (CodecId member = id; member <= LastCodec; member++) {
       if (!SameFamily(id, member)) continue;
-      text += std::string(member == id ? " " : ", ") + DisplayName(member) + " (" + HandlerText(member) + ")";
+      std::string item = std::string(DisplayName(member)) + " (" + HandlerText(member) + ")";
+      if (member != id) line += ",";
+      if (line.size() + 1 + item.size() > HelpColumns) {
+        text += line + "\n";
+        line = "   ";
+      }
+      line += " " + item;
     }
-    text += "\n";
+    text += line + "\n";
   }
   return text;
 }
@@ -157,6 +166,31 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
   return RunFiles;
 }
 
+// How a run is stopped, as this system stops it.
+static std::string Stopping() {
+#ifdef _WIN32
+  if (RunLanguage == Russian) {
+    return "Ctrl+C, Ctrl+Break или закрытие окна не даёт начать новые файлы, начатые\n"
+           "заканчиваются и выводятся, затем итог; код выхода 130 после Ctrl+C, 149 после\n"
+           "Ctrl+Break, 129 после закрытия окна, 143 при выходе из системы или её\n"
+           "завершении. Второе такое событие прерывает сразу.\n";
+  }
+  return "Ctrl+C, Ctrl+Break or closing the window starts no new file, finishes and\n"
+         "prints those under way, then the summary; the status is 130 after Ctrl+C,\n"
+         "149 after Ctrl+Break, 129 when the window was closed, 143 at logoff or\n"
+         "shutdown. A second one ends the run at once.\n";
+#else
+  if (RunLanguage == Russian) {
+    return "Ctrl+C (SIGINT, SIGTERM, SIGHUP) не даёт начать новые файлы, начатые\n"
+           "заканчиваются и выводятся, затем итог; код выхода 128 + номер сигнала\n"
+           "(130 после Ctrl+C). Второй сигнал прерывает сразу.\n";
+  }
+  return "Ctrl+C (SIGINT, SIGTERM, SIGHUP) starts no new file, finishes and prints\n"
+         "those under way, then the summary; the status is 128 + the signal (130 after\n"
+         "Ctrl+C). A second signal ends the run at once.\n";
+#endif
+}
+
 std::string Usage() {
   std::string jobs = std::to_string(DefaultJobs);
   std::string codecList = CodecList();
@@ -169,9 +203,12 @@ std::string Usage() {
            "\n"
            "  --to КОДЕК     переключить каждый видеопоток, кодек которого можно сменить на\n"
            "                 КОДЕК: имя, как в списке окна (\"Microsoft MPEG4 V3\"), или код\n"
-           "                 (mp43), в любом регистре. В Windows --to playable: на первый\n"
-           "                 кодек семейства, для которого здесь есть декодер\n"
-           "  --decoders     (Windows) какие установленные декодеры принимают каждый кодек\n"
+           "                 (mp43), в любом регистре; поток самого КОДЕКА получает коды\n"
+           "                 таблицы. --to playable: на первый кодек семейства, который\n"
+           "                 здесь воспроизводится\n"
+           "  --decoders     какие декодеры здесь принимают каждый кодек: в Windows\n"
+           "                 установленные, в других системах декодеры libavcodec, по коду\n"
+           "                 формата\n"
            "  --strict       правила окна: коды только первого потока, в байтах 112 и 188,\n"
            "                 запись только при обычном устройстве заголовка, коды только\n"
            "                 в регистре таблицы\n"
@@ -205,9 +242,8 @@ std::string Usage() {
            "\n"
            "Код выхода: 0, если каждый файл показан с одним из девяти кодеков,\n"
            "переключён или восстановлен; 1, если хоть один нет; 2 при ошибке в параметрах;\n"
-           "3, если вывод не удалось записать. Ctrl+C (SIGINT, SIGTERM, SIGHUP) не даёт\n"
-           "начать новые файлы, начатые заканчиваются и выводятся, затем итог; код выхода\n"
-           "128 + номер сигнала (130 после Ctrl+C). Второй сигнал прерывает сразу.\n";
+           "3, если вывод не удалось записать.\n" +
+           Stopping();
   }
   return "Usage: mpeg4switch-cli [OPTIONS] FILE...\n"
          "       mpeg4switch-cli [-n] [--json] --undo LOG\n"
@@ -217,9 +253,11 @@ std::string Usage() {
          "\n"
          "  --to CODEC     switch each video stream whose codec offers CODEC: a codec name\n"
          "                 as the dialog lists it (\"Microsoft MPEG4 V3\") or its handler\n"
-         "                 code (mp43), in any letter case. On Windows, --to playable: to\n"
-         "                 the first codec of its family that a decoder here takes\n"
-         "  --decoders     (Windows) which installed decoders take each codec\n"
+         "                 code (mp43), in any letter case; a stream of CODEC itself gets\n"
+         "                 the table's codes. --to playable: to the first codec of its\n"
+         "                 family that plays here\n"
+         "  --decoders     which decoders here take each codec: on Windows the installed\n"
+         "                 ones, elsewhere libavcodec's, by the format code\n"
          "  --strict       the dialog's rules: the first stream's codes only, at bytes 112\n"
          "                 and 188, written only in a header laid out as usual, and\n"
          "                 recognised only in the table's letter case\n"
@@ -231,7 +269,7 @@ std::string Usage() {
          "                 and flush it to storage: --undo FILE puts everything back,\n"
          "                 even after a crash or a kill\n"
          "  -n, --dry-run  say what would be done, and write nothing\n"
-         "  -r             take the *.avi files in the folders given, and in their subfolders\n"
+         "  -r             take the *.avi files in the folders given and their subfolders\n"
          "  -q, --quiet    print only problems\n"
          "  -j, --jobs N   work on up to N files at once, which pays on network storage;\n"
          "                 the output is the same, in the same order. Without -j: up to\n"
@@ -253,7 +291,6 @@ std::string Usage() {
          "\n"
          "Exit status: 0 when every file was shown with one of the nine codecs,\n"
          "switched or restored, 1 when any was not, 2 for a usage error, 3 when the\n"
-         "output could not be written. Ctrl+C (SIGINT, SIGTERM, SIGHUP) starts no new\n"
-         "file, finishes and prints those under way, then the summary; the status is\n"
-         "128 + the signal (130 after Ctrl+C). A second signal ends the run at once.\n";
+         "output could not be written.\n" +
+         Stopping();
 }

@@ -14,11 +14,17 @@ _mpeg4switch_cli_help() {
 # when what is typed has a capital. "playable" where this system can look up
 # its decoders.
 _mpeg4switch_cli_codecs() {
-  local program=$1 typed=$2 line entry name code lower
+  local program=$1 typed=$2 line name code lower codecs=
   lower=${typed,,}
   while IFS= read -r line; do
+    # The lines after "Codecs, by family..." up to a blank one:
     # "  Microsoft MPEG4 V1 (mpg4), DivX V1 (div1)"
-    [[ $line =~ ^\ \ [A-Z].*\([a-z0-9]{4}\) ]] || continue
+    if [[ $line == Codecs* ]]; then
+      codecs=1
+      continue
+    fi
+    [ -n "$codecs" ] || continue
+    [ -n "$line" ] || break
     while [[ $line =~ ([A-Za-z][A-Za-z0-9 ]*)\ \(([a-z0-9]{4})\)(.*) ]]; do
       name=${BASH_REMATCH[1]# }
       code=${BASH_REMATCH[2]}

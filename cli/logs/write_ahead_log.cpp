@@ -6,8 +6,10 @@ WriteAheadLog::~WriteAheadLog() {
   if (file_ != NoLog) Close();
 }
 
-bool WriteAheadLog::Open(const std::string& path) {
-  file_ = OpenLogFile(path);
+bool WriteAheadLog::Open(const std::string& path, OpenFailure* why) {
+  OpenFailure failure = NoOpenFailure;
+  file_ = OpenLogFile(path, &failure);
+  if (why) *why = failure;
   if (file_ == NoLog) return false;
   flusher_ = std::thread([this] { Flush(); });
   return true;

@@ -38,9 +38,9 @@ class WriteAheadLog {
   // Closes the file if Close did not.
   ~WriteAheadLog();
 
-  // Opens `path` to append to, making it if missing. Answers false if it
-  // cannot be opened.
-  bool Open(const std::string& path);
+  // Opens `path` to append to, making it if missing. Answers false, and
+  // why, if it cannot be opened.
+  bool Open(const std::string& path, OpenFailure* why = nullptr);
   // Writes what is left and flushes it; answers whether every line reached
   // the file.
   bool Close();

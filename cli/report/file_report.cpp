@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "decoders.h"
+#include "fixed_offsets.h"
 #include "logs/log_fields.h"
 #include "report/decoder_report.h"
 #include "report/messages.h"
@@ -158,12 +159,38 @@ static std::string NotOpenedInWords(const HeaderFindings& found) {
   return Text(forReading ? TextNotFound : TextCannotWrite);
 }
 
-static std::string StatusInWords(const HeaderFindings& found, WriteRule rule) {
+std::string LogNotOpenedInWords(OpenFailure why) {
+  switch (why) {
+    case FileMissing: return Text(TextLogFolderMissing);  // the file is made where missing
+    case AccessDenied: return Text(TextNotWritableAccess);
+    case FileInUse: return Text(TextNotWritableInUse);
+    case FileIsFolder: return Text(TextIsAFolder);
+    case OtherOpenFailure:
+    case NoOpenFailure: break;
+  }
+  return "";
+}
+
+// The usual header ends with the compression code; a file that stops
+// before it holds no header a reader could use, by either rule.
+const int64_t UsualHeaderEnd = CompressionCodeOffset + 4;
+
+// Why a file could not be read: it is empty or too short to hold a header,
+// or a read failed.
+static TextId CannotReadInWords(const FileReport& r) {
+  if (r.Size == 0) return TextEmptyFile;
+  if (r.Size > 0 && r.Size < UsualHeaderEnd) return TextTooShort;
+  return TextCannotRead;
+}
+
+static std::string StatusInWords(const FileReport& r) {
+  const HeaderFindings& found = r.Found;
+  WriteRule rule = r.Rule;
   switch (found.Status) {
     case Done: return Text(TextUnknownCodec);
     case NotFound:
     case CannotWrite: return NotOpenedInWords(found);
-    case CannotRead: return Text(TextCannotRead);
+    case CannotRead: return Text(CannotReadInWords(r));
     case NotAvi: return Text(TextNotAvi);
     case NotWritten:
       if (rule == FixedOffsets) return Text(TextNotUsualLayout);
@@ -179,10 +206,17 @@ static std::string StatusInWords(const HeaderFindings& found, WriteRule rule) {
 // The reason a path could not be used, as one stable word for JSON; null
 // where there is none to give.
 static const char* ReasonName(const FileReport& r) {
-  if (r.Action == NotRegularFile) return "device";
+  if (r.Action == NotRegularFile)
+    return r.Kind == PipeFile ? "pipe" : r.Kind == LinkedFile ? "symlink" : "device";
   if (r.Action == FolderWithoutWalk) return "folder";
   if (r.Action == NotWrittenFile && r.Found.Status == Done) return "no-decoder";
-  if (!FileWasRead(r.Action) || (r.Found.Status != NotFound && r.Found.Status != CannotWrite)) return nullptr;
+  if (FileWasRead(r.Action) && r.Found.Status == CannotRead) {
+    TextId why = CannotReadInWords(r);
+    return why == TextEmptyFile ? "empty" : why == TextTooShort ? "too-short" : "read-failed";
+  }
+  bool opened = r.Action == UnreadableFolder ||
+                (FileWasRead(r.Action) && (r.Found.Status == NotFound || r.Found.Status == CannotWrite));
+  if (!opened) return nullptr;
   switch (r.Found.Why) {
     case FileMissing: return "not-found";
     case AccessDenied: return "access-denied";
@@ -191,6 +225,7 @@ static const char* ReasonName(const FileReport& r) {
     case OtherOpenFailure: return "other";
     case NoOpenFailure: break;
   }
+  if (r.Action == UnreadableFolder) return "other";
   return r.Found.Status == CannotWrite ? "write-failed" : "not-found";
 }
 
@@ -206,14 +241,14 @@ static std::string ActionMessage(const FileReport& r) {
     case WouldSwitch:
     case WouldRestore: return StreamsMessage(r) + " (" + Text(TextDryRun) + ")";
     case Failed:
-      if (r.Found.Status != Done) return StatusInWords(r.Found, r.Rule);
+      if (r.Found.Status != Done) return StatusInWords(r);
       return NoVideo(r) ? Text(TextNoVideoStream) : StreamsMessage(r);
     case NotWrittenFile:
       if (r.Log.NotLogged) return Text(TextNotLogged);
       // Read whole, but no stream had a codec to become (--to playable).
       if (r.Found.Status == Done) return StreamsMessage(r);
-      return StatusInWords(r.Found, r.Rule);
-    case NotRegularFile: return Text(TextNotRegularFile);
+      return StatusInWords(r);
+    case NotRegularFile: return Text(r.Kind == LinkedFile ? TextSymbolicLink : TextNotRegularFile);
     case FolderWithoutWalk: return Text(TextFolderWithoutWalk);
     case UnreadableFolder: return Text(TextUnreadableFolder);
     case ActionCount: break;

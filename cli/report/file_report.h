@@ -5,6 +5,7 @@
 
 #include "codec_table.h"
 #include "header_switch.h"
+#include "system/platform.h"
 
 enum FileAction {
   Shown,              // read, with one of the nine codecs
@@ -42,6 +43,8 @@ struct FileReport {
   CodecId Asked;         // the target, or NoCodec
   WriteRule Rule;
   LogMarks Log;
+  PathKind Kind = RegularFile;  // what the path is, where it was looked at
+  int64_t Size = -1;            // for CannotRead: the file's size, where known
 };
 
 // Whether the engine looked into the file, so Found tells what it holds.
@@ -61,6 +64,9 @@ bool ResultCarriesChanges(const std::string& result);
 
 // The action in words of the run's language, for the summary.
 const char* ActionLabel(FileAction action);
+
+// Why the --log file would not open, in words; "" where that is not known.
+std::string LogNotOpenedInWords(OpenFailure why);
 
 // One line of text, UTF-8, without the line end.
 std::string ReportLine(const FileReport& report);

@@ -34,12 +34,16 @@ enum TextId {
   TextNoVideoStream,
   TextDryRun,
   TextAlready,
-  TextTablesCodes,  // "{codec}, the table's codes {codes} (were {codes})"
+  TextTablesCodes,   // "{codec}, the table's codes {codes} (were {codes})"
   TextCodesPutBack,  // the same, by an undo
   TextWere,
   TextCannotBecome,  // "{codec} cannot become {asked}"
   TextLeftUnchanged,
   TextNotRegularFile,
+  TextSymbolicLink,  // a link met in a walk, not followed
+  TextEmptyFile,
+  TextTooShort,  // shorter than an AVI file's header
+  TextLogFolderMissing,
   TextFolderWithoutWalk,
   TextUnreadableFolder,
   TextAlreadyAsBefore,     // an undo found the file as it was before the run

@@ -19,6 +19,9 @@ bool UndoAll(RunState* run) {
   LogLines log;
   bool read = file && ReadLogLines(file, &log);
   if (file && !fromStdin) fclose(file);
+  // A stop ends a wait for the log (a FIFO, standard input): the run ends
+  // as stopped, without a word of the log.
+  if (!read && StopSignal()) return false;
   if (!read) {
     Print(run, stderr, "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + "\n");
     return false;
@@ -61,8 +64,8 @@ void SwitchAll(RunState* run) {
   const RunSettings& s = run->Settings;
   FolderVisitor visit;
   visit.File = [run](const std::string& path, PathKind kind) { SubmitFile(run, path, true, kind); };
-  visit.Unreadable = [run](const std::string& folder) {
-    FileReport report = FolderNotRead(folder, run->Settings.Request.Target);
+  visit.Unreadable = [run](const std::string& folder, OpenFailure why) {
+    FileReport report = FolderNotRead(folder, run->Settings.Request.Target, why);
     Submit(run, folder, [report](const FileHooks&) { return report; });
   };
   for (const std::string& path : s.Paths) {

@@ -27,13 +27,22 @@ static FileAction ActionOf(const HeaderFindings& found, bool switches, bool dryR
 // A path that is no file is reported without opening it; a missing file is
 // the engine's to report.
 static bool IsNoFile(PathKind kind, FileReport* r) {
+  r->Kind = kind;
   switch (kind) {
     case Folder: r->Action = FolderWithoutWalk; return true;
-    case OtherFile: r->Action = NotRegularFile; return true;
+    case DeviceFile:
+    case PipeFile:
+    case LinkedFile: r->Action = NotRegularFile; return true;
     case RegularFile:
     case MissingPath: break;
   }
   return false;
+}
+
+// A file that came short of a header: how short, to say why.
+static void NoteSize(const std::string& path, FileReport* r) {
+  uint64_t size;
+  if (r->Found.Status == CannotRead && FileSize(path, &size)) r->Size = (int64_t)size;
 }
 
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
@@ -42,6 +51,7 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
   FileReport r = {path, Shown, {NotFound, {}, {}, NoOpenFailure}, request.Target, rule, {}};
   if (IsNoFile(kind, &r)) return r;
   SwitchHeader(path.c_str(), request, &r.Found, hooks);
+  NoteSize(path, &r);
   r.Action = ActionOf(r.Found, request.Switches(), request.DryRun, rule);
   return r;
 }
@@ -51,12 +61,13 @@ FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& chan
   FileReport r = {path, Restored, {NotFound, {}, {}, NoOpenFailure}, NoCodec, UndoLog, {}};
   if (IsNoFile(kind, &r)) return r;
   RestoreCodes(path.c_str(), changes, dryRun, &r.Found, hooks);
+  NoteSize(path, &r);
   r.Action = ActionOf(r.Found, false, dryRun, UndoLog);
   return r;
 }
 
-FileReport FolderNotRead(const std::string& folder, CodecId asked) {
-  return {folder, UnreadableFolder, {NotFound, {}, {}, NoOpenFailure}, asked, WalkedHeader, {}};
+FileReport FolderNotRead(const std::string& folder, CodecId asked, OpenFailure why) {
+  return {folder, UnreadableFolder, {NotFound, {}, {}, why}, asked, WalkedHeader, {}};
 }
 
 void FinishHeldFile(FileReport* r, FileHandle held, bool write) {

@@ -21,7 +21,7 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
 void FinishHeldFile(FileReport* report, FileHandle held, bool write);
 
 // A folder that -r could not list.
-FileReport FolderNotRead(const std::string& folder, CodecId asked);
+FileReport FolderNotRead(const std::string& folder, CodecId asked, OpenFailure why);
 
 // Puts back the bytes an earlier switch replaced, as its log records them;
 // a file that holds them already is left as it is (AlreadyThere).

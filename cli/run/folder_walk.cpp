@@ -15,8 +15,9 @@ static bool IsAviName(const std::string& name) {
 
 void Walk(const std::string& folder, const FolderVisitor& visit) {
   std::vector<FolderEntry> entries;
-  if (!ListFolder(folder, &entries)) {
-    visit.Unreadable(folder);
+  OpenFailure why = NoOpenFailure;
+  if (!ListFolder(folder, &entries, &why)) {
+    visit.Unreadable(folder, why);
     return;
   }
   std::sort(entries.begin(), entries.end(),

@@ -10,8 +10,8 @@
 struct FolderVisitor {
   // A file to take: its path, and what the path reaches.
   std::function<void(const std::string& path, PathKind kind)> File;
-  // A folder that could not be listed.
-  std::function<void(const std::string& folder)> Unreadable;
+  // A folder that could not be listed, and why.
+  std::function<void(const std::string& folder, OpenFailure why)> Unreadable;
 };
 
 // Walks `folder`, and stops starting anything once the run is to stop.

@@ -38,7 +38,7 @@ void Report(RunState* run, FileReport report) {
   if (!run->Settings.Quiet || !ok) {
     Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");
     // Out at once: a run stopped any way loses no record of a file it wrote.
-    if (fflush(stdout) != 0) run->OutputFailed = true;
+    if (!FlushText(stdout)) run->OutputFailed = true;
   }
   // The record is made on the log's thread.
   if (report.Log.Logged) run->Log->Append([report = std::move(report)] { return ReportJson(report); });
@@ -200,7 +200,7 @@ void PrintSummary(RunState* run) {
 int Finish(RunState* run, int code) {
   if (run->Progress) run->Progress->End();
   // Buffered output that cannot be written shows only when it is flushed.
-  if (fflush(stdout) != 0 || ferror(stdout)) run->OutputFailed = true;
+  if (!FlushText(stdout)) run->OutputFailed = true;
   if (run->OutputFailed) {
     WriteText(stderr, std::string("mpeg4switch-cli: ") + Text(TextCannotWriteOutput) + "\n");
     return 3;

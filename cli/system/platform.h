@@ -8,11 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "file_access.h"
 #include "report/messages.h"
 
-enum PathKind { MissingPath, RegularFile, Folder, OtherFile };
+enum PathKind {
+  MissingPath,
+  RegularFile,
+  Folder,
+  DeviceFile,  // a device, or anything else that is no file
+  PipeFile,    // a FIFO or a socket
+  LinkedFile,  // met in a folder: a symbolic link (a reparse point) to a file, not followed
+};
 
+// What the path reaches, following links.
 PathKind ClassifyPath(const std::string& path);
+
+// The size of the file at `path`, following links; false where it cannot
+// be told.
+bool FileSize(const std::string& path, uint64_t* size);
 
 enum EntryKind {
   FolderItself,  // a real folder, to walk into
@@ -23,11 +36,17 @@ enum EntryKind {
 struct FolderEntry {
   std::string Name;
   EntryKind Kind;
-  PathKind Reaches;  // for OtherEntry: what the name reaches (for a link, what it leads to)
+  PathKind Reaches;  // for OtherEntry: what the name is (a link to a file: LinkedFile)
 };
 
-// The entries of a folder but "." and "..". Answers false if it cannot be read.
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries);
+// The entries of a folder but "." and "..". Answers false, and why, if it
+// cannot be read.
+bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, OpenFailure* why);
+
+// For the tests: the listing ignores the types the file system gives, as
+// where it keeps none (XFS without ftype, some network and FUSE file
+// systems), and each entry's type is asked of the entry itself.
+extern bool ListingKeepsNoTypes;
 
 std::string JoinPath(const std::string& folder, const std::string& name);
 
@@ -45,6 +64,10 @@ int CommandLineMain(int argc, char** argv);
 // Writes UTF-8 text to stdout or stderr so the terminal shows it right.
 // Answers false if it could not be written.
 bool WriteText(FILE* stream, const std::string& utf8);
+
+// Flushes what WriteText left buffered; answers false if it could not be
+// written.
+bool FlushText(FILE* stream);
 
 // Whether standard error is a terminal (on Windows a console), and
 // whether standard output is that same terminal.
@@ -89,7 +112,7 @@ size_t FilesToKeepOpen();
 // on demand (fdatasync; FlushFileBuffers on Windows).
 typedef intptr_t LogHandle;
 const LogHandle NoLog = -1;
-LogHandle OpenLogFile(const std::string& path);  // made if missing, appended to
+LogHandle OpenLogFile(const std::string& path, OpenFailure* why);  // made if missing, appended to
 bool AppendToLog(LogHandle log, const std::string& bytes);
 bool SyncLog(LogHandle log);
 void CloseLog(LogHandle log);

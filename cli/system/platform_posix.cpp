@@ -13,37 +13,66 @@
 
 #include "system/platform.h"
 
-PathKind ClassifyPath(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return MissingPath;
-  if (S_ISREG(st.st_mode)) return RegularFile;
-  if (S_ISDIR(st.st_mode)) return Folder;
-  return OtherFile;
+static PathKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return RegularFile;
+  if (S_ISDIR(mode)) return Folder;
+  if (S_ISFIFO(mode) || S_ISSOCK(mode)) return PipeFile;
+  return DeviceFile;
 }
 
+PathKind ClassifyPath(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? KindOf(st.st_mode) : MissingPath;
+}
+
+bool FileSize(const std::string& path, uint64_t* size) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  *size = (uint64_t)st.st_size;
+  return true;
+}
+
+static OpenFailure FailureOf(int error) {
+  switch (error) {
+    case ENOENT: return FileMissing;
+    case EACCES:
+    case EPERM: return AccessDenied;
+    case EISDIR: return FileIsFolder;
+    default: return OtherOpenFailure;
+  }
+}
+
+bool ListingKeepsNoTypes = false;
+
 // What an entry is, from the type the folder listing gives where the file
-// system keeps one; else from the entry itself.
+// system keeps one; else from the entry itself. A link is not followed: a
+// link to a folder is left out, one to anything else is LinkedFile.
 static FolderEntry Entry(const std::string& folder, const struct dirent* e) {
   std::string name = e->d_name;
-  switch (e->d_type) {
+  switch (ListingKeepsNoTypes ? (int)DT_UNKNOWN : (int)e->d_type) {
     case DT_DIR: return {name, FolderItself, MissingPath};
     case DT_REG: return {name, OtherEntry, RegularFile};
+    case DT_FIFO:
+    case DT_SOCK: return {name, OtherEntry, PipeFile};
     case DT_LNK:
     case DT_UNKNOWN: break;
-    default: return {name, OtherEntry, OtherFile};
+    default: return {name, OtherEntry, DeviceFile};
   }
   std::string full = JoinPath(folder, name);
   struct stat st;
   if (lstat(full.c_str(), &st) != 0) return {name, OtherEntry, MissingPath};
   if (S_ISDIR(st.st_mode)) return {name, FolderItself, MissingPath};
-  if (!S_ISLNK(st.st_mode)) return {name, OtherEntry, S_ISREG(st.st_mode) ? RegularFile : OtherFile};
-  PathKind target = ClassifyPath(full);
-  return {name, target == Folder ? LinkToFolder : OtherEntry, target};
+  if (!S_ISLNK(st.st_mode)) return {name, OtherEntry, KindOf(st.st_mode)};
+  bool toFolder = ClassifyPath(full) == Folder;
+  return {name, toFolder ? LinkToFolder : OtherEntry, toFolder ? MissingPath : LinkedFile};
 }
 
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
+bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, OpenFailure* why) {
   DIR* dir = opendir(path.c_str());
-  if (!dir) return false;
+  if (!dir) {
+    *why = FailureOf(errno);
+    return false;
+  }
   while (struct dirent* e = readdir(dir)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
@@ -61,7 +90,25 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 FILE* OpenFile(const std::string& path, const char* mode) { return fopen(path.c_str(), mode); }
 
 bool WriteText(FILE* stream, const std::string& utf8) {
-  return fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
+  // A signal may end a write that waits (a full pipe) with EINTR: what is
+  // left is written on.
+  for (size_t put = 0; put < utf8.size();) {
+    errno = 0;
+    put += fwrite(utf8.data() + put, 1, utf8.size() - put, stream);
+    if (put == utf8.size()) break;
+    if (errno != EINTR) return false;
+    clearerr(stream);
+  }
+  return true;
+}
+
+bool FlushText(FILE* stream) {
+  for (;;) {
+    errno = 0;
+    if (fflush(stream) == 0) return !ferror(stream);
+    if (errno != EINTR) return false;
+    clearerr(stream);
+  }
 }
 
 bool ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
@@ -100,8 +147,11 @@ static void OnStopSignal(int signal) {
 void CatchStopSignals() {
   struct sigaction action = {};
   action.sa_handler = OnStopSignal;
-  // Calls under way go on: a file in flight is finished, not cut short.
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: a call that waits (the open of a FIFO, a read of standard
+  // input) ends with EINTR, so one signal stops a run wherever it waits.
+  // The file calls of the work on a file retry on EINTR, so a file in flight
+  // is finished, not cut short.
+  action.sa_flags = 0;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
@@ -130,8 +180,9 @@ size_t FilesToKeepOpen() {
   return spare > SIZE_MAX ? SIZE_MAX : (size_t)spare;
 }
 
-LogHandle OpenLogFile(const std::string& path) {
+LogHandle OpenLogFile(const std::string& path, OpenFailure* why) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) *why = FailureOf(errno);
   return fd < 0 ? NoLog : fd;
 }
 

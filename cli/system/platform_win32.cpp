@@ -24,13 +24,28 @@ PathKind ClassifyPath(const std::string& path) {
   if (h == INVALID_HANDLE_VALUE) return a == INVALID_FILE_ATTRIBUTES ? MissingPath : RegularFile;
   DWORD type = GetFileType(h);
   CloseHandle(h);
-  return type == FILE_TYPE_DISK ? RegularFile : OtherFile;
+  return type == FILE_TYPE_DISK ? RegularFile : type == FILE_TYPE_PIPE ? PipeFile : DeviceFile;
 }
 
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
+bool FileSize(const std::string& path, uint64_t* size) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data)) return false;
+  *size = (uint64_t)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+  return true;
+}
+
+// The engine's reading of the last error, for the calls here.
+static OpenFailure LastFailure() { return PlatformFiles.WhyNotOpened(); }
+
+bool ListingKeepsNoTypes = false;  // a Windows listing always gives the attributes
+
+bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, OpenFailure* why) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(WideFromUtf8(JoinPath(path, "*")).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
+  if (search == INVALID_HANDLE_VALUE) {
+    *why = LastFailure();
+    return false;
+  }
   do {
     std::string name = Utf8FromWide(found.cFileName);
     if (name == "." || name == "..") continue;
@@ -39,8 +54,12 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
       // Junctions and folder links carry the reparse-point attribute.
       kind = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? LinkToFolder : FolderItself;
     }
-    // What a listing shows that is no folder is a file: devices never show.
-    entries->push_back({name, kind, kind == OtherEntry ? RegularFile : MissingPath});
+    // What a listing shows that is no folder is a file (devices never
+    // show), or a link to one (a reparse point), which is not followed.
+    PathKind reaches = kind != OtherEntry                                        ? MissingPath
+                       : (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? LinkedFile
+                                                                                 : RegularFile;
+    entries->push_back({name, kind, reaches});
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return true;
@@ -71,6 +90,8 @@ bool WriteText(FILE* stream, const std::string& utf8) {
   }
   return fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
 }
+
+bool FlushText(FILE* stream) { return fflush(stream) == 0 && !ferror(stream); }
 
 static HANDLE Console(DWORD which) {
   HANDLE handle = GetStdHandle(which);
@@ -157,10 +178,11 @@ bool StopAsTestSays(const std::string& how) {
 // small limit as POSIX counts descriptors.
 size_t FilesToKeepOpen() { return SIZE_MAX; }
 
-LogHandle OpenLogFile(const std::string& path) {
+LogHandle OpenLogFile(const std::string& path, OpenFailure* why) {
   // Others may read the log while the run writes it.
   HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, NULL, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE) *why = LastFailure();
   return h == INVALID_HANDLE_VALUE ? NoLog : (LogHandle)h;
 }
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "run_program.h"
+#include "system/platform.h"
 #include "test_files.h"
 #include "version.h"
 
@@ -61,7 +63,7 @@ TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
                 xvid + ": unknown codec (codes XVID, XVID)",
                 odd + ": unknown codec (codes \\x01xy\\x5c, a\\x20b\\xe9)",
                 text + ": not an AVI file",
-                tiny + ": file cannot be read",
+                tiny + ": the file is too short to be an AVI file",
                 cut + ": its header is damaged: a chunk runs past its list or the end of the file",
                 audio + ": no video stream",
                 missing + ": file not found",
@@ -595,24 +597,37 @@ TEST(Cli, SaysWhyAFileWouldNotOpen) {
   std::string unreadableSays = "cannot open the file: this user may not read it";
   std::string unwritableSays = "file cannot be written: this user may not write it";
 #endif
+  std::string empty = MakeFile("why-empty.avi", Bytes());
+  std::string shortFile = MakeFile("why-short.avi", Prefix(v3, 11));
+  std::string shortForStrict = MakeFile("why-short-strict.avi", Prefix(v3, 100));
   struct Case {
     std::string Path;
     bool Switch;
     std::string Says;
     const char* Reason;
     json Status;
+    bool Strict = false;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {missing, false, "file not found", "not-found", "NotFound"},
       {unreadable, false, unreadableSays, unreadableReason, "NotFound"},
       {unwritable, true, unwritableSays, unwritableReason, "CannotWrite"},
       {folder, false, "is a folder; use -r to take the AVI files in it", "folder", nullptr},
       {device, true, "not a regular file; left alone", "device", nullptr},
+      {empty, true, "the file is empty", "empty", "CannotRead"},
+      {shortFile, false, "the file is too short to be an AVI file", "too-short", "CannotRead"},
+      {shortForStrict, false, "the file is too short to be an AVI file", "too-short", "CannotRead", true},
   };
+#ifndef _WIN32
+  std::string fifo = NativePath(ScratchDir() + "/why-fifo.avi");
+  mkfifo(fifo.c_str(), 0666);
+  cases.push_back({fifo, true, "not a regular file; left alone", "pipe", nullptr});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Path);
     std::vector<std::string> args = {c.Path};
     if (c.Switch) args.insert(args.begin(), {"--to", "mp43"});
+    if (c.Strict) args.insert(args.begin(), "--strict");
     ProgramRun run = Cli(args, as);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Out, c.Path + ": " + c.Says + "\n");
@@ -651,8 +666,22 @@ TEST(Cli, HelpAndVersion) {
   ProgramRun help = Cli({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: mpeg4switch-cli", 0), 0u);
-  help = CliIn("ru", {"--help"});
-  EXPECT_EQ(help.Out.rfind(U8("Запуск: mpeg4switch-cli"), 0), 0u);
+  ProgramRun russian = CliIn("ru", {"--help"});
+  EXPECT_EQ(russian.Out.rfind(U8("Запуск: mpeg4switch-cli"), 0), 0u);
+  // Within a terminal's narrowest width, in characters, in both languages.
+  for (const std::string& line : Lines(help.Out + russian.Out)) {
+    size_t characters = 0;
+    for (unsigned char c : line) characters += (c & 0xC0) != 0x80;
+    EXPECT_LE(characters, 80u) << line;
+  }
+  // How a run is stopped, in this system's words.
+#ifdef _WIN32
+  EXPECT_NE(help.Out.find("Ctrl+Break"), std::string::npos);
+  EXPECT_EQ(help.Out.find("SIGINT"), std::string::npos);
+#else
+  EXPECT_NE(help.Out.find("SIGINT, SIGTERM, SIGHUP"), std::string::npos);
+  EXPECT_EQ(help.Out.find("Ctrl+Break"), std::string::npos);
+#endif
   ProgramRun version = Cli({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out, "mpeg4switch-cli " MPEG4SWITCH_VERSION "\n");
@@ -687,10 +716,11 @@ TEST(Cli, OptionsBundleAndDoubleDashEndsThem) {
   EXPECT_EQ(CodeAt(ReadAll(dashed), 112), "mp43");
 }
 
-// Links to folders are not followed: not a link back up, which would list
-// files twice or loop, nor one whose name ends in .avi. (Under Wine the
-// links are the Unix file system's, which Wine shows as links.)
-TEST(Cli, WalkSkipsLinksToFolders) {
+// Links are not followed: not one to a folder (a link back up would list
+// files twice or loop), not one whose name ends in .avi, and one to a file
+// is reported and left alone. (Under Wine the links are the Unix file
+// system's, which Wine shows as links.)
+TEST(Cli, WalkFollowsNoLinks) {
   std::string walk = MakeFolder("links");
   MakeFolder("links/sub");
   Bytes v2 = AviHeader("mp42", "MP42");
@@ -701,10 +731,11 @@ TEST(Cli, WalkSkipsLinksToFolders) {
   ASSERT_TRUE(MakeLink("a.avi", NativePath(walk + "/link to a.avi")));
 
   ProgramRun run = Cli({"-r", walk});
-  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  EXPECT_EQ(run.ExitCode, 1) << run.Out;
   std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2";
   EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)),
-            (std::vector<std::string>{a + shown, NativePath(walk + "/link to a.avi") + shown, b + shown}));
+            (std::vector<std::string>{
+                a + shown, NativePath(walk + "/link to a.avi") + ": symbolic link; left alone", b + shown}));
 }
 
 #ifdef _WIN32
@@ -855,22 +886,62 @@ TEST(Cli, JsonKeepsNamesThatAreNotUtf8) {
   }
 }
 
-// A pipe or a device found by -r is reported without being opened, and a
+// A pipe, a device or a link to a file found by -r is reported without
+// being opened or followed, so a run over a folder writes nothing outside
+// it; a link named on the command line, the user's choice, is followed. A
 // folder given with a trailing slash does not double it.
-TEST(Cli, WalkReportsPipesAndDevicesAndKeepsPathsTidy) {
+TEST(Cli, WalkReportsPipesDevicesAndLinksAndKeepsPathsTidy) {
   std::string walk = MakeFolder("walk-odd");
   std::string a = MakeFile("walk-odd/a.avi", AviHeader("mp42", "MP42"));
+  std::string outside = MakeFile("walk-outside.avi", AviHeader("mp42", "MP42"));
   ASSERT_EQ(mkfifo((walk + "/pipe.avi").c_str(), 0644), 0);
   ASSERT_EQ(mknod((walk + "/device.avi").c_str(), S_IFCHR | 0644, makedev(1, 3)), 0);
+  ASSERT_EQ(symlink(outside.c_str(), (walk + "/link.avi").c_str()), 0);
 
-  ProgramRun run = Cli({"-r", walk + "/"});
+  ProgramRun run = Cli({"-r", "--to", "div2", walk + "/"});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)),
-            (std::vector<std::string>{
-                a + ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2",
-                walk + "/device.avi: not a regular file; left alone",
-                walk + "/pipe.avi: not a regular file; left alone",
-            }));
+  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
+                                a + ": Microsoft MPEG4 V2 -> DivX V2",
+                                walk + "/device.avi: not a regular file; left alone",
+                                walk + "/link.avi: symbolic link; left alone",
+                                walk + "/pipe.avi: not a regular file; left alone",
+                            }));
+  EXPECT_EQ(ReadAll(outside), AviHeader("mp42", "MP42")) << "nothing outside the folder written";
+  std::vector<std::string> reasons;
+  for (const std::string& line : Lines(Cli({"--json", "-r", walk}).Out))
+    reasons.push_back(json::parse(line)["reason"].is_null() ? "" : json::parse(line)["reason"]);
+  EXPECT_EQ(reasons, (std::vector<std::string>{"", "device", "symlink", "pipe"}));
+
+  EXPECT_EQ(Cli({"--to", "div2", walk + "/link.avi"}).ExitCode, 0);
+  EXPECT_EQ(ReadAll(outside), WithCodes(AviHeader("mp42", "MP42"), "div2", "DIV2")) << "named, so followed";
+}
+
+// Where the file system gives no types in its listing, each entry is asked
+// what it is: a pipe or a device named *.avi is never taken for a file.
+TEST(Cli, ListingWithoutTypesTellsEachEntryAll) {
+  std::string folder = MakeFolder("listing-types");
+  MakeFile("listing-types/file.avi", AviHeader("mp42", "MP42"));
+  MakeFolder("listing-types/sub");
+  ASSERT_EQ(mkfifo((folder + "/pipe.avi").c_str(), 0644), 0);
+  ASSERT_EQ(mknod((folder + "/device.avi").c_str(), S_IFCHR | 0644, makedev(1, 3)), 0);
+  ASSERT_EQ(symlink((folder + "/file.avi").c_str(), (folder + "/link.avi").c_str()), 0);
+  ASSERT_EQ(symlink((folder + "/sub").c_str(), (folder + "/sublink").c_str()), 0);
+  for (bool typeless : {false, true}) {
+    SCOPED_TRACE(typeless ? "no types in the listing" : "types in the listing");
+    ListingKeepsNoTypes = typeless;
+    std::vector<FolderEntry> entries;
+    OpenFailure why;
+    ASSERT_TRUE(ListFolder(folder, &entries, &why));
+    ListingKeepsNoTypes = false;
+    std::map<std::string, std::pair<EntryKind, PathKind> > seen;
+    for (const FolderEntry& e : entries) seen[e.Name] = {e.Kind, e.Reaches};
+    EXPECT_EQ(seen["file.avi"], std::make_pair(OtherEntry, RegularFile));
+    EXPECT_EQ(seen["pipe.avi"], std::make_pair(OtherEntry, PipeFile));
+    EXPECT_EQ(seen["device.avi"], std::make_pair(OtherEntry, DeviceFile));
+    EXPECT_EQ(seen["link.avi"], std::make_pair(OtherEntry, LinkedFile));
+    EXPECT_EQ(seen["sub"].first, FolderItself);
+    EXPECT_EQ(seen["sublink"].first, LinkToFolder);
+  }
 }
 
 // A folder the user may not read is reported, not skipped in silence. Run
@@ -885,19 +956,24 @@ TEST(Cli, WalkReportsAFolderItCannotRead) {
   ProgramOptions nobody;
   nobody.User = 65534;
   ProgramRun run = Cli({"-r", walk}, nobody);
-  chmod((walk + "/locked").c_str(), 0755);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)),
             (std::vector<std::string>{
                 a + ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2",
                 walk + "/locked: cannot read this folder",
             }));
+  std::vector<std::string> records = Lines(Cli({"--json", "-r", walk}, nobody).Out);
+  chmod((walk + "/locked").c_str(), 0755);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(json::parse(records[1])["reason"], "access-denied");
 }
 
 // Output that cannot be written is a failure, even if every file was fine.
 TEST(Cli, UnwritableOutputFails) {
   std::string file = MakeFile("full.avi", AviHeader("mp42", "MP42"));
-  for (const char* mode : {"", "--json "}) {
+  // The help and the version, which go out only when the output is flushed
+  // at the end, as well as a file's line.
+  for (const char* mode : {"", "--json ", "--help ", "--version "}) {
     SCOPED_TRACE(mode);
     std::string command = "'" + CliPath() + "' --lang en " + mode + "'" + file + "' >/dev/full 2>/dev/null";
     int status = system(command.c_str());

@@ -210,6 +210,13 @@ TEST(Undo, ALogWithoutRecordsIsAnError) {
   EXPECT_EQ(run.Err, "mpeg4switch-cli: no records in " + text + ": was it written with --json?\n");
   EXPECT_EQ(CodeAt(ReadAll(file), 112), "mp43");
 
+  // Its only line cut off: no record either, and it is said.
+  std::string record = Cli({"--json", "-n", "--to", "mp43", file}).Out;
+  std::string cut = Log("cut-only.log", record.substr(0, 40));
+  run = Cli({"--undo", cut});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("no records in " + cut), std::string::npos) << run.Err;
+
   std::string records = Cli({"--json", "--to", "mp43", other}).Out;
   std::string mixed = Log("mixed.log", "a line of text\n" + records + "another\n\n");
   run = Cli({"--undo", mixed});

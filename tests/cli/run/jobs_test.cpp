@@ -102,7 +102,8 @@ std::vector<std::string> WithJobs(const std::string& jobs, std::vector<std::stri
 // two switches in JSON, and the undo of both from their log, which names
 // each switched file twice.
 // With `logged`, every run keeps a --log file.
-std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& unwritable, bool logged = false) {
+std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& unwritable,
+                               bool logged = false) {
   std::vector<Outcome> steps;
   std::string name = "jobs-" + (jobs.empty() ? "default" : jobs) + (logged ? "-logged" : "");
   auto logOf = [&](int step) { return logged ? name + "-" + std::to_string(step) + ".wal" : ""; };
@@ -114,7 +115,8 @@ std::vector<Outcome> EveryStep(const std::string& jobs, const UnwritableFile& un
   std::string dry = MakeMixedFolder(name + "-dry");
   steps.push_back(RunIn(dry, WithJobs(jobs, {"-q", "-n", "--to", "div3", "-r", "."}, logOf(1))));
   std::string json = MakeMixedFolder(name + "-json");
-  steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "mp43", "-r", ".", unwritable.Path}, logOf(2))));
+  steps.push_back(
+      RunIn(json, WithJobs(jobs, {"--json", "--to", "mp43", "-r", ".", unwritable.Path}, logOf(2))));
   steps.push_back(RunIn(json, WithJobs(jobs, {"--json", "--to", "div4", "-r", "."}, logOf(3))));
   std::string log = steps[2].Result.Out + steps[3].Result.Out;
   MakeFile(name + ".log", Bytes(log.begin(), log.end()));
@@ -159,8 +161,8 @@ TEST(Jobs, AnyNumberAtOnceGivesWhatOneAtATimeGives) {
     const char* jobs = v.Jobs;
     std::vector<Outcome> many = EveryStep(jobs, unwritable, v.Logged);
     for (size_t step = 0; step < one.size(); step++) {
-      SCOPED_TRACE(std::string("-j ") + (*jobs ? jobs : "by default") + (v.Logged ? " --log" : "") + ", step " +
-                   std::to_string(step));
+      SCOPED_TRACE(std::string("-j ") + (*jobs ? jobs : "by default") + (v.Logged ? " --log" : "") +
+                   ", step " + std::to_string(step));
       EXPECT_EQ(many[step].Result.Out, one[step].Result.Out);
       EXPECT_EQ(many[step].Result.Err, one[step].Result.Err);
       EXPECT_EQ(many[step].Result.ExitCode, one[step].Result.ExitCode);

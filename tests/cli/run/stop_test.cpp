@@ -9,6 +9,13 @@
 // seam calls the handler on a thread of its own, as Windows does.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -152,7 +159,82 @@ TEST(Stop, AStoppedRunLeavesNoStreamHalfSwitchedAndIsUndoneExactly) {
   }
 }
 
+// Every kind of run stops at the first signal and says it was interrupted,
+// even one that prints nothing else: a stop at the very first file, a
+// quiet run, and an undo, which starts no further file either.
+TEST(Stop, EveryRunStopsAtOnceAndSaysItWasInterrupted) {
+#ifdef _WIN32
+  const char* interrupt = "C";
+#else
+  const char* interrupt = "INT";
+#endif
+  struct Case {
+    const char* Name;
+    int File;
+    bool Quiet;
+    bool Undo;
+  };
+  const Case cases[] = {
+      {"the first file", 0, false, false}, {"quiet", 3, true, false}, {"an undo", 3, false, true}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string name = "stop-said" + std::to_string(round++);
+    std::string folder = MakeFolder(name);
+    for (int i = 0; i < FileCount; i++) MakeFile(name + "/" + NameOf(i), AviHeader("div3", "DIV3"));
+    std::vector<std::string> args = {"-j", "1", "-r", "--to", "mp43", folder};
+    if (c.Undo) {
+      std::string out = Cli({"--json", "-r", "--to", "mp43", folder}).Out;
+      args = {"-j", "1", "--undo", MakeFile(name + ".log", Bytes(out.begin(), out.end()))};
+    }
+    if (c.Quiet) args.insert(args.begin(), "-q");
+    ProgramOptions options;
+    options.Env = {"MPEG4SWITCH_TEST_STOP=opened:" + std::to_string(c.File) + ":" + interrupt};
+    ProgramRun run = Cli(args, options);
+    EXPECT_EQ(run.ExitCode, 130) << run.Err;
+    EXPECT_NE(run.Err.find("; interrupted\n"), std::string::npos) << run.Err;
+    if (c.Quiet) {
+      EXPECT_EQ(run.Out, "");
+    }
+    // No file started after the stop: the chosen one is finished, no other.
+    int done = 0;
+    for (int i = 0; i < FileCount; i++) {
+      done += CodeAt(ReadAll(NativePath(folder + "/" + NameOf(i))), 112) == (c.Undo ? "div3" : "mp43");
+    }
+    EXPECT_EQ(done, c.File + 1);
+  }
+}
+
 #ifndef _WIN32
+// One SIGTERM ends a run that waits to open its --undo log (a FIFO no one
+// writes to): a handler that let the call go on would leave it waiting.
+TEST(Stop, OneSignalEndsARunWaitingForItsLog) {
+  std::string fifo = NativePath(ScratchDir() + "/waiting.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string program = CliPath();
+  pid_t child = fork();
+  if (child == 0) {
+    execl(program.c_str(), program.c_str(), "--undo", fifo.c_str(), (char*)nullptr);
+    _exit(127);
+  }
+  // Time to start and reach the open; a signal before the handlers are in
+  // place ends it the same way.
+  usleep(300 * 1000);
+  kill(child, SIGTERM);
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 100 && !ended; i++) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(50 * 1000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "still waiting 5 s after SIGTERM";
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
 // A log that cannot be written keeps every file from being written.
 TEST(Stop, AFileIsWrittenOnlyOnceItsLogLineIsOnStorage) {
   std::string file = MakeFile("unlogged.avi", AviHeader("div3", "DIV3"));
