@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every tree, installing what is missing first:
+# Builds every tree, installing what is missing first:   scripts/build.sh
+# or only the command line for Linux (a minute):         scripts/build.sh --cli
 #   build/native       the command line for Linux, release build
 #   build/native-asan  the same with the tests, under AddressSanitizer and UBSan
 #   build/win          the 32-bit Windows programs (what users get), with their
@@ -10,16 +11,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-. scripts/wine-env.sh
-
 jobs=$(nproc 2>/dev/null || echo 2)
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  # A toolchain given again to a tree made already is not used: no warning.
+  cmake --no-warn-unused-cli -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
+
+if [ "${1:-}" = "--cli" ]; then
+  scripts/setup.sh --cli
+  configure_and_build build/native -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_TESTS=OFF -DMPEG4SWITCH_SANITIZE=OFF
+  exit 0
+fi
+
+scripts/setup.sh
+. scripts/wine-env.sh
 
 configure_and_build build/native -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_TESTS=OFF -DMPEG4SWITCH_SANITIZE=OFF
 configure_and_build build/native-asan -DMPEG4SWITCH_SANITIZE=ON

@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
 # Builds the program and starts it under Wine on this desktop:
-#   scripts/run.sh [FILE.avi]
+#   scripts/run.sh [--lang ru|en] [FILE.avi]
+# In Russian unless --lang en: Wine takes the display language from the
+# locale, and the program speaks English where it is not Russian.
 set -euo pipefail
+
+lang=ru
+if [ "${1:-}" = "--lang" ]; then
+  lang=${2:-}
+  shift 2 || true
+fi
+case $lang in
+  ru) export MPEG4SWITCH_WINE_LOCALE=ru_RU.UTF-8 ;;
+  en) export MPEG4SWITCH_WINE_LOCALE=de_DE.UTF-8 ;;
+  *) echo "usage: scripts/run.sh [--lang ru|en] [FILE.avi]" >&2; exit 2 ;;
+esac
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "run.sh: no display (DISPLAY is not set). Run it from a desktop session," >&2
@@ -19,10 +32,12 @@ scripts/setup.sh
 . scripts/wine-env.sh
 # Where the 32-bit programs run under qemu, the rest runs where they do, so
 # that one Wine server serves all of it.
-if [ ${#wine_launch[@]} -gt 0 ]; then exec "${wine_launch[@]}" scripts/run.sh ${file:+"$file"}; fi
+if [ ${#wine_launch[@]} -gt 0 ]; then exec "${wine_launch[@]}" scripts/run.sh --lang "$lang" ${file:+"$file"}; fi
 # Only the program: the tests are scripts/test.sh's.
-cmake -S . -B "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DMINGW_TRIPLET="$WIN_TRIPLET" \
-  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+# The toolchain counts only when a tree is made; --no-warn-unused-cli keeps
+# a second run from warning that it was given again.
+cmake --no-warn-unused-cli -S . -B "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake \
+  -DMINGW_TRIPLET="$WIN_TRIPLET" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$WIN_BUILD" -j "$(nproc)" --target mpeg4switch
 # A prefix of its own, apart from the tests', which stop their Wine server.
 wine_prepare "$PWD/$WIN_BUILD/wineprefix-run"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need on a Debian machine, and any further
 # packages named:   scripts/setup.sh [PACKAGE...]
+# or only what the command line for Linux needs:   scripts/setup.sh --cli
 # Safe to run again: it only asks apt for what is missing, and never waits
 # for input.
 set -euo pipefail
@@ -33,6 +34,11 @@ install_missing() {
     fi
   fi
 }
+
+if [ "${1:-}" = "--cli" ]; then
+  install_missing g++ cmake make nlohmann-json3-dev
+  exit 0
+fi
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo_cmd[@]}" dpkg --add-architecture i386

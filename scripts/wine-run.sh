@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine as the tests need it:
-#   wine-run.sh [--xvfb] PROGRAM.exe [ARGS...]
-# The Wine prefix is $WINEPREFIX, else one beside the program, made on first
-# use. --xvfb runs the program on an X server of its own. Wine's server for
-# the prefix is stopped afterwards, so no Wine process outlives the display it
-# was started on.
+# Runs a Windows program under Wine, for the tests and for a user:
+#   scripts/wine-run.sh [--xvfb] PROGRAM.exe [ARGS...]
+#   e.g. scripts/wine-run.sh build/win/mpeg4switch-cli.exe --help
+# Where this machine's kernel runs no 32-bit code, it runs itself under qemu
+# (with-qemu32.sh), as the tests do. The Wine prefix is $WINEPREFIX, else
+# one beside the program, made on first use. The program's language follows
+# the caller's locale (LC_ALL, LC_MESSAGES, LANG), Russian where none is set;
+# MPEG4SWITCH_WINE_LOCALE names another. --xvfb runs the program on an X
+# server of its own. Wine's server for the prefix is stopped afterwards, so
+# no Wine process outlives the display it was started on.
 set -u
+if [ -z "${MPEG4SWITCH_WINE_LOCALE:-}" ]; then
+  caller=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+  # Wine needs a locale this machine has, with its code page: a Russian one,
+  # or another (then the program speaks English).
+  case $caller in
+    ru*) export MPEG4SWITCH_WINE_LOCALE=ru_RU.UTF-8 ;;
+    '' | C | C.* | POSIX) ;;
+    *) export MPEG4SWITCH_WINE_LOCALE=de_DE.UTF-8 ;;
+  esac
+fi
 . "$(dirname "$0")/wine-env.sh"
+if [ ${#wine_launch[@]} -gt 0 ]; then exec "${wine_launch[@]}" "$0" "$@"; fi
 
 xvfb=
 if [ "${1:-}" = "--xvfb" ]; then

@@ -124,6 +124,12 @@ TEST(ReadStreams, WalksTheChunksAsWritersLayThemOut) {
        Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3")})}, 0xFFFFFFFF),
        Done,
        {{0, "vids", "div3", "DIV3"}}},
+      // Up to the end, as a pipe writes it: a chunk that says it runs some
+      // 4 GiB on takes the header list past what is read, not past the file.
+      {"RIFF size 0xFFFFFFFF, a chunk of 0xFFFFFFF4 bytes before the header list",
+       Riff({Chunk("JUNK", Bytes(8, 0), 0xFFFFFFF4), List("hdrl", {VideoList("div3", "DIV3")})}, 0xFFFFFFFF),
+       HeaderTooLong,
+       {}},
       {"2 MiB of JUNK before the header list",
        Riff({Chunk("JUNK", Bytes(2 << 20, 0)), List("hdrl", {VideoList("div3", "DIV3")})}),
        HeaderTooLong,

@@ -34,6 +34,11 @@ TEST(FixedOffsets, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
       // 188 lies in biHeight here; writing there would ruin the picture size.
       {"stream header of 64 bytes", AviHeaderLaidOut("vids", 64, "div3", "DIV3"), false, NotWritten,
        StreamUnusualLayout, DivxV3Low},
+      // The format's id where a 56-byte header would end it, but the header
+      // says 64 bytes: 188 is still biHeight.
+      {"stream header of 64 bytes, \"strf\" at 164 within it",
+       With(AviHeaderLaidOut("vids", 64, "div3", "DIV3"), 164, "strf"), false, NotWritten, StreamUnusualLayout,
+       DivxV3Low},
       // biCompression stands at 180 here; only half of the switch would land.
       {"stream header of 48 bytes", AviHeaderLaidOut("vids", 48, "div3", "DIV3"), false, NotWritten,
        StreamUnusualLayout, DivxV3Low},

@@ -106,3 +106,33 @@ TEST(JobPool, TheDefaultTriesWorkersOnlyWithoutJ) {
     EndJobs(&run);
   }
 }
+
+// The default's trial keeps its workers only where they pay: files on
+// storage that answers many at once (each waits 2 ms, side by side) keep
+// them; files that wait one after another (as under an emulator, where the
+// time is the processor's) let them go. The margins are wide: sixteen
+// workers do the first kind in an eighth of the time or less, and the
+// second in no less time than one.
+TEST(JobPool, TheTrialKeepsWorkersOnlyWhereTheyPay) {
+  std::mutex oneAtATime;
+  for (bool sideBySide : {true, false}) {
+    SCOPED_TRACE(sideBySide ? "waits side by side" : "waits one after another");
+    RunState run;
+    run.Settings.Quiet = true;
+    StartJobs(&run);
+    for (int i = 0; i < 80; i++) {
+      Submit(&run, std::to_string(i), [&](const FileHooks&) {
+        if (sideBySide) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } else {
+          std::lock_guard<std::mutex> hold(oneAtATime);
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return FileReport{"f", Shown, {Done, {}, {}, NoOpenFailure}, NoCodec, WalkedHeader, {}};
+      });
+    }
+    EXPECT_TRUE(run.Trial.Decided);
+    EXPECT_EQ(run.Pool != nullptr, sideBySide);
+    EndJobs(&run);
+  }
+}
