@@ -719,7 +719,8 @@ TEST(Cli, OptionsBundleAndDoubleDashEndsThem) {
 // Links are not followed: not one to a folder (a link back up would list
 // files twice or loop), not one whose name ends in .avi, and one to a file
 // is reported and left alone. (Under Wine the links are the Unix file
-// system's, which Wine shows as links.)
+// system's; Wine shows a link to a folder as a reparse point, but one to a
+// file as the file itself, so there it is taken as a file.)
 TEST(Cli, WalkFollowsNoLinks) {
   std::string walk = MakeFolder("links");
   MakeFolder("links/sub");
@@ -731,11 +732,16 @@ TEST(Cli, WalkFollowsNoLinks) {
   ASSERT_TRUE(MakeLink("a.avi", NativePath(walk + "/link to a.avi")));
 
   ProgramRun run = Cli({"-r", walk});
-  EXPECT_EQ(run.ExitCode, 1) << run.Out;
   std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2";
+#ifdef _WIN32
+  EXPECT_EQ(run.ExitCode, 0) << run.Out;
+  std::string link = shown;
+#else
+  EXPECT_EQ(run.ExitCode, 1) << run.Out;
+  std::string link = ": symbolic link; left alone";
+#endif
   EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)),
-            (std::vector<std::string>{
-                a + shown, NativePath(walk + "/link to a.avi") + ": symbolic link; left alone", b + shown}));
+            (std::vector<std::string>{a + shown, NativePath(walk + "/link to a.avi") + link, b + shown}));
 }
 
 #ifdef _WIN32
