@@ -392,14 +392,26 @@ std::string IntentJson(const std::string& path, const std::vector<CodeChange>& c
   return JsonPath(path) + "," + JsonKey(KeyResult) + JsonString(IntentResult) + JsonChanges(changes) + "}";
 }
 
-std::string ReportJson(const FileReport& r) {
+// `{"path":...,"result":...,"ok":...,"status":...,"reason":...`: what
+// became of the file, which every record begins with.
+static std::string OutcomeMembers(const FileReport& r) {
   std::string json = JsonPath(r.Path);
   json += "," + JsonKey(KeyResult) + JsonString(ActionName(r.Action));
   json += ",\"ok\":" + std::string(Succeeded(r) ? "true" : "false");
-  bool read = FileWasRead(r.Action);
-  json += ",\"status\":" + (read ? JsonString(StatusName(r.Found.Status)) : "null");
+  json += ",\"status\":" + (FileWasRead(r.Action) ? JsonString(StatusName(r.Found.Status)) : "null");
   const char* reason = ReasonName(r);
-  json += ",\"reason\":" + (reason ? JsonString(reason) : "null");
+  return json + ",\"reason\":" + (reason ? JsonString(reason) : "null");
+}
+
+std::string OutcomeJson(const FileReport& r) {
+  std::string json = OutcomeMembers(r);
+  if (Wrote(r)) json += JsonChanges(r.Found.Changes);
+  return json + "}";
+}
+
+std::string ReportJson(const FileReport& r) {
+  std::string json = OutcomeMembers(r);
+  bool read = FileWasRead(r.Action);
   json += ",\"message\":" + JsonString(LossyUtf8(Message(r)));
 
   // The file's codec is its first video stream's.

@@ -74,6 +74,11 @@ std::string ReportLine(const FileReport& report);
 // One JSON object, UTF-8, on one line, without the line end.
 std::string ReportJson(const FileReport& report);
 
+// The write-ahead log's line for a file once done: the first members of its
+// JSON record, which say what became of it (path, result, ok, status,
+// reason), and the changes written, which --undo reads.
+std::string OutcomeJson(const FileReport& report);
+
 // The write-ahead log's line for a file about to be written: its path and
 // the changes, as a record gives them, with the result "writing".
 std::string IntentJson(const std::string& path, const std::vector<CodeChange>& changes);

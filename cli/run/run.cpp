@@ -40,8 +40,8 @@ void Report(RunState* run, FileReport report) {
     // Out at once: a run stopped any way loses no record of a file it wrote.
     if (!FlushText(stdout)) run->OutputFailed = true;
   }
-  // The record is made on the log's thread.
-  if (report.Log.Logged) run->Log->Append([report = std::move(report)] { return ReportJson(report); });
+  // Its outcome, made on the log's thread.
+  if (report.Log.Logged) run->Log->Append([report = std::move(report)] { return OutcomeJson(report); });
 }
 
 FileHooks HooksFor(RunState* run, uint64_t number, const std::string& path, const OpenedHook& opened,
