@@ -108,11 +108,12 @@ TEST(JobPool, TheDefaultTriesWorkersOnlyWithoutJ) {
 }
 
 // The default's trial keeps its workers only where they pay: files on
-// storage that answers many at once (each waits 2 ms, side by side) keep
+// storage that answers many at once (each waits 20 ms, side by side) keep
 // them; files that wait one after another (as under an emulator, where the
 // time is the processor's) let them go. The margins are wide: sixteen
-// workers do the first kind in an eighth of the time or less, and the
-// second in no less time than one.
+// workers do the first kind in a fifth of the time or less, even where
+// starting a thread costs milliseconds (Wine under qemu), and the second in
+// no less time than one.
 TEST(JobPool, TheTrialKeepsWorkersOnlyWhereTheyPay) {
   std::mutex oneAtATime;
   for (bool sideBySide : {true, false}) {
@@ -123,10 +124,10 @@ TEST(JobPool, TheTrialKeepsWorkersOnlyWhereTheyPay) {
     for (int i = 0; i < 80; i++) {
       Submit(&run, std::to_string(i), [&](const FileHooks&) {
         if (sideBySide) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } else {
           std::lock_guard<std::mutex> hold(oneAtATime);
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return FileReport{"f", Shown, {Done, {}, {}, NoOpenFailure}, NoCodec, WalkedHeader, {}};
       });
