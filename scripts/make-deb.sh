@@ -43,9 +43,12 @@ chmod 0755 "$root/usr/bin/$package"
 gzip -9n <"$build/cli/mpeg4switch-cli.1" >"$root/usr/share/man/man1/$package.1.gz"
 cp cli/completion/mpeg4switch-cli.bash "$root/usr/share/bash-completion/completions/$package"
 
-# The machine-readable copyright format names itself by this URI.
+# The machine-readable copyright format names itself in its Format line; it
+# is taken as dpkg's own copyright file on this machine states it.
+format=$(grep -m1 '^Format: ' /usr/share/doc/dpkg/copyright || true)
+[ -n "$format" ] || { echo "make-deb: no Format line in dpkg's copyright file to follow" >&2; exit 1; }
 cat >"$root/usr/share/doc/$package/copyright" <<COPYRIGHT
-Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+$format
 Upstream-Name: mpeg4switch
 
 Files: *
