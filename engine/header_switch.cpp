@@ -127,23 +127,23 @@ static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
 
 // Writes the planned changes through the handle that read them, after
 // reading the codes once more: another program may have written them since.
-static void WritePlanned(FileHandle file, const FileHooks& hooks, HeaderFindings* found) {
-  if (found->Changes.empty()) return;
-  if (hooks.BeforeWrite && !hooks.BeforeWrite(found->Changes)) {
-    found->Status = NotWritten;
-    found->Changes.clear();
-    return;
-  }
-  found->Status = StatusAfterWrite(WriteIfUnchanged(file, found->Changes.data(), found->Changes.size()));
-}
-
-void WriteHeld(FileHandle file, bool write, HeaderFindings* found) {
+// Writes the planned changes, or, unless `write`, drops them (NotWritten).
+static void WriteOrDrop(FileHandle file, bool write, HeaderFindings* found) {
   if (write) {
     found->Status = StatusAfterWrite(WriteIfUnchanged(file, found->Changes.data(), found->Changes.size()));
   } else {
     found->Status = NotWritten;
     found->Changes.clear();
   }
+}
+
+static void WritePlanned(FileHandle file, const FileHooks& hooks, HeaderFindings* found) {
+  if (found->Changes.empty()) return;
+  WriteOrDrop(file, !hooks.BeforeWrite || hooks.BeforeWrite(found->Changes), found);
+}
+
+void WriteHeld(FileHandle file, bool write, HeaderFindings* found) {
+  WriteOrDrop(file, write, found);
   Files->Close(file);
 }
 

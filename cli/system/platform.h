@@ -43,10 +43,13 @@ struct FolderEntry {
 // cannot be read.
 bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, OpenFailure* why);
 
+#ifndef _WIN32
 // For the tests: the listing ignores the types the file system gives, as
 // where it keeps none (XFS without ftype, some network and FUSE file
-// systems), and each entry's type is asked of the entry itself.
+// systems), and each entry's type is asked of the entry itself. A Windows
+// listing always gives the attributes.
 extern bool ListingKeepsNoTypes;
+#endif
 
 std::string JoinPath(const std::string& folder, const std::string& name);
 

@@ -37,8 +37,6 @@ bool FileSize(const std::string& path, uint64_t* size) {
 // The engine's reading of the last error, for the calls here.
 static OpenFailure LastFailure() { return PlatformFiles.WhyNotOpened(); }
 
-bool ListingKeepsNoTypes = false;  // a Windows listing always gives the attributes
-
 bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, OpenFailure* why) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(WideFromUtf8(JoinPath(path, "*")).c_str(), &found);
