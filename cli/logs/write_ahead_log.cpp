@@ -45,7 +45,6 @@ void WriteAheadLog::Flush() {
     }
     bool written = !failed_ && storage_.Append(file_, batch) && storage_.Sync(file_);
     hold.lock();
-    flushes_++;
     // Only now, with the batch on storage, may the files it is about be
     // written.
     if (written) {
@@ -82,9 +81,4 @@ bool WriteAheadLog::Written(Ticket ticket) {
   std::unique_lock<std::mutex> hold(lock_);
   flushed_.wait(hold, [&] { return durable_ >= ticket || failed_; });
   return durable_ >= ticket;
-}
-
-uint64_t WriteAheadLog::Flushes() {
-  std::lock_guard<std::mutex> hold(lock_);
-  return flushes_;
 }

@@ -72,9 +72,6 @@ class WriteAheadLog {
   // Append, awaited, then Written.
   bool Commit(const std::string& line) { return Written(Append(line, true)); }
 
-  // Flushes to storage so far, for the figures of a benchmark or a test.
-  uint64_t Flushes();
-
  private:
   void Flush();  // the log's thread
 
@@ -88,7 +85,6 @@ class WriteAheadLog {
   uint64_t appended_ = 0;               // lines appended so far
   uint64_t awaited_ = 0;                // the last line appended that a flush is due for
   uint64_t durable_ = 0;                // of them, those on storage
-  uint64_t flushes_ = 0;
   bool failed_ = false;
   bool closing_ = false;
 };
