@@ -15,7 +15,6 @@
 #include "version.h"
 
 int CommandLineMain(int argc, char** argv) {
-  RunLanguage = LanguageOfArguments(argc, argv);
   RunState run;
   std::string problem;
   switch (ParseOptions(argc, argv, &run.Settings, &problem)) {

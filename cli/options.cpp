@@ -3,6 +3,8 @@
 #include <getopt.h>
 #include <string.h>
 
+#include <functional>
+
 #include "decoders.h"
 #include "report/messages.h"
 #include "system/platform.h"
@@ -41,15 +43,6 @@ const struct option LongOptions[] = {
 // not there, so options may follow the files, as GNU tools allow.
 const char ShortOptions[] = ":rnqhj:";
 }  // namespace
-
-Language LanguageOfArguments(int argc, char** argv) {
-  for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "--") == 0) break;
-    if (strcmp(argv[i], "--lang") == 0 && i + 1 < argc) return LanguageOfLocale(argv[i + 1]);
-    if (strncmp(argv[i], "--lang=", 7) == 0) return LanguageOfLocale(argv[i] + 7);
-  }
-  return UserLanguage();
-}
 
 // A whole number from 1 to MostJobs, in decimal digits only.
 static bool ReadJobs(const char* text, int* jobs) {
@@ -96,10 +89,30 @@ static std::string CodecProblem(const std::string& name) {
          CodecList();
 }
 
+static std::string JobsProblem() { return Text(TextBadJobs) + std::to_string(MostJobs); }
+
+// What an option given without its argument is told.
+static std::string MissingArgument(int option) {
+  switch (option) {
+    case 'j': return JobsProblem();
+    case OptTo: return Text(TextNeedsCodecName);
+    case OptLang: return Text(TextBadLanguage);
+    case OptLog: return Text(TextLogNeedsFile);
+  }
+  return Text(TextUndoAlone);
+}
+
 ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* problem) {
   opterr = 0;  // the problems are said here, in the run's language
   optind = 1;
   bool help = false, version = false;
+  // The first problem, said once every option is read: a --lang after it
+  // still sets the language it is said in.
+  std::function<std::string()> said;
+  auto fault = [&](std::function<std::string()> text) {
+    if (!said) said = std::move(text);
+  };
+  const char* language = nullptr;
   for (int c; (c = getopt_long(argc, argv, ShortOptions, LongOptions, nullptr)) != -1;) {
     switch (c) {
       case 'r': s->Recursive = true; break;
@@ -114,39 +127,35 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
       case OptLog: s->LogPath = optarg; break;
       case OptDecoders: s->ListDecoders = true; break;
       case 'j':
-        if (!ReadJobs(optarg, &s->Jobs)) {
-          *problem = Text(TextBadJobs) + std::to_string(MostJobs);
-          return UsageProblem;
-        }
+        if (!ReadJobs(optarg, &s->Jobs)) fault(JobsProblem);
         break;
       case OptLang:
-        if (strcmp(optarg, "ru") != 0 && strcmp(optarg, "en") != 0) {
-          *problem = Text(TextBadLanguage);
-          return UsageProblem;
+        if (strcmp(optarg, "ru") == 0 || strcmp(optarg, "en") == 0) {
+          language = optarg;
+        } else {
+          fault([] { return std::string(Text(TextBadLanguage)); });
         }
         break;
-      case OptTo:
+      case OptTo: {
         s->Playable = SameTextIgnoringCase(optarg, "playable");
-        if (!s->Playable && !CodecFromName(optarg, &s->Request.Target)) {
-          *problem = CodecProblem(optarg);
-          return UsageProblem;
-        }
+        std::string name = optarg;
+        if (!s->Playable && !CodecFromName(optarg, &s->Request.Target)) fault([name] { return CodecProblem(name); });
         break;
+      }
       case ':':  // an option without its argument
-        switch (optopt) {
-          case 'j': *problem = Text(TextBadJobs) + std::to_string(MostJobs); break;
-          case OptTo: *problem = Text(TextNeedsCodecName); break;
-          case OptLang: *problem = Text(TextBadLanguage); break;
-          case OptLog: *problem = Text(TextLogNeedsFile); break;
-          default: *problem = Text(TextUndoAlone); break;
-        }
-        return UsageProblem;
+        fault([option = optopt] { return MissingArgument(option); });
+        break;
       default: {
         std::string option = optopt ? std::string("-") + (char)optopt : std::string(argv[optind - 1]);
-        *problem = std::string(Text(TextUnknownOption)) + " '" + option + "'";
-        return UsageProblem;
+        fault([option] { return std::string(Text(TextUnknownOption)) + " '" + option + "'"; });
+        break;
       }
     }
+  }
+  RunLanguage = !language ? UserLanguage() : strcmp(language, "ru") == 0 ? Russian : English;
+  if (said) {
+    *problem = said();
+    return UsageProblem;
   }
   // Asking for help or the version does only that, wherever it stands.
   if (help) return ShowHelp;

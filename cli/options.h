@@ -38,13 +38,10 @@ enum ParseResult {
   UsageProblem,  // Problem says what is wrong
 };
 
-// Reads the arguments. The language of the run must be set before, so
-// that a problem is said in it (LanguageOfArguments).
+// Reads the arguments, and sets the run's language: the one --lang asks
+// for (an abbreviation such as --la too), else the user's. A problem is
+// said in that language, wherever --lang stands.
 ParseResult ParseOptions(int argc, char** argv, RunSettings* settings, std::string* problem);
 
 // The --help text, in the run's language.
 std::string Usage();
-
-// The language --lang asks for, looked at before anything else; else the
-// user's.
-Language LanguageOfArguments(int argc, char** argv);

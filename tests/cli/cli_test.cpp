@@ -838,6 +838,8 @@ TEST(Cli, LanguageFollowsTheLocaleUnlessGiven) {
       {{"-LC_ALL", "-LC_MESSAGES", "LANG=de_DE.UTF-8"}, {}, false},
       {{"LC_ALL=ru_RU.UTF-8", "-LC_MESSAGES", "-LANG"}, {"--lang", "en"}, false},
       {{"LC_ALL=C", "-LC_MESSAGES", "-LANG"}, {"--lang", "ru"}, true},
+      // An option may be abbreviated, --lang too.
+      {{"LC_ALL=C", "-LC_MESSAGES", "-LANG"}, {"--la", "ru"}, true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.Args;
