@@ -31,9 +31,18 @@ struct Decoder {
   bool Plays;
 };
 
-// Why no decoder here takes codec `id`, in the run's language (`russian`),
-// where that is known; else "".
-const char* WhyNoDecoder(CodecId id, bool russian);
+// Why no decoder here takes a codec, where that is known.
+struct NoDecoderReason {
+  enum Kind {
+    NotKnown,              // nothing to say: Windows' decoders are looked up
+    TakenForAnotherCodec,  // libavcodec takes Code for TakenFor, whose decoder cannot read it
+    CodeUnknown,           // libavcodec knows no decoder for Code
+  } Why = NotKnown;
+  std::string Code;      // the format code a decoder is picked by
+  std::string TakenFor;  // the codec libavcodec takes it for
+};
+
+NoDecoderReason WhyNoDecoder(CodecId id);
 
 // The decoders that take codec `id` (1 to 9): on Windows in the order looked
 // up (Video for Windows, DirectShow, DMO, Media Foundation), looked up once

@@ -5,10 +5,11 @@
 #include "decoders.h"
 #include "libavcodec_table.h"
 
-const char* WhyNoDecoder(CodecId id, bool russian) {
-  if (!IsKnownCodec(id)) return "";
+NoDecoderReason WhyNoDecoder(CodecId id) {
+  if (!IsKnownCodec(id)) return {};
   const LibavcodecRow& row = LibavcodecTable[id];
-  return russian ? row.WhyNotInRussian : row.WhyNotInEnglish;
+  std::string code((const char*)CodesFor(id).Compression.Bytes, 4);
+  return {row.WhyNot, code, row.TakenFor};
 }
 
 const std::vector<Decoder>& DecodersOf(CodecId id) {

@@ -336,7 +336,7 @@ std::once_flag Asked[CodecCount];
 }  // namespace
 
 // Windows' decoders are looked up, and what is not found is not explained.
-const char* WhyNoDecoder(CodecId, bool) { return ""; }
+NoDecoderReason WhyNoDecoder(CodecId) { return {}; }
 
 const std::vector<Decoder>& DecodersOf(CodecId id) {
   if (!IsKnownCodec(id)) return Found[0];

@@ -1,31 +1,29 @@
-// What each status tells the user, in the dialog's words: Russian and
-// English, UTF-8. The command line's Russian texts for these statuses are
-// the same words; its English ones are its own, in its own style.
+// What each status a file can end in tells the user, in the dialog's words.
+// The dialog shows every row: the probe's statuses in its codec field,
+// NotWritten and CannotWrite after Write. The command line's Russian texts
+// for the first five are the same words; its English ones are its own, in
+// its own style. The statuses only the command line meets (a walked
+// header's, --strict's) it words itself.
 #pragma once
 
 #include "avi_header.h"
 #include "table_rows.h"
+#include "two_languages.h"
 
-struct StatusTextRow {
-  HeaderStatus Id;
-  const char* InRussian;
-  const char* InEnglish;
-};
+// The statuses the dialog meets: those of its probe and of its write.
+const int DialogStatusCount = NotWritten + 1;
 
 // Done stands for a file read whole whose codec is none of the nine.
-inline constexpr StatusTextRow StatusTexts[] = {
-    {Done, "Файл записан неизвестным кодеком", "The file uses an unknown codec"},
-    {NotFound, "Файл не найден", "File not found"},
-    {CannotRead, "Файл не доступен для чтения", "The file cannot be read"},
-    {CannotWrite, "Файл не доступен для записи", "The file cannot be written"},
-    {NotAvi, "Файл не является AVI-файлом", "The file is not an AVI file"},
+inline constexpr TextRow<HeaderStatus> StatusTexts[] = {
+    {Done, "The file uses an unknown codec", "Файл записан неизвестным кодеком"},
+    {NotFound, "File not found", "Файл не найден"},
+    {CannotRead, "The file cannot be read", "Файл не доступен для чтения"},
+    {CannotWrite, "The file cannot be written", "Файл не доступен для записи"},
+    {NotAvi, "The file is not an AVI file", "Файл не является AVI-файлом"},
     {NotWritten,
-     "Файл оставлен без изменений: его заголовок устроен не так, как обычно, или файл изменился после "
-     "открытия",
      "The file was left unchanged: its header is not laid out as usual, or the file changed after it was "
-     "opened"},
-    {BrokenHeader, "Заголовок файла повреждён", "The file's header is damaged"},
-    {HeaderTooLong, "Заголовок файла слишком длинный", "The file's header is too long"},
-    {FirstStreamNotVideo, "Первый поток файла не видео", "The file's first stream is not video"},
+     "opened",
+     "Файл оставлен без изменений: его заголовок устроен не так, как обычно, или файл изменился после "
+     "открытия"},
 };
-static_assert(RowsInOrder(StatusTexts, HeaderStatusCount), "one row for each HeaderStatus, in order");
+static_assert(RowsInOrder(StatusTexts, DialogStatusCount), "one row for each status the dialog meets, in order");

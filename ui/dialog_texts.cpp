@@ -5,32 +5,22 @@
 #include "table_rows.h"
 #include "wide_text.h"
 
-DialogLanguage ShownLanguage = DialogRussian;
+Language ShownLanguage = Russian;
 
-DialogLanguage LanguageOfUser() { return DisplayLanguageIsRussian() ? DialogRussian : DialogEnglish; }
+Language LanguageOfUser() { return DisplayLanguageIsRussian() ? Russian : English; }
 
-const wchar_t* MainTemplateName() { return ShownLanguage == DialogRussian ? L"MAIN" : L"MAIN_EN"; }
+const wchar_t* MainTemplateName() { return ShownLanguage == Russian ? L"MAIN" : L"MAIN_EN"; }
 
-namespace {
-// A text in both languages, for the value of an enum.
-template <typename Enum>
-struct TextRow {
-  Enum Id;
-  const wchar_t* InRussian;
-  const wchar_t* InEnglish;
-};
-
-constexpr TextRow<DialogText> Texts[] = {
-    {TextNoFile, L"[нет]", L"[none]"},
-    {TextNoCodec, L"[неизвестно]", L"[unknown]"},
-    {TextErrorCaption, L"Ошибка", L"Error"},
-    {TextChooserTitle, L"Открыть файл для переконвертации - Korvalen", L"Open a file to convert - Korvalen"},
-    {TextChooserFilter, L"Video files (*.avi)\0*.AVI\0Все файлы\0*.*\0",
-     L"Video files (*.avi)\0*.AVI\0All files\0*.*\0"},
+// The chooser's list of file types separates its items with '|' here, as
+// a text holds no zero, and with zeros where the chooser takes it.
+static constexpr TextRow<DialogText> Texts[] = {
+    {TextNoFile, "[none]", "[нет]"},
+    {TextNoCodec, "[unknown]", "[неизвестно]"},
+    {TextErrorCaption, "Error", "Ошибка"},
+    {TextChooserTitle, "Open a file to convert - Korvalen", "Открыть файл для переконвертации - Korvalen"},
+    {TextChooserFilter, "Video files (*.avi)|*.AVI|All files|*.*|", "Video files (*.avi)|*.AVI|Все файлы|*.*|"},
 };
 static_assert(RowsInOrder(Texts, DialogTextCount), "one row for each DialogText, in order");
-
-}  // namespace
 
 // UTF-8 text in a buffer of UTF-16, made once; "" where it does not fit.
 template <size_t Room>
@@ -42,19 +32,28 @@ static const wchar_t* Widened(const char* utf8, wchar_t (&wide)[Room]) {
   return wide;
 }
 
-template <typename Enum>
-static const wchar_t* InShownLanguage(const TextRow<Enum>& row) {
-  return ShownLanguage == DialogRussian ? row.InRussian : row.InEnglish;
+const wchar_t* Text(DialogText id) {
+  static wchar_t texts[2][DialogTextCount][64];
+  if (id >= DialogTextCount) return L"";
+  return Widened(InLanguage(Texts[id], ShownLanguage), texts[ShownLanguage][id]);
 }
 
-const wchar_t* Text(DialogText id) { return InShownLanguage(Texts[id]); }
+const wchar_t* ChooserFilter() {
+  static wchar_t filters[2][64];
+  wchar_t* filter = filters[ShownLanguage];
+  if (!filter[0]) {
+    lstrcpynW(filter, Text(TextChooserFilter), 63);
+    for (wchar_t* c = filter; *c; c++) {
+      if (*c == L'|') *c = L'\0';
+    }
+  }
+  return filter;
+}
 
 const wchar_t* StatusText(HeaderStatus status) {
-  static wchar_t texts[2][HeaderStatusCount][160];
-  if (status >= HeaderStatusCount) return L"";
-  const StatusTextRow& row = StatusTexts[status];
-  bool russian = ShownLanguage == DialogRussian;
-  return Widened(russian ? row.InRussian : row.InEnglish, texts[russian][status]);
+  static wchar_t texts[2][DialogStatusCount][160];
+  if (status >= DialogStatusCount) return L"";
+  return Widened(InLanguage(StatusTexts[status], ShownLanguage), texts[ShownLanguage][status]);
 }
 
 const wchar_t* CodecName(CodecId id) {

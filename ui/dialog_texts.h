@@ -1,22 +1,22 @@
 // Everything the dialog says at run time, in the user's language: Russian
 // where Windows' display language is Russian, English elsewhere. The texts
-// are UTF-16, as the W calls take them, so they read right whatever the
-// code page for programs that are not Unicode. The dialog template has one
-// version for each language (resources/mpeg4switch.rc).
+// are kept in UTF-8 like every table of texts (two_languages.h) and given
+// to the W calls in UTF-16, so they read right whatever the code page for
+// programs that are not Unicode. The dialog template has one version for
+// each language (resources/mpeg4switch.rc).
 #pragma once
 
 #include <windows.h>
 
 #include "header_patch.h"
-
-enum DialogLanguage { DialogRussian, DialogEnglish };
+#include "two_languages.h"
 
 // The language of this run; set by the entry, Russian until then.
-extern DialogLanguage ShownLanguage;
+extern Language ShownLanguage;
 
 // Russian when the user's display language is, else English; the command
 // line's default on Windows follows the same rule.
-DialogLanguage LanguageOfUser();
+Language LanguageOfUser();
 
 // The name of the dialog template in ShownLanguage.
 const wchar_t* MainTemplateName();
@@ -26,11 +26,15 @@ enum DialogText {
   TextNoCodec,        // the codec field with no file
   TextErrorCaption,   // of the message box
   TextChooserTitle,   // of the Open dialog
-  TextChooserFilter,  // its file types, each item and the list ended by a zero
+  TextChooserFilter,  // its file types: each name and pattern ended by '|'
   DialogTextCount
 };
 
 const wchar_t* Text(DialogText id);
+
+// The Open dialog's file types as it takes them: each name and pattern
+// ended by a zero, and the list by a second one.
+const wchar_t* ChooserFilter();
 
 // The codec's display name after a probe that found one of the nine codecs,
 // else why the file cannot be used.

@@ -30,7 +30,7 @@ bool ChooseFile() {
   // The chooser starts in the current file's folder, with its name; it
   // takes at most 255 characters of it.
   lstrcpynW(NameBuffer, FileName, 256);
-  record.lpstrFilter = Text(TextChooserFilter);
+  record.lpstrFilter = ChooserFilter();
   record.nFilterIndex = FilterIndex;
   record.lpstrFile = NameBuffer;
   // Room for a path of 259 characters and the ending zero, the longest

@@ -4,7 +4,8 @@
 
 #include "decoders.h"
 #include "report/messages.h"
-#include "report/text_encoding.h"
+#include "logs/json_text.h"
+#include "lossy_utf8.h"
 
 std::string PlayMark(CodecId id) {
   if (!IsKnownCodec(id)) return "";
@@ -38,6 +39,17 @@ static const char* KindName(DecoderKind kind) {
   return "";
 }
 
+// Why no decoder here takes the codec, in words; "" where that is not known.
+static std::string WhyNotInWords(CodecId id) {
+  NoDecoderReason why = WhyNoDecoder(id);
+  switch (why.Why) {
+    case NoDecoderReason::TakenForAnotherCodec: return Filled(TextTakenForAnother, {why.Code, why.TakenFor});
+    case NoDecoderReason::CodeUnknown: return Filled(TextKnowsNoDecoder, {why.Code});
+    case NoDecoderReason::NotKnown: break;
+  }
+  return "";
+}
+
 static std::string MeritText(uint32_t merit) {
   char text[16];
   snprintf(text, sizeof text, "0x%08lx", (unsigned long)merit);
@@ -48,8 +60,8 @@ std::string DecodersLine(CodecId id) {
   const std::vector<Decoder>& decoders = DecodersOf(id);
   std::string line = std::string(DisplayName(id)) + " (" + HandlerText(id) + "): ";
   if (decoders.empty()) {
-    const char* why = WhyNoDecoder(id, RunLanguage == Russian);
-    return line + Text(TextNoDecoderHere) + (*why ? std::string(": ") + why : "");
+    std::string why = WhyNotInWords(id);
+    return line + Text(TextNoDecoderHere) + (why.empty() ? "" : ": " + why);
   }
   line += Text(PlaysHere(id) ? TextPlaysHere : TextNoDecoderPlayersPick);
   for (size_t i = 0; i < decoders.size(); i++) {
@@ -76,10 +88,10 @@ static std::string DecodersArray(CodecId id) {
 }
 
 std::string DecodersJson(CodecId id) {
-  const char* why = WhyNoDecoder(id, RunLanguage == Russian);
+  std::string why = WhyNotInWords(id);
   return "{\"codec\":" + JsonString(DisplayName(id)) + ",\"handler\":" + JsonString(HandlerText(id)) +
          ",\"plays\":" + (PlaysHere(id) ? "true" : "false") + ",\"decoders\":" + DecodersArray(id) +
-         ",\"why\":" + (*why ? JsonString(why) : "null") + "}";
+         ",\"why\":" + (why.empty() ? "null" : JsonString(why)) + "}";
 }
 
 std::string DecodersMember(const std::vector<CodecId>& codecs) {

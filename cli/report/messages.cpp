@@ -1,43 +1,35 @@
 #include "report/messages.h"
 
-#include <string.h>
-
 #include "status_texts.h"
 #include "table_rows.h"
 
 Language RunLanguage = English;
 
-// English, then Russian. The Russian texts for a file's state are the
-// dialog's own (status_texts.h). Each row names its text, and the compiler checks that the
-// rows are complete and in order.
-struct TextRow {
-  TextId Id;
-  const char* InEnglish;
-  const char* InRussian;
-};
-
-static constexpr TextRow Texts[] = {
+// The Russian texts for a file's state are the dialog's own
+// (status_texts.h). Each row names its text, and the compiler checks that
+// the rows are complete and in order.
+static constexpr TextRow<TextId> Texts[] = {
     {TextCodes, "codes", "коды"},
     {TextByFormatCode, "by its format code", "по коду формата"},
     {TextHandler, "handler", "код обработчика"},
     {TextStream, "stream", "поток"},
     {TextNoCode, "none", "нет"},
     {TextOffers, "offers", "можно сменить на"},
-    {TextUnknownCodec, "unknown codec", StatusTexts[Done].InRussian},
-    {TextNotFound, "file not found", StatusTexts[NotFound].InRussian},
+    {TextUnknownCodec, "unknown codec", StatusTexts[Done].Russian},
+    {TextNotFound, "file not found", StatusTexts[NotFound].Russian},
     {TextNotReadableAccess, "cannot open the file: this user may not read it",
      "Файл не удаётся открыть: этому пользователю нельзя его читать"},
     {TextNotReadableInUse, "cannot open the file: another program has it open and lets no one else in",
      "Файл не удаётся открыть: его держит открытым другая программа"},
     {TextIsAFolder, "is a folder, not a file", "это папка, а не файл"},
     {TextCannotOpen, "cannot open the file", "Файл не удаётся открыть"},
-    {TextCannotRead, "file cannot be read", StatusTexts[CannotRead].InRussian},
-    {TextCannotWrite, "file cannot be written", StatusTexts[CannotWrite].InRussian},
+    {TextCannotRead, "file cannot be read", StatusTexts[CannotRead].Russian},
+    {TextCannotWrite, "file cannot be written", StatusTexts[CannotWrite].Russian},
     {TextNotWritableAccess, "file cannot be written: this user may not write it",
      "Файл не доступен для записи: этому пользователю нельзя в него писать"},
     {TextNotWritableInUse, "file cannot be written: another program has it open and lets no one else write",
      "Файл не доступен для записи: его держит открытым другая программа"},
-    {TextNotAvi, "not an AVI file", StatusTexts[NotAvi].InRussian},
+    {TextNotAvi, "not an AVI file", StatusTexts[NotAvi].Russian},
     {TextNotUsualLayout,
      "left unchanged: its header is not laid out as usual, so the codes cannot be written safely",
      "Файл оставлен без изменений: его заголовок устроен не так, как обычно"},
@@ -82,6 +74,9 @@ static constexpr TextRow Texts[] = {
      "здесь нет декодера, который проигрыватели выбрали бы сами"},
     {TextMerit, "merit", "приоритет"},
     {TextTakes, "takes", "принимает"},
+    {TextTakenForAnother, "libavcodec takes %s for %s, whose decoder cannot read it",
+     "libavcodec принимает %s за %s, чей декодер его не читает"},
+    {TextKnowsNoDecoder, "libavcodec knows no decoder for %s", "libavcodec не знает декодера для %s"},
     {TextNotLogged, "left unchanged: the log could not be written",
      "Файл оставлен без изменений: не удалось записать журнал"},
     {TextReadOnlyLost, "but its read-only attribute could not be set again",
@@ -127,8 +122,16 @@ static constexpr TextRow Texts[] = {
 };
 static_assert(RowsInOrder(Texts, TextCount), "one row for each TextId, in order");
 
-const char* Text(TextId id) { return RunLanguage == Russian ? Texts[id].InRussian : Texts[id].InEnglish; }
+const char* Text(TextId id) { return InLanguage(Texts[id], RunLanguage); }
 
-Language LanguageOfLocale(const char* name) {
-  return name && strncmp(name, "ru", 2) == 0 ? Russian : English;
+std::string Filled(TextId id, std::initializer_list<std::string> parts) {
+  std::string text = Text(id);
+  size_t at = 0;
+  for (const std::string& part : parts) {
+    at = text.find("%s", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, part);
+    at += part.size();
+  }
+  return text;
 }

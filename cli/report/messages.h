@@ -2,9 +2,10 @@
 // are UTF-8, as this program's sources are compiled.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
-enum Language { English, Russian };
+#include "two_languages.h"
 
 enum TextId {
   // What became of a file.
@@ -55,6 +56,8 @@ enum TextId {
   TextNoDecoderPlayersPick,  // decoders there are, but of a merit players pass over
   TextMerit,
   TextTakes,
+  TextTakenForAnother,  // "libavcodec takes {code} for {codec}, whose decoder cannot read it"
+  TextKnowsNoDecoder,   // "libavcodec knows no decoder for {code}"
   TextNotLogged,     // not written, since the --log file could not be
   TextReadOnlyLost,  // written, but the read-only attribute lifted for it could not be put back
   // The summary and its counts, by result.
@@ -103,5 +106,5 @@ extern Language RunLanguage;
 
 const char* Text(TextId id);
 
-// The language a locale name such as "ru_RU.UTF-8" asks for.
-Language LanguageOfLocale(const char* name);
+// The text with each "%s" in it replaced by the next of `parts`, in order.
+std::string Filled(TextId id, std::initializer_list<std::string> parts);

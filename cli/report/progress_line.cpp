@@ -54,9 +54,7 @@ std::string ProgressText(const ProgressCounts& c, int columns) {
   parts.push_back(Text(TextFailed) + std::string(": ") + Grouped(c.Failed));
   parts.push_back(Clock(c.Elapsed));
   if (c.FoundAll && c.Done > 0 && c.Done < c.Found) {
-    std::string left = Text(TextProgressLeft);
-    left.replace(left.find("%s"), 2, Clock(c.Elapsed / c.Done * (c.Found - c.Done)));
-    parts.push_back(left);
+    parts.push_back(Filled(TextProgressLeft, {Clock(c.Elapsed / c.Done * (c.Found - c.Done))}));
   }
   size_t room = columns > 1 ? (size_t)columns - 1 : 0;
   while (parts.size() > 1) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "file_access.h"
-#include "report/messages.h"
+#include "two_languages.h"
 
 enum PathKind {
   MissingPath,

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -128,7 +129,9 @@ int TerminalColumns() {
 Language UserLanguage() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = getenv(name);
-    if (value && *value) return LanguageOfLocale(value);
+    // "ru_RU.UTF-8", "ru_UA", "ru": Russian; any other locale, C and POSIX
+    // among them, English.
+    if (value && *value) return strncmp(value, "ru", 2) == 0 ? Russian : English;
   }
   return English;
 }

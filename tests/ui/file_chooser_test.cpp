@@ -330,7 +330,7 @@ static ChooserSeen PlatformLayout() {
         OPENFILENAMEW record = {};
         record.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
         record.hInstance = GetModuleHandleW(NULL);
-        record.lpstrFilter = Text(TextChooserFilter);
+        record.lpstrFilter = ChooserFilter();
         record.nFilterIndex = 1;
         record.lpstrFile = name;
         record.nMaxFile = 255;

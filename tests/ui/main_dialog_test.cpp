@@ -104,14 +104,14 @@ TEST_F(MainDialogTest, ShowsEachOutcomeOfTheProbe) {
          return Ready(p, u"Angel Potion V2", {u"Microsoft MPEG4 V2", u"DivX V2"});
        }},
   };
-  DialogLanguage before = ShownLanguage;
-  for (DialogLanguage language : {DialogRussian, DialogEnglish}) {
+  Language before = ShownLanguage;
+  for (Language language : {Russian, English}) {
     ShownLanguage = language;
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.Name) + (language == DialogRussian ? " in Russian" : " in English"));
+      SCOPED_TRACE(std::string(c.Name) + (language == Russian ? " in Russian" : " in English"));
       std::string path = c.File.empty() ? ScratchDir() + "\\" + c.Name : MakeFile(c.Name, c.File);
       Show(path);
-      DialogView expected = c.Expected(Utf16Path(path), language == DialogRussian);
+      DialogView expected = c.Expected(Utf16Path(path), language == Russian);
       EXPECT_EQ(ReadDialog(MainDialog), expected);
       EXPECT_EQ(U16(CodecText), expected.Codec);
     }

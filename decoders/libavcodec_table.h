@@ -8,28 +8,28 @@
 #pragma once
 
 #include "codec_table.h"
+#include "decoders.h"
 #include "table_rows.h"
 
 struct LibavcodecRow {
   CodecId Id;
   const char* Decoder;  // the decoder's name in libavcodec, or null: it does not play
-  // Why not, where it does not: English, then Russian.
-  const char* WhyNotInEnglish;
-  const char* WhyNotInRussian;
+  // Why not, where it does not, and what libavcodec takes the code for.
+  NoDecoderReason::Kind WhyNot;
+  const char* TakenFor;
 };
 
 inline constexpr LibavcodecRow LibavcodecTable[CodecCount] = {
-    {NoCodec, nullptr, "", ""},
-    {MsMpeg4V1, "msmpeg4v1", "", ""},
-    {MsMpeg4V2, "msmpeg4v2", "", ""},
-    {MsMpeg4V3, "msmpeg4", "", ""},
-    {DivxV1, nullptr, "libavcodec takes DIV1 for MPEG-4 Part 2, whose decoder cannot read it",
-     "libavcodec принимает DIV1 за MPEG-4 Part 2, чей декодер его не читает"},
-    {DivxV2, "msmpeg4v2", "", ""},
-    {DivxV3Low, "msmpeg4", "", ""},
-    {DivxV3Fast, "msmpeg4", "", ""},
-    {AngelPotionV1, "msmpeg4", "", ""},
-    {AngelPotionV2, nullptr, "libavcodec knows no decoder for AP42", "libavcodec не знает декодера для AP42"},
-    {UnknownCodec, nullptr, "", ""},
+    {NoCodec, nullptr, NoDecoderReason::NotKnown, ""},
+    {MsMpeg4V1, "msmpeg4v1", NoDecoderReason::NotKnown, ""},
+    {MsMpeg4V2, "msmpeg4v2", NoDecoderReason::NotKnown, ""},
+    {MsMpeg4V3, "msmpeg4", NoDecoderReason::NotKnown, ""},
+    {DivxV1, nullptr, NoDecoderReason::TakenForAnotherCodec, "MPEG-4 Part 2"},
+    {DivxV2, "msmpeg4v2", NoDecoderReason::NotKnown, ""},
+    {DivxV3Low, "msmpeg4", NoDecoderReason::NotKnown, ""},
+    {DivxV3Fast, "msmpeg4", NoDecoderReason::NotKnown, ""},
+    {AngelPotionV1, "msmpeg4", NoDecoderReason::NotKnown, ""},
+    {AngelPotionV2, nullptr, NoDecoderReason::CodeUnknown, ""},
+    {UnknownCodec, nullptr, NoDecoderReason::NotKnown, ""},
 };
 static_assert(RowsInOrder(LibavcodecTable, CodecCount), "one row for each CodecId, in order");
