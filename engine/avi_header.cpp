@@ -5,6 +5,8 @@
 
 const FourCC RiffSignature = {{'R', 'I', 'F', 'F'}};
 const FourCC AviForm = {{'A', 'V', 'I', ' '}};
+const FourCC StreamHeaderChunk = {{'s', 't', 'r', 'h'}};
+const FourCC StreamFormatChunk = {{'s', 't', 'r', 'f'}};
 const FourCC VideoStreamType = {{'v', 'i', 'd', 's'}};
 
 bool ReadCode(FileHandle file, uint32_t offset, FourCC* code) {

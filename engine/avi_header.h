@@ -33,11 +33,14 @@ enum HeaderStatus : uint8_t {
   HeaderStatusCount  // not a status: how many there are
 };
 
-// The RIFF signature at 0 and the form type at 8 of every AVI file, and
-// the type a video stream's header gives.
+// The RIFF signature at 0 and the form type at 8 of every AVI file, the
+// ids of a stream's header and format chunks, and the type a video
+// stream's header gives.
 extern const FourCC RiffSignature;
 extern const FourCC AviForm;
-extern const FourCC VideoStreamType;  // "vids"
+extern const FourCC StreamHeaderChunk;  // "strh"
+extern const FourCC StreamFormatChunk;  // "strf"
+extern const FourCC VideoStreamType;    // "vids"
 
 struct StreamCodes {
   int Number;   // the stream's place among all the file's streams, from 0

@@ -46,7 +46,7 @@ static bool WalkStreamList(const uint8_t* h, uint64_t at, uint64_t end, StreamCo
   bool haveHeader = false, haveFormat = false;
   bool whole = ForEachChunk(h, at, end, [&](const uint8_t* id, uint64_t dataAt, uint32_t size) {
     const uint8_t* data = h + dataAt;
-    if (Is(id, "strh") && !haveHeader) {
+    if (Is(id, StreamHeaderChunk) && !haveHeader) {
       haveHeader = true;
       if (size >= 4) stream->Type = FourCCAt(data);
       if (size >= 8) {
@@ -54,7 +54,7 @@ static bool WalkStreamList(const uint8_t* h, uint64_t at, uint64_t end, StreamCo
         stream->Handler = FourCCAt(data + 4);
         stream->HandlerOffset = (uint32_t)(dataAt + 4);
       }
-    } else if (Is(id, "strf") && !haveFormat) {
+    } else if (Is(id, StreamFormatChunk) && !haveFormat) {
       haveFormat = true;
       if (size >= 20) {
         stream->HasCompression = true;

@@ -1,12 +1,10 @@
 #include "fixed_offsets.h"
 
-static const FourCC StreamHeaderId = {{'s', 't', 'r', 'h'}};
-
 const LayoutMark UsualLayout[LayoutMarkCount] = {
-    {StreamHeaderOffset, StreamHeaderId},
+    {StreamHeaderOffset, StreamHeaderChunk},
     {StreamHeaderOffset + 4, {{56, 0, 0, 0}}},  // the stream header's size, little-endian
     {StreamTypeOffset, VideoStreamType},
-    {164, {{'s', 't', 'r', 'f'}}},
+    {StreamFormatOffset, StreamFormatChunk},
 };
 
 HeaderStatus ReadFixedHandler(FileHandle file, FourCC* handler) {
@@ -38,7 +36,7 @@ void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, F
   // A stream header at 100 whose type is not "vids" (audio first, say)
   // holds no video codes at 112 and 188.
   FourCC header, type;
-  if (request.Describe && ReadCode(file, StreamHeaderOffset, &header) && SameFourCC(header, StreamHeaderId) &&
+  if (request.Describe && ReadCode(file, StreamHeaderOffset, &header) && SameFourCC(header, StreamHeaderChunk) &&
       ReadCode(file, StreamTypeOffset, &type) && !SameFourCC(type, VideoStreamType)) {
     found->Status = FirstStreamNotVideo;
     return;

@@ -13,6 +13,7 @@
 // Where the first stream's header and codes stand in an AVI file of the
 // usual layout.
 const uint32_t StreamHeaderOffset = 100;     // the chunk "strh"
+const uint32_t StreamFormatOffset = 164;     // the chunk "strf"
 const uint32_t StreamTypeOffset = 108;       // its fccType
 const uint32_t HandlerCodeOffset = 112;      // fccHandler of the stream header
 const uint32_t CompressionCodeOffset = 188;  // biCompression of the stream format
