@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package of the command line as a user of Debian meets
-# it, without changing this machine:   scripts/check-deb.sh
-# It is made twice, from two fresh trees, and must be the same bytes; lintian
-# must find no error (its warnings would print here); it must hold exactly
+# it, without changing this machine:   scripts/check-deb.sh [--reproducible]
+# With --reproducible it is made twice, from two fresh trees, and must be
+# the same bytes (scripts/package.sh does that too); lintian must find no
+# error (its warnings would print here); it must hold exactly
 # the program, its manual page, its bash completion, its copyright and its
 # changelog; and it must install into a scratch root with dpkg, where the
 # program runs, the manual page reads and the completion stands where bash
@@ -18,10 +19,12 @@ fail() {
   exit 1
 }
 
-a=$(scripts/make-deb.sh "$work/a" build/deb-a)
-b=$(scripts/make-deb.sh "$work/b" build/deb-b)
-cmp -s "$a" "$b" || fail "two builds give different packages"
-deb=$a
+deb=$(scripts/make-deb.sh "$work/a" build/deb)
+if [ "${1:-}" = "--reproducible" ]; then
+  rm -rf build/deb-again
+  again=$(scripts/make-deb.sh "$work/b" build/deb-again)
+  cmp -s "$deb" "$again" || fail "two builds give different packages"
+fi
 
 # lintian runs as root in CI; it says so, which is no finding.
 lintian --fail-on error --pedantic "$deb" 2>&1 | grep -v 'running with root privileges' || true
@@ -53,5 +56,5 @@ dpkg --root="$root" --log=/dev/null --force-not-root --remove mpeg4switch-cli >"
 left=$(cd "$root" && find usr -type f 2>/dev/null || true)
 [ -z "$left" ] || fail "files left after removal: $left"
 
-echo "check-deb: $(basename "$deb"): reproducible, lintian without errors, the five files, installs, runs and" \
-  "is removed cleanly"
+echo "check-deb: $(basename "$deb"):${1:+ reproducible,} lintian without errors, the five files, installs, runs" \
+  "and is removed cleanly"

@@ -9,9 +9,8 @@ seconds=${1:-300}
 
 scripts/setup.sh clang libclang-rt-14-dev
 
-cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMPEG4SWITCH_FUZZ=ON -DMPEG4SWITCH_TESTS=OFF >/dev/null
-cmake --build build/fuzz -j "$(nproc)" >/dev/null
+. scripts/trees.sh
+build_tree fuzz build/fuzz >/dev/null
 
 corpus=tests/fuzz/corpus
 found=build/fuzz/found

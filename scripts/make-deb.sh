@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds the command line as Debian builds its packages and makes its
 # Debian package:   scripts/make-deb.sh OUT_DIR [BUILD_DIR]
-# BUILD_DIR (build/deb by default) is a release tree with Debian's hardening
-# flags (dpkg-buildflags) and the C library shared (MPEG4SWITCH_STATIC=OFF),
-# as Debian's policy wants, so that its security updates reach the program;
-# without debugging information, which would name the tree it was built in.
+# BUILD_DIR (build/deb by default) is a tree of the kind "deb" (trees.sh):
+# Debian's hardening flags, and the C library shared, as Debian's policy
+# wants, so that its security updates reach the program.
 # Writes OUT_DIR/mpeg4switch-cli_VERSION_ARCH.deb (the build machine's
 # architecture) and prints its path. It holds exactly the program in
 # /usr/bin, its manual page compressed, its bash completion, and the
@@ -24,11 +23,8 @@ package=mpeg4switch-cli
 # (.invalid is reserved for that).
 maintainer="mpeg4switch developers <developers@mpeg4switch.invalid>"
 
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_TESTS=OFF -DMPEG4SWITCH_STATIC=OFF \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -g0" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target mpeg4switch-cli >/dev/null
+. scripts/trees.sh
+build_tree deb "$build" mpeg4switch-cli >/dev/null
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

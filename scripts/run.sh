@@ -34,11 +34,8 @@ scripts/setup.sh
 # that one Wine server serves all of it.
 if [ ${#wine_launch[@]} -gt 0 ]; then exec "${wine_launch[@]}" scripts/run.sh --lang "$lang" ${file:+"$file"}; fi
 # Only the program: the tests are scripts/test.sh's.
-# The toolchain counts only when a tree is made; --no-warn-unused-cli keeps
-# a second run from warning that it was given again.
-cmake --no-warn-unused-cli -S . -B "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake \
-  -DMINGW_TRIPLET="$WIN_TRIPLET" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-cmake --build "$WIN_BUILD" -j "$(nproc)" --target mpeg4switch
+. scripts/trees.sh
+build_tree "$(basename "$WIN_BUILD")" "$WIN_BUILD" mpeg4switch
 # A prefix of its own, apart from the tests', which stop their Wine server.
 wine_prepare "$PWD/$WIN_BUILD/wineprefix-run"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need on a Debian machine, and any further
 # packages named:   scripts/setup.sh [PACKAGE...]
-# or only what the command line for Linux needs:   scripts/setup.sh --cli
+# or only what the command line for Linux needs, and any packages named:
+#   scripts/setup.sh --cli [PACKAGE...]
 # Safe to run again: it only asks apt for what is missing, and never waits
 # for input.
 set -euo pipefail
@@ -36,7 +37,8 @@ install_missing() {
 }
 
 if [ "${1:-}" = "--cli" ]; then
-  install_missing g++ cmake make nlohmann-json3-dev
+  shift
+  install_missing g++ cmake make nlohmann-json3-dev "$@"
   exit 0
 fi
 
