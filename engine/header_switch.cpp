@@ -126,8 +126,8 @@ static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
 }
 
 // Writes the planned changes through the handle that read them, after
-// reading the codes once more: another program may have written them since.
-// Writes the planned changes, or, unless `write`, drops them (NotWritten).
+// reading the codes once more (another program may have written them
+// since), or, unless `write`, drops them (NotWritten).
 static void WriteOrDrop(FileHandle file, bool write, HeaderFindings* found) {
   if (write) {
     found->Status = StatusAfterWrite(WriteIfUnchanged(file, found->Changes.data(), found->Changes.size()));
@@ -137,14 +137,31 @@ static void WriteOrDrop(FileHandle file, bool write, HeaderFindings* found) {
   }
 }
 
-static void WritePlanned(FileHandle file, const FileHooks& hooks, HeaderFindings* found) {
-  if (found->Changes.empty()) return;
-  WriteOrDrop(file, !hooks.BeforeWrite || hooks.BeforeWrite(found->Changes), found);
+// Puts back the attributes lifted for a write; says so where that fails.
+static void PutBackAttributes(const std::string& path, uint32_t attributes, HeaderFindings* found) {
+  found->ReadOnlyLost = !Files->SetAttributes(path.c_str(), attributes);
 }
 
-void WriteHeld(FileHandle file, bool write, HeaderFindings* found) {
-  WriteOrDrop(file, write, found);
+// Makes the planned write now, or holds it for the caller (hooks.Hold).
+// Answers whether it is held: the file stays open, and the attributes
+// lifted stay so, until FinishHeldWrite.
+static bool WriteOrHold(FileHandle file, const char* path, const uint32_t* lifted, const FileHooks& hooks,
+                        HeaderFindings* found) {
+  if (hooks.Hold && !found->Changes.empty()) {
+    *hooks.Hold = HeldWrite{file, lifted ? path : "", lifted != nullptr, lifted ? *lifted : 0};
+    return true;
+  }
+  if (!found->Changes.empty()) WriteOrDrop(file, true, found);
   Files->Close(file);
+  if (lifted) PutBackAttributes(path, *lifted, found);
+  return false;
+}
+
+void FinishHeldWrite(HeldWrite* held, bool write, HeaderFindings* found) {
+  WriteOrDrop(held->File, write, found);
+  Files->Close(held->File);
+  if (held->AttributesLifted) PutBackAttributes(held->Path, held->Attributes, found);
+  *held = HeldWrite{};
 }
 
 // A writable file is read and written through one open, with no look at its
@@ -154,7 +171,7 @@ void WriteHeld(FileHandle file, bool write, HeaderFindings* found) {
 static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* found,
                        const FileHooks& hooks) {
   *found = HeaderFindings{NotFound, {}, {}, NoOpenFailure};
-  if (hooks.Held) *hooks.Held = NoFile;
+  if (hooks.Hold) *hooks.Hold = HeldWrite{};
 
   // One open: for writing when the work may write, else (or when that
   // fails) for reading.
@@ -169,12 +186,10 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
   if (hooks.Opened) hooks.Opened(file);
 
   Plan(file, work, found);
-  bool writeDue = writable && !work.Request.DryRun && !found->Changes.empty();
-  if (writeDue && hooks.Held) {
-    *hooks.Held = file;  // WriteHeld writes and closes it
+  if (writable && !work.Request.DryRun) {
+    WriteOrHold(file, path, nullptr, hooks, found);
     return;
   }
-  if (writeDue) WritePlanned(file, hooks, found);
   Files->Close(file);
   if (writable || found->Changes.empty()) return;
 
@@ -195,12 +210,11 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
   if (file == NoFile) {
     found->Status = CannotWrite;
     found->Why = Files->WhyNotOpened();
-  } else {
-    Plan(file, work, found);  // it may have changed since the look above
-    WritePlanned(file, hooks, found);
-    Files->Close(file);
+    PutBackAttributes(path, attributes, found);
+    return;
   }
-  found->ReadOnlyLost = !Files->SetAttributes(path, attributes);
+  Plan(file, work, found);  // it may have changed since the look above
+  WriteOrHold(file, path, &attributes, hooks, found);
 }
 
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "avi_header.h"
@@ -50,21 +51,24 @@ struct SwitchRequest {
 // may hold the work back there until others on the same file are done.
 typedef std::function<void(FileHandle file)> OpenedHook;
 
-// Called with the planned changes right before the first byte of the file
-// is written (after the plan, before the codes are read once more and
-// written): a caller keeping a write-ahead log records them here. If it
-// answers false, nothing is written and the result is NotWritten.
-typedef std::function<bool(const std::vector<CodeChange>& changes)> BeforeWriteHook;
+// A write planned and not yet made: the file open for writing, and where
+// its read-only attribute was lifted for the write, the attributes to put
+// back once it is made.
+struct HeldWrite {
+  FileHandle File = NoFile;  // NoFile: no write is held
+  std::string Path;
+  bool AttributesLifted = false;
+  uint32_t Attributes = 0;
+};
 
 struct FileHooks {
   OpenedHook Opened;
-  BeforeWriteHook BeforeWrite;
-  // Where given, a write due through the file's first open is not made
-  // here: the call returns with the changes planned and the file left open
-  // in *Held (else NoFile there), and WriteHeld makes or drops the write.
-  // So a caller keeping a write-ahead log may plan further files while a
-  // file's changes go to storage. BeforeWrite is not called for it.
-  FileHandle* Held = nullptr;
+  // Where given, a write that is due is not made here: the call returns
+  // with the changes planned and the write held in *Hold (else NoFile
+  // there), and FinishHeldWrite makes or drops it. So a caller keeping a
+  // write-ahead log puts the changes on storage before any byte of them is
+  // written, and may plan further files meanwhile.
+  HeldWrite* Hold = nullptr;
 };
 
 // Done: the header was read and the changes, if any, written (or, in a dry
@@ -75,10 +79,10 @@ struct FileHooks {
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
                   const FileHooks& hooks = {});
 
-// Makes the write SwitchHeader or RestoreCodes held (FileHooks::Held),
+// Makes the write SwitchHeader or RestoreCodes held (FileHooks::Hold),
 // after reading the codes once more, or, unless `write`, drops it
-// (NotWritten); closes the file either way.
-void WriteHeld(FileHandle file, bool write, HeaderFindings* found);
+// (NotWritten); closes the file and puts back its attributes either way.
+void FinishHeldWrite(HeldWrite* held, bool write, HeaderFindings* found);
 
 // Puts each change's Before back where a video stream's code still holds
 // its After. A code that holds its Before already is left as it is (a run

@@ -3,11 +3,10 @@
 #include <string.h>
 
 #include <nlohmann/json.hpp>
-#include <set>
+#include <map>
 
-#include "logs/log_fields.h"
-#include "report/file_report.h"
-#include "report/text_encoding.h"
+#include "logs/json_text.h"
+#include "logs/log_record.h"
 
 using nlohmann::json;
 
@@ -53,7 +52,7 @@ static bool RecordOf(const json& object, LogRecord* record) {
       !PathOf(object, &record->Write.Path))
     return false;
   record->Result = result->get<std::string>();
-  record->HasWrite = ResultCarriesChanges(record->Result) && ChangesOf(object, &record->Write.Changes);
+  record->HasWrite = ResultCarriesChanges(record->Result.c_str()) && ChangesOf(object, &record->Write.Changes);
   return true;
 }
 
@@ -84,14 +83,32 @@ bool ReadLogLines(FILE* log, LogLines* lines) {
 }
 
 std::vector<LoggedWrite> WritesToUndo(std::vector<LogRecord> records) {
+  // A --log line "writing" gives what a run was about to write to a file;
+  // the next record of that file tells how it went, and so settles it. A
+  // --log file's outcome gives no changes of its own: those it made are the
+  // line's before it. A record of an older log, or of --json output, gives
+  // its own.
+  std::vector<bool> settled(records.size(), false);
+  std::map<std::string, size_t> unsettled;  // each file's "writing" line, by its path
+  for (size_t i = 0; i < records.size(); i++) {
+    LogRecord& r = records[i];
+    bool intent = r.Result == IntentResult;
+    auto before = unsettled.find(r.Write.Path);
+    if (before != unsettled.end()) {
+      settled[before->second] = true;
+      if (!intent && !r.HasWrite && ResultCarriesChanges(r.Result.c_str())) {
+        const LogRecord& line = records[before->second];
+        r.Write.Changes = line.Write.Changes;
+        r.HasWrite = line.HasWrite;
+      }
+      unsettled.erase(before);
+    }
+    if (intent) unsettled[r.Write.Path] = i;
+  }
+  // Last first, so that a log of several runs unwinds from its end.
   std::vector<LoggedWrite> writes;
-  // A line saying a file was about to be written counts only when no later
-  // record of that file says how it went.
-  std::set<std::string> later;
-  for (auto r = records.rbegin(); r != records.rend(); ++r) {
-    bool laterRecord = !later.insert(r->Write.Path).second;
-    bool settled = r->Result == IntentResult && laterRecord;
-    if (r->HasWrite && !settled) writes.push_back(std::move(r->Write));
+  for (size_t i = records.size(); i-- > 0;) {
+    if (records[i].HasWrite && !settled[i]) writes.push_back(std::move(records[i].Write));
   }
   return writes;
 }

@@ -35,5 +35,6 @@ bool ReadLogLines(FILE* log, LogLines* lines);
 // its end. A switch's or an undo's record gives what was written (an
 // undo's can be undone in turn); a --log line "writing" gives what was
 // about to be written, unless a later record of the same file tells how it
-// went.
+// went: then that record does, with the line's changes where it gives
+// none of its own (a --log file's outcome).
 std::vector<LoggedWrite> WritesToUndo(std::vector<LogRecord> records);

@@ -20,65 +20,90 @@ bool WriteAheadLog::Close() {
     std::lock_guard<std::mutex> hold(lock_);
     closing_ = true;
   }
-  appendedTo_.notify_one();
+  flusherWakes_.notify_one();
   if (flusher_.joinable()) flusher_.join();
   CloseLog(file_);
   file_ = NoLog;
   return !failed_;
 }
 
+WriteAheadLog::Ticket WriteAheadLog::Appended(bool awaited, bool* wake) {
+  pending_ += '\n';
+  Ticket ticket = ++appended_;
+  if (awaited) awaited_ = ticket;
+  // Only an idle flusher is woken for a line; one that lingers takes it
+  // when its time comes.
+  *wake = awaited && flusherIdle_;
+  return ticket;
+}
+
 void WriteAheadLog::Flush() {
+  std::string batch;
+  auto lastFlushed = std::chrono::steady_clock::time_point();
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
-    appendedTo_.wait(hold, [&] { return awaited_ > durable_ || closing_; });
-    if (waiting_.empty()) return;  // closing, with everything flushed
-    // The batch is every line waiting now; the lines appended while it goes
-    // to storage wait for the next one.
-    std::vector<LineMaker> lines;
-    lines.swap(waiting_);
+    // A group commit: a flush starts no sooner than Linger after the last
+    // one ended, and takes every line that came meanwhile; a stream of
+    // lines costs one wake-up a flush. Where a flush takes longer than that
+    // (a slow disk) the next starts at once, and so does the first after
+    // the log was idle. Whoever waits for a line, or will soon (Hurry), ends
+    // the wait, so it costs a run nothing it would not wait for anyway.
+    lingering_ = true;
+    flusherWakes_.wait_until(hold, lastFlushed + Linger, [&] { return waiters_ > 0 || hurried_ || closing_; });
+    lingering_ = false;
+    if (awaited_ <= durable_ && !closing_) {
+      flusherIdle_ = true;
+      flusherWakes_.wait(hold, [&] { return awaited_ > durable_ || closing_; });
+      flusherIdle_ = false;
+    }
+    if (pending_.empty()) return;  // closing, with everything flushed
+    // The batch is every line appended now; the lines appended while it
+    // goes to storage wait for the next one. Both texts keep their room.
+    batch.swap(pending_);
+    pending_.clear();
+    hurried_ = false;
     uint64_t upTo = appended_;
     hold.unlock();
-    std::string batch;
-    for (const LineMaker& line : lines) {
-      batch += line();
-      batch += '\n';
-    }
-    bool written = !failed_ && storage_.Append(file_, batch) && storage_.Sync(file_);
+    bool written = storage_.Append(file_, batch) && storage_.Sync(file_);
     hold.lock();
+    if (!written) {
+      // A log that failed takes no more lines: every wait for one, now or
+      // later, answers that it is not on storage, and its file is not
+      // written.
+      failed_ = true;
+      flushed_.notify_all();
+      return;
+    }
     // Only now, with the batch on storage, may the files it is about be
     // written.
-    if (written) {
-      durable_ = upTo;
-    } else {
-      failed_ = true;
-    }
+    durable_ = upTo;
+    lastFlushed = std::chrono::steady_clock::now();
     flushed_.notify_all();
   }
 }
 
-WriteAheadLog::Ticket WriteAheadLog::Append(const std::string& line, bool awaited) {
-  return Append([line] { return line; }, awaited);
-}
-
-WriteAheadLog::Ticket WriteAheadLog::Append(LineMaker line, bool awaited) {
-  Ticket ticket;
+void WriteAheadLog::Hurry() {
+  bool wake;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    waiting_.push_back(std::move(line));
-    ticket = ++appended_;
-    if (awaited) awaited_ = ticket;
+    wake = lingering_ && !hurried_;
+    hurried_ = true;
   }
-  if (awaited) appendedTo_.notify_one();
-  return ticket;
+  if (wake) flusherWakes_.notify_one();
 }
 
-bool WriteAheadLog::Settled(Ticket ticket) {
+bool WriteAheadLog::IsFlushed(Ticket ticket) {
   std::lock_guard<std::mutex> hold(lock_);
   return durable_ >= ticket || failed_;
 }
 
-bool WriteAheadLog::Written(Ticket ticket) {
+bool WriteAheadLog::WaitUntilFlushed(Ticket ticket) {
   std::unique_lock<std::mutex> hold(lock_);
-  flushed_.wait(hold, [&] { return durable_ >= ticket || failed_; });
+  if (durable_ < ticket && !failed_) {
+    waiters_++;
+    if (lingering_) flusherWakes_.notify_one();
+    flushed_.wait(hold, [&] { return durable_ >= ticket || failed_; });
+    waiters_--;
+  }
   return durable_ >= ticket;
 }

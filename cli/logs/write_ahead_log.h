@@ -1,25 +1,24 @@
 // --log FILE: a record, on storage, of every write before it is made, so
 // that a run stopped any way at all (killed, crashed, the power cut) can be
-// undone. Before a file's first byte is written its planned changes are
-// appended and flushed to storage; after the write, the file's result is
-// appended.
+// undone. The run appends a file's planned changes and waits until they are
+// on storage before it writes the file (run/write_ahead_pipeline.h keeps
+// that order); after the write it appends the file's outcome.
 //
 // The flushes are the log's own thread's: while one is under way, lines go
 // on being appended, and the next flush takes every one of them (a group
-// commit). So the run need not wait for its log: it plans the next files
-// while the lines of the last ones go to storage, and writes each file once
-// its own line is there. A thread that waits in Commit shares the flushes
-// the same way.
+// commit). A flush starts only for a line someone will wait for, and waits
+// a little for more of them unless someone waits already, so that on a fast
+// disk one flush takes the lines of many files rather than of a few.
 #pragma once
 
 #include <stdint.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "system/platform.h"
 
@@ -48,43 +47,71 @@ class WriteAheadLog {
   // A line's number among those appended, from 1.
   typedef uint64_t Ticket;
 
-  // Appends `line` (without its line end: each line gets one here) and
-  // answers its ticket, at once. A line about a file to be written is
-  // `awaited`: a flush starts for it as soon as none is under way. Any other
-  // line (a file's result) goes to storage with the next flush, or at the
-  // end: a flush of such lines alone would cost the run and protect nothing.
-  Ticket Append(const std::string& line, bool awaited = false);
+  // Appends a line that someone will wait for (a file's planned changes):
+  // a flush starts for it. `write` appends the line, without its end, to
+  // the text it is given, under the log's lock, so that no line is copied
+  // or allocated on its own. Answers the line's ticket at once.
+  template <typename WriteLine>
+  Ticket AppendAwaited(const WriteLine& write) {
+    bool wake;
+    Ticket ticket;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      write(&pending_);
+      ticket = Appended(true, &wake);
+    }
+    // Woken once the lock is free, so that it does not wait for it at once.
+    if (wake) flusherWakes_.notify_one();
+    return ticket;
+  }
 
-  // The same with the line made on the log's own thread, when its batch
-  // goes to storage: the run goes on meanwhile.
-  typedef std::function<std::string()> LineMaker;
-  Ticket Append(LineMaker line, bool awaited = false);
+  // Appends any other line (a file's outcome): it goes to storage with the
+  // next flush, or at the end, and starts none of its own.
+  template <typename WriteLine>
+  void AppendUnawaited(const WriteLine& write) {
+    bool wake;
+    std::lock_guard<std::mutex> hold(lock_);
+    write(&pending_);
+    Appended(false, &wake);
+  }
+
+  // Someone will soon wait for the lines appended so far: a flush that
+  // waits for more of them starts now.
+  void Hurry();
 
   // Whether the line and every line before it are on storage, or the log
-  // has failed (then Written says so). Returns at once.
-  bool Settled(Ticket ticket);
+  // has failed, so that they never will be. Returns at once.
+  bool IsFlushed(Ticket ticket);
 
   // Waits until the line and every line before it are on storage; answers
-  // false if the log could not be written, and then the file the line is
-  // about must not be written.
-  bool Written(Ticket ticket);
+  // false if the log could not be written.
+  bool WaitUntilFlushed(Ticket ticket);
 
-  // Append, awaited, then Written.
-  bool Commit(const std::string& line) { return Written(Append(line, true)); }
+  // How long after a flush the next waits for more lines, unless someone
+  // waits for one already, or will soon: some hundreds of files' work on a
+  // local disk, so that a flush takes the lines of many.
+  static constexpr std::chrono::microseconds Linger{3000};
 
  private:
-  void Flush();  // the log's thread
+  // With lock_ held: the line's end, its ticket, and whether the flusher
+  // is to be woken for it.
+  Ticket Appended(bool awaited, bool* wake);
+  void Flush();                   // the log's thread
 
   LogStorage storage_;
   LogHandle file_ = NoLog;
   std::thread flusher_;
   std::mutex lock_;
-  std::condition_variable appendedTo_;  // for the flusher: lines waiting, or the end
-  std::condition_variable flushed_;     // for those waiting: a batch on storage, or failed
-  std::vector<LineMaker> waiting_;      // appended, not yet handed to storage
-  uint64_t appended_ = 0;               // lines appended so far
-  uint64_t awaited_ = 0;                // the last line appended that a flush is due for
-  uint64_t durable_ = 0;                // of them, those on storage
+  std::condition_variable flusherWakes_;  // lines awaited, someone waiting, or the end
+  std::condition_variable flushed_;       // for those waiting: a batch on storage, or failed
+  std::string pending_;                   // lines appended, not yet handed to storage
+  uint64_t appended_ = 0;                 // lines appended so far
+  uint64_t awaited_ = 0;                  // the last line appended that a flush is due for
+  uint64_t durable_ = 0;                  // of them, those on storage
+  int waiters_ = 0;                       // threads in WaitUntilFlushed
+  bool hurried_ = false;                  // Hurry since the last flush began
+  bool flusherIdle_ = false;              // waiting for a line to flush
+  bool lingering_ = false;                // waiting for the time of the next flush
   bool failed_ = false;
   bool closing_ = false;
 };

@@ -4,10 +4,12 @@
 
 #include "decoders.h"
 #include "fixed_offsets.h"
-#include "logs/log_fields.h"
+#include "logs/json_text.h"
+#include "logs/log_record.h"
+#include "lossy_utf8.h"
+#include "report/code_text.h"
 #include "report/decoder_report.h"
 #include "report/messages.h"
-#include "report/text_encoding.h"
 #include "table_rows.h"
 
 bool FileWasRead(FileAction a) {
@@ -20,10 +22,9 @@ bool FileWasRead(FileAction a) {
   }
 }
 
-// The results whose records give the changes written.
-static bool CarriesChanges(FileAction a) { return a == Switched || a == Restored; }
-
-static bool Wrote(const FileReport& r) { return CarriesChanges(r.Action); }
+// Whether the file's record gives the changes written: a switch's or an
+// undo's, as the record's format decides.
+static bool Wrote(const FileReport& r) { return ResultCarriesChanges(ActionName(r.Action)); }
 
 static bool NoVideo(const FileReport& r) { return r.Found.Status == Done && r.Found.Video.empty(); }
 
@@ -244,7 +245,7 @@ static std::string ActionMessage(const FileReport& r) {
       if (r.Found.Status != Done) return StatusInWords(r);
       return NoVideo(r) ? Text(TextNoVideoStream) : StreamsMessage(r);
     case NotWrittenFile:
-      if (r.Log.NotLogged) return Text(TextNotLogged);
+      if (r.Log == LogFailed) return Text(TextNotLogged);
       // Read whole, but no stream had a codec to become (--to playable).
       if (r.Found.Status == Done) return StreamsMessage(r);
       return StatusInWords(r);
@@ -275,13 +276,13 @@ struct ActionRow {
 
 static constexpr ActionRow Actions[] = {
     {Shown, "shown", TextShown},
-    {Switched, "switched", TextSwitched},
+    {Switched, SwitchedResult, TextSwitched},
     {WouldSwitch, "would-switch", TextWouldSwitch},
     {AlreadyThere, "unchanged", TextUnchanged},
     {Refused, "refused", TextRefused},
     {Failed, "failed", TextFailed},
     {NotWrittenFile, "not-written", TextNotWritten},
-    {Restored, "restored", TextRestored},
+    {Restored, RestoredResult, TextRestored},
     {WouldRestore, "would-restore", TextWouldRestore},
     {NotRegularFile, "not-a-file", TextNotAFile},
     {FolderWithoutWalk, "folder", TextFolder},
@@ -292,14 +293,6 @@ static_assert(RowsInOrder(Actions, ActionCount), "one row for each FileAction, i
 const char* ActionName(FileAction a) { return Actions[a].Name; }
 
 const char* ActionLabel(FileAction a) { return Text(Actions[a].Label); }
-
-bool ResultCarriesChanges(const std::string& result) {
-  if (result == IntentResult) return true;
-  for (const ActionRow& row : Actions) {
-    if (result == row.Name) return CarriesChanges(row.Id);
-  }
-  return false;
-}
 
 // The status's name as the code spells it, for JSON.
 static const char* StatusName(HeaderStatus status) {
@@ -317,8 +310,6 @@ static const char* StatusName(HeaderStatus status) {
   }
   return "?";
 }
-
-static std::string Bytes4Hex(const FourCC& code) { return Hex(std::string((const char*)code.Bytes, 4)); }
 
 static std::string JsonCode(bool has, const FourCC& code) {
   return has ? JsonString(CodeForOutput(code)) : std::string("null");
@@ -364,53 +355,17 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   return json + ",\"result\":" + JsonString(StreamResult(r, v)) + "}";
 }
 
-// `{"path":...`, with the name's bytes where it is not UTF-8: it cannot
-// stand in a JSON string as it is, and the file must still be found.
-static std::string JsonPath(const std::string& path) {
-  bool valid;
-  std::string json = "{" + JsonKey(KeyPath) + JsonString(LossyUtf8(path, &valid));
-  if (!valid) json += "," + JsonKey(KeyPathBytes) + JsonString(Hex(path));
-  return json;
+// What became of the file, which its record and its --log line begin with.
+static RecordOutcome OutcomeOf(const FileReport& r) {
+  return {r.Path, ActionName(r.Action), Succeeded(r), FileWasRead(r.Action) ? StatusName(r.Found.Status) : nullptr,
+          ReasonName(r)};
 }
 
-// `,"changes":[...]`: each 4-byte write, its offset and its bytes before
-// and after, which --undo reads.
-static std::string JsonChanges(const std::vector<CodeChange>& changes) {
-  std::string json = "," + JsonKey(KeyChanges) + "[";
-  for (size_t i = 0; i < changes.size(); i++) {
-    const CodeChange& c = changes[i];
-    json += std::string(i ? "," : "") + "{" + JsonKey(KeyOffset) + std::to_string(c.Offset) + "," +
-            JsonKey(KeyBefore) + JsonString(Bytes4Hex(c.Before)) + "," + JsonKey(KeyAfter) +
-            JsonString(Bytes4Hex(c.After)) + "}";
-  }
-  return json + "]";
-}
-
-const char IntentResult[] = "writing";
-
-std::string IntentJson(const std::string& path, const std::vector<CodeChange>& changes) {
-  return JsonPath(path) + "," + JsonKey(KeyResult) + JsonString(IntentResult) + JsonChanges(changes) + "}";
-}
-
-// `{"path":...,"result":...,"ok":...,"status":...,"reason":...`: what
-// became of the file, which every record begins with.
-static std::string OutcomeMembers(const FileReport& r) {
-  std::string json = JsonPath(r.Path);
-  json += "," + JsonKey(KeyResult) + JsonString(ActionName(r.Action));
-  json += ",\"ok\":" + std::string(Succeeded(r) ? "true" : "false");
-  json += ",\"status\":" + (FileWasRead(r.Action) ? JsonString(StatusName(r.Found.Status)) : "null");
-  const char* reason = ReasonName(r);
-  return json + ",\"reason\":" + (reason ? JsonString(reason) : "null");
-}
-
-std::string OutcomeJson(const FileReport& r) {
-  std::string json = OutcomeMembers(r);
-  if (Wrote(r)) json += JsonChanges(r.Found.Changes);
-  return json + "}";
-}
+void AppendOutcomeLine(std::string* out, const FileReport& r) { AppendOutcomeLine(out, OutcomeOf(r)); }
 
 std::string ReportJson(const FileReport& r) {
-  std::string json = OutcomeMembers(r);
+  std::string json;
+  AppendOutcomeMembers(&json, OutcomeOf(r));
   bool read = FileWasRead(r.Action);
   json += ",\"message\":" + JsonString(LossyUtf8(Message(r)));
 
@@ -456,6 +411,6 @@ std::string ReportJson(const FileReport& r) {
     json += DecodersMember(codecs);
   }
   // What a switch or an undo wrote, exactly: --undo takes it from here.
-  if (Wrote(r)) json += JsonChanges(r.Found.Changes);
+  if (Wrote(r)) AppendChanges(&json, r.Found.Changes);
   return json + "}";
 }

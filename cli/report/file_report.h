@@ -30,10 +30,11 @@ enum WriteRule {
   UndoLog,       // --undo: codes put back from a log
 };
 
-// How a file's changes went to the write-ahead log (--log).
-struct LogMarks {
-  bool Logged = false;     // they are in it, on storage
-  bool NotLogged = false;  // they could not be put there, so the file was not written
+// Where a file stands in the write-ahead log (--log).
+enum LogStanding : uint8_t {
+  NotInLog,   // nothing of it went there: no write was due, or no log is kept
+  InLog,      // its planned changes are on storage there; its outcome follows them
+  LogFailed,  // they could not be put there, so the file was not written
 };
 
 struct FileReport {
@@ -42,7 +43,7 @@ struct FileReport {
   HeaderFindings Found;  // what the engine found, for the actions that opened the file
   CodecId Asked;         // the target, or NoCodec
   WriteRule Rule;
-  LogMarks Log;
+  LogStanding Log = NotInLog;
   PathKind Kind = RegularFile;  // what the path is, where it was looked at
   int64_t Size = -1;            // for CannotRead: the file's size, where known
 };
@@ -57,11 +58,6 @@ bool Succeeded(const FileReport& report);
 // The action's name in JSON ("shown", "switched", ...).
 const char* ActionName(FileAction action);
 
-// Whether a record of this result gives the changes written: a switch's,
-// an undo's, or the write-ahead log's line for a file about to be written
-// (IntentResult).
-bool ResultCarriesChanges(const std::string& result);
-
 // The action in words of the run's language, for the summary.
 const char* ActionLabel(FileAction action);
 
@@ -74,14 +70,6 @@ std::string ReportLine(const FileReport& report);
 // One JSON object, UTF-8, on one line, without the line end.
 std::string ReportJson(const FileReport& report);
 
-// The write-ahead log's line for a file once done: the first members of its
-// JSON record, which say what became of it (path, result, ok, status,
-// reason), and the changes written, which --undo reads.
-std::string OutcomeJson(const FileReport& report);
-
-// The write-ahead log's line for a file about to be written: its path and
-// the changes, as a record gives them, with the result "writing".
-std::string IntentJson(const std::string& path, const std::vector<CodeChange>& changes);
-
-// The result of a line that says a file is being written.
-extern const char IntentResult[];
+// The write-ahead log's line for a file once done (log_record.h),
+// appended to `out`.
+void AppendOutcomeLine(std::string* out, const FileReport& report);

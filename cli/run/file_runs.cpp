@@ -41,8 +41,7 @@ bool UndoAll(RunState* run) {
   }
   bool dryRun = s.Request.DryRun;
   for (LoggedWrite& w : WritesToUndo(std::move(log.Records))) {
-    std::string path = w.Path;
-    Submit(run, path, [w = std::move(w), dryRun](const FileHooks& hooks) {
+    Submit(run, [w = std::move(w), dryRun](const FileHooks& hooks) {
       return UndoFile(w.Path, w.Changes, dryRun, ClassifyPath(w.Path), hooks);
     });
   }
@@ -54,7 +53,7 @@ bool UndoAll(RunState* run) {
 // others'.
 static void SubmitFile(RunState* run, const std::string& path, bool looked, PathKind kind) {
   SwitchRequest request = run->Settings.Request;
-  Submit(run, path, [path, request, looked, kind](const FileHooks& hooks) {
+  Submit(run, [path, request, looked, kind](const FileHooks& hooks) {
     return ProcessFile(path, request, looked ? kind : ClassifyPath(path), hooks);
   });
 }
@@ -66,7 +65,7 @@ void SwitchAll(RunState* run) {
   visit.File = [run](const std::string& path, PathKind kind) { SubmitFile(run, path, true, kind); };
   visit.Unreadable = [run](const std::string& folder, OpenFailure why) {
     FileReport report = FolderNotRead(folder, run->Settings.Request.Target, why);
-    Submit(run, folder, [report](const FileHooks&) { return report; });
+    Submit(run, [report](const FileHooks&) { return report; });
   };
   for (const std::string& path : s.Paths) {
     if (StopSignal()) return;

@@ -70,8 +70,8 @@ FileReport FolderNotRead(const std::string& folder, CodecId asked, OpenFailure w
   return {folder, UnreadableFolder, {NotFound, {}, {}, why}, asked, WalkedHeader, {}};
 }
 
-void FinishHeldFile(FileReport* r, FileHandle held, bool write) {
-  WriteHeld(held, write, &r->Found);
+void FinishHeldFile(FileReport* r, HeldWrite* held, bool write) {
+  FinishHeldWrite(held, write, &r->Found);
   // Only a switch or an undo holds a write, and never in a dry run.
   r->Action = ActionOf(r->Found, true, false, r->Rule);
 }

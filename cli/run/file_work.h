@@ -16,9 +16,9 @@
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
                        const FileHooks& hooks);
 
-// Makes or drops the write ProcessFile or UndoFile held (FileHooks::Held),
+// Makes or drops the write ProcessFile or UndoFile held (FileHooks::Hold),
 // and tells what became of the file.
-void FinishHeldFile(FileReport* report, FileHandle held, bool write);
+void FinishHeldFile(FileReport* report, HeldWrite* held, bool write);
 
 // A folder that -r could not list.
 FileReport FolderNotRead(const std::string& folder, CodecId asked, OpenFailure why);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display_language.h"
-#include "report/text_encoding.h"
+#include "lossy_utf8.h"
 #include "system/platform.h"
 #include "wide_strings.h"
 

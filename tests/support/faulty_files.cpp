@@ -49,6 +49,11 @@ static bool WriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes, uint
   return PlatformFiles.WriteAt(file, offset, bytes, size);
 }
 
+static void Close(FileHandle file) {
+  if (Active->BeforeClose) Active->BeforeClose(file);
+  PlatformFiles.Close(file);
+}
+
 static bool GetAttributes(const char* path, uint32_t* attributes) {
   Active->GetAttributesCalls++;
   if (Active->FailGetAttributes) return false;
@@ -62,8 +67,7 @@ static bool SetAttributes(const char* path, uint32_t attributes) {
   return PlatformFiles.SetAttributes(path, attributes);
 }
 
-static const FileApi Faulty = {Open,         ReadAt,        WriteAt,      PlatformFiles.Close,
-                               WhyNotOpened, GetAttributes, SetAttributes};
+static const FileApi Faulty = {Open, ReadAt, WriteAt, Close, WhyNotOpened, GetAttributes, SetAttributes};
 
 InjectFileFaults::InjectFileFaults(FileFaults* faults) {
   Active = faults;

@@ -25,10 +25,11 @@ struct FileFaults {
   // Runs once, right after the first read returns: to change the file
   // between a look at it and a write.
   std::function<void()> AfterFirstRead;
-  // Run on every open that succeeded, and before every write, on whichever
-  // thread makes the call.
+  // Run on every open that succeeded, and before every write and every
+  // close, on whichever thread makes the call.
   std::function<void(const char* path, FileHandle file)> AfterOpen;
   std::function<void(FileHandle file)> BeforeWrite;
+  std::function<void(FileHandle file)> BeforeClose;
   // Counted while installed.
   int Opens = 0;
   int ReadWriteOpens = 0;

@@ -245,3 +245,20 @@ TEST(Undo, AWriteAheadLogUndoesEachWriteOnce) {
   EXPECT_EQ(ReadAll(first), v3);
   EXPECT_EQ(ReadAll(second), v3);
 }
+
+// A --log file of an older version gave each write's changes again in its
+// outcome line, after the line before the write: each write is undone once.
+TEST(Undo, AnOlderWriteAheadLogUndoesEachWriteOnce) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("undo-older-wal.avi", v3);
+  json record = json::parse(Cli({"--json", "--to", "mp43", file}).Out);
+  json intent = {{"path", record["path"]}, {"result", "writing"}, {"changes", record["changes"]}};
+  json outcome = {{"path", record["path"]},     {"result", "switched"},          {"ok", true},
+                  {"status", "Done"},           {"reason", nullptr},             {"changes", record["changes"]}};
+  std::string log = Log("undo-older-wal.log", intent.dump() + "\n" + outcome.dump() + "\n");
+
+  ProgramRun run = Cli({"--undo", log});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, file + ": Microsoft MPEG4 V3 -> DivX V3 Low\n");
+  EXPECT_EQ(ReadAll(file), v3);
+}

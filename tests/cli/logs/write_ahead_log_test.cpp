@@ -21,8 +21,9 @@ TEST(WriteAheadLog, KeepsEveryLineOfManyWritersWhole) {
     writers.emplace_back([&log, w] {
       for (int i = 0; i < 50; i++) {
         std::string line = "{\"writer\":" + std::to_string(w) + ",\"line\":" + std::to_string(i) + "}";
-        EXPECT_TRUE(log.Commit(line));
-        log.Append("result " + line);
+        auto write = [&line](std::string* out) { *out += line; };
+        EXPECT_TRUE(log.WaitUntilFlushed(log.AppendAwaited(write)));
+        log.AppendUnawaited([&line](std::string* out) { *out += "result " + line; });
       }
     });
   }

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "run/run.h"
+#include "run/scheduler.h"
 
 namespace {
 
@@ -92,18 +92,25 @@ TEST(JobPool, StartsNoMoreWorkersThanAsked) {
   EXPECT_EQ(held.MostAtOnce, 3);
 }
 
+static FileReport AShownFile() { return FileReport{"f", Shown, {Done, {}, {}, NoOpenFailure}, NoCodec, WalkedHeader, {}}; }
+
 // Without -j, slow files start a trial of workers; with -j given, never:
 // -j 1 stays one at a time however slow the files are.
 TEST(JobPool, TheDefaultTriesWorkersOnlyWithoutJ) {
   for (int jobs : {0, 1}) {
     SCOPED_TRACE(jobs);
-    RunState run;
-    run.Settings.Jobs = jobs;
-    StartJobs(&run);
-    EXPECT_FALSE(run.Pool);
-    for (int i = 0; i < 5; i++) TimeTaken(&run, std::chrono::seconds(1));
-    EXPECT_EQ(run.Pool != nullptr, jobs == 0);
-    EndJobs(&run);
+    Scheduler::Settings settings;
+    settings.Jobs = jobs;
+    Scheduler files(settings, [](FileReport) {});
+    EXPECT_FALSE(files.HasWorkers());
+    for (int i = 0; i < 5; i++) {
+      files.Submit([](const FileHooks&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return AShownFile();
+      });
+    }
+    EXPECT_EQ(files.HasWorkers(), jobs == 0);
+    files.End();
   }
 }
 
@@ -118,22 +125,20 @@ TEST(JobPool, TheTrialKeepsWorkersOnlyWhereTheyPay) {
   std::mutex oneAtATime;
   for (bool sideBySide : {true, false}) {
     SCOPED_TRACE(sideBySide ? "waits side by side" : "waits one after another");
-    RunState run;
-    run.Settings.Quiet = true;
-    StartJobs(&run);
+    Scheduler files(Scheduler::Settings(), [](FileReport) {});
     for (int i = 0; i < 80; i++) {
-      Submit(&run, std::to_string(i), [&](const FileHooks&) {
+      files.Submit([&](const FileHooks&) {
         if (sideBySide) {
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } else {
           std::lock_guard<std::mutex> hold(oneAtATime);
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return FileReport{"f", Shown, {Done, {}, {}, NoOpenFailure}, NoCodec, WalkedHeader, {}};
+        return AShownFile();
       });
     }
-    EXPECT_TRUE(run.Trial.Decided);
-    EXPECT_EQ(run.Pool != nullptr, sideBySide);
-    EndJobs(&run);
+    EXPECT_TRUE(files.TrialDecided());
+    EXPECT_EQ(files.HasWorkers(), sideBySide);
+    files.End();
   }
 }

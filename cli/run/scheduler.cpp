@@ -1,0 +1,82 @@
+#include "run/scheduler.h"
+
+#include <algorithm>
+
+#include "options.h"
+#include "run/test_stops.h"
+#include "system/platform.h"
+
+// Files whose writes may wait for the log at once: each holds a file open,
+// so some hundreds, within what the process may open (the pipeline's rule
+// 4). -j 1 asks for one file at a time.
+const size_t MostWaitingForLog = 256;
+
+static size_t MostWaiting(const Scheduler::Settings& s) {
+  return s.Jobs == 1 ? 1 : std::min(MostWaitingForLog, FilesToKeepOpen());
+}
+
+Scheduler::Scheduler(const Settings& settings, std::function<void(FileReport)> report)
+    : settings_(settings),
+      report_(std::move(report)),
+      trial_(settings.Jobs),
+      pipeline_(settings.Log, MostWaiting(settings), report_) {
+  if (settings_.Jobs > 1) StartWorkers(settings_.Jobs);
+}
+
+Scheduler::~Scheduler() { End(); }
+
+FileHooks Scheduler::HooksFor(uint64_t number, const OpenedHook& opened) const {
+  FileHooks hooks;
+  if (!TestStopConcerns(number)) {
+    hooks.Opened = opened;
+    return hooks;
+  }
+  // A copy: the caller's hook may be a temporary that is gone by the time
+  // the file is opened.
+  hooks.Opened = [opened, number](FileHandle file) {
+    if (opened) opened(file);
+    AtTestStop(StopOnceOpened, number);
+  };
+  return hooks;
+}
+
+void Scheduler::StartWorkers(int workers) {
+  // The files planned one at a time are done first, so the results stay in
+  // order (the pipeline's rule 3).
+  pipeline_.FinishAhead();
+  pool_.reset(new JobPool(workers, report_, [] { return StopSignal() != 0; }));
+  poolFirst_ = given_;
+  pool_->WhenHeld = [this](uint64_t job) { AtTestStop(StopWhileHeld, poolFirst_ + job); };
+}
+
+void Scheduler::Submit(FileWork work) {
+  if (StopSignal()) return;
+  uint64_t number = given_++;
+  if (pool_) {
+    pool_->Add([this, number, work](const OpenedHook& opened) {
+      return pipeline_.Now(number, HooksFor(number, opened), work);
+    });
+    if (trial_.HadEnough()) {
+      pool_->Drain();
+      if (!trial_.Keep()) pool_.reset();
+    }
+    return;
+  }
+  auto start = WorkersTrial::Clock::now();
+  bool ahead = settings_.Log && settings_.PlanAhead;
+  if (ahead) {
+    pipeline_.Ahead(number, HooksFor(number, nullptr), std::move(work));
+  } else {
+    report_(pipeline_.Now(number, HooksFor(number, nullptr), work));
+  }
+  // The file's own time, without the wait for the log of those ahead of
+  // it: a wait for a flush says nothing of whether workers pay.
+  auto time = WorkersTrial::Clock::now() - start;
+  if (ahead) pipeline_.ReportReady();
+  if (trial_.StartAfter(time)) StartWorkers(DefaultJobs);
+}
+
+void Scheduler::End() {
+  pipeline_.FinishAhead();
+  pool_.reset();
+}

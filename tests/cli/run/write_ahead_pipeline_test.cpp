@@ -1,0 +1,348 @@
+// The write-ahead pipeline's rules (run/write_ahead_pipeline.h), each
+// watched where it can break. In the program's own process, with a log
+// storage of the test's that keeps what it is given, marks what a flush put
+// on storage and holds flushes at will, so that a write that comes too
+// early comes while the flush it needs is still held, every time; and the
+// program itself, with a --log that takes no more lines, to count the files
+// it keeps open.
+#include "run/write_ahead_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "faulty_files.h"
+#include "logs/json_text.h"
+#include "riff_builder.h"
+#include "run/file_work.h"
+#include "run/job_pool.h"
+#include "run_program.h"
+#include "test_files.h"
+
+namespace {
+
+const char IntentMark[] = "\"result\":\"writing\"";
+
+class HeldStorage {
+ public:
+  // The first flush is held until `opens` files are open, at most 10 s;
+  // every other one until a file is written meanwhile, at most 100 ms.
+  explicit HeldStorage(int opens) : opensToWaitFor_(opens) {}
+
+  LogStorage Storage() {
+    LogStorage s;
+    s.Append = [this](LogHandle, const std::string& bytes) {
+      std::lock_guard<std::mutex> hold(lock_);
+      given_ += bytes;
+      return true;
+    };
+    s.Sync = [this](LogHandle) {
+      std::unique_lock<std::mutex> hold(lock_);
+      size_t upTo = given_.size();
+      int writesBefore = writes_;
+      if (syncs_ == 0 && opensToWaitFor_ > 0) {
+        changed_.wait_for(hold, std::chrono::seconds(10), [&] { return opens_ >= opensToWaitFor_; });
+      } else {
+        changed_.wait_for(hold, std::chrono::milliseconds(100), [&] { return writes_ != writesBefore; });
+      }
+      bool intents = given_.substr(synced_, upTo - synced_).find(IntentMark) != std::string::npos;
+      intentSyncs_ += intents;
+      outcomeOnlySyncs_ += !intents;
+      synced_ = upTo;
+      syncs_++;
+      return true;
+    };
+    return s;
+  }
+
+  // For the file layer's seam.
+  void Opened(const char* path, FileHandle file) {
+    std::lock_guard<std::mutex> hold(lock_);
+    paths_[file] = path;
+    opens_++;
+    changed_.notify_all();
+  }
+  void Writing(FileHandle file) {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::string intent = "{\"path\":" + JsonString(paths_[file]) + "," + IntentMark;
+    if (given_.substr(0, synced_).find(intent) == std::string::npos) early_.push_back(paths_[file]);
+    writes_++;
+    changed_.notify_all();
+  }
+
+  std::vector<std::string> WrittenEarly() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return early_;
+  }
+  // Flushes that put a line about a file to be written on storage, and
+  // those that put only outcomes there.
+  int IntentSyncs() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return intentSyncs_;
+  }
+  int OutcomeOnlySyncs() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return outcomeOnlySyncs_;
+  }
+
+ private:
+  int opensToWaitFor_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::string given_;  // handed to storage
+  size_t synced_ = 0;  // of it, on storage
+  int syncs_ = 0;
+  int intentSyncs_ = 0;
+  int outcomeOnlySyncs_ = 0;
+  int opens_ = 0;
+  int writes_ = 0;
+  std::map<FileHandle, std::string> paths_;
+  std::vector<std::string> early_;  // files written before their line was on storage
+};
+
+// DivX V3 Low files to switch, in a folder of their own.
+std::vector<std::string> FilesToSwitch(const std::string& folder, int count) {
+  MakeFolder(folder);
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; i++) {
+    paths.push_back(MakeFile(folder + "/f" + std::to_string(100 + i) + ".avi", AviHeader("div3", "DIV3")));
+  }
+  return paths;
+}
+
+FileWork SwitchTo(const std::string& path, CodecId target) {
+  SwitchRequest request = {target, false, false, false, nullptr};
+  return [path, request](const FileHooks& hooks) { return ProcessFile(path, request, RegularFile, hooks); };
+}
+
+// Gives each file to the pipeline as the run does, one at a time ahead of
+// the log (`jobs` 0) or on `jobs` workers; answers the paths reported, in
+// the order reported.
+std::vector<std::string> RunThrough(WriteAheadPipeline* pipeline, std::vector<std::string>* reported, int jobs,
+                                    const std::vector<std::string>& paths) {
+  if (jobs == 0) {
+    for (size_t i = 0; i < paths.size(); i++) {
+      pipeline->Ahead(i, {}, SwitchTo(paths[i], MsMpeg4V3));
+      pipeline->ReportReady();
+    }
+    pipeline->FinishAhead();
+  } else {
+    JobPool pool(
+        jobs, [reported](FileReport r) { reported->push_back(r.Path); }, [] { return false; });
+    for (size_t i = 0; i < paths.size(); i++) {
+      FileWork work = SwitchTo(paths[i], MsMpeg4V3);
+      pool.Add([pipeline, i, work](const OpenedHook& opened) {
+        FileHooks hooks;
+        hooks.Opened = opened;
+        return pipeline->Now(i, hooks, work);
+      });
+    }
+  }
+  return *reported;
+}
+
+struct OrderCase {
+  const char* Name;
+  int Jobs;  // 0: one at a time, ahead of the log
+  bool HoldFirstFlushUntilAllOpen;
+  int MostIntentFlushes;  // of the files' lines; 0: any number
+};
+
+}  // namespace
+
+// Rules 1 and 3: no file is written before its line is on storage, however
+// the flushes and the files' work interleave, and the results come in the
+// order given. One at a time the pipeline plans further files while a flush
+// is under way rather than waiting for it: every file is planned while the
+// first flush is held, and their lines go to storage together.
+TEST(WriteAheadPipeline, NoFileIsWrittenBeforeItsLineIsOnStorage) {
+  const int Files = 40;
+  // A flush for the first file's line, one for the others (the hold ends
+  // once the last file is open, which may be just before its line is
+  // appended: then one more for it).
+  const OrderCase cases[] = {
+      {"one at a time", 0, true, 3},
+      {"-j 8, each waiting for its own line", 8, false, 0},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> paths = FilesToSwitch(std::string("log-order-") + (c.Jobs ? "j" : "one"), Files);
+
+    HeldStorage storage(c.HoldFirstFlushUntilAllOpen ? Files : 0);
+    FileFaults faults;
+    faults.AfterOpen = [&](const char* path, FileHandle file) { storage.Opened(path, file); };
+    faults.BeforeWrite = [&](FileHandle file) { storage.Writing(file); };
+    InjectFileFaults inject(&faults);
+
+    WriteAheadLog log(storage.Storage());
+    ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/log-order-" + std::to_string(c.Jobs) + ".log")));
+    std::vector<std::string> reported;
+    WriteAheadPipeline pipeline(&log, 256, [&](FileReport r) {
+      EXPECT_EQ(r.Action, Switched) << r.Path;
+      reported.push_back(r.Path);
+    });
+    RunThrough(&pipeline, &reported, c.Jobs, paths);
+    EXPECT_TRUE(log.Close());
+
+    EXPECT_EQ(reported, paths) << "each reported once, in the order given";
+    for (const std::string& path : paths) EXPECT_EQ(CodeAt(ReadAll(path), 112), "mp43") << path;
+    EXPECT_EQ(storage.WrittenEarly(), std::vector<std::string>())
+        << "written before their line was on storage";
+    if (c.MostIntentFlushes) {
+      EXPECT_LE(storage.IntentSyncs(), c.MostIntentFlushes);
+    }
+  }
+}
+
+// Rule 2: a file's outcome line starts no flush: it goes to storage with
+// the next line that someone waits for, or when the log is closed.
+TEST(WriteAheadPipeline, AnOutcomeLineStartsNoFlush) {
+  for (int jobs : {0, 4}) {
+    SCOPED_TRACE(jobs);
+    std::vector<std::string> paths = FilesToSwitch("outcomes-" + std::to_string(jobs), 30);
+    HeldStorage storage(0);
+    WriteAheadLog log(storage.Storage());
+    ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/outcomes-" + std::to_string(jobs) + ".log")));
+    std::vector<std::string> reported;
+    WriteAheadPipeline pipeline(&log, 256, [&](FileReport r) { reported.push_back(r.Path); });
+    RunThrough(&pipeline, &reported, jobs, paths);
+    // Time for a flush that an outcome would start, well past the log's
+    // lingering for more lines.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(storage.OutcomeOnlySyncs(), 0) << "a flush of outcomes alone";
+    EXPECT_TRUE(log.Close());
+    EXPECT_EQ(storage.OutcomeOnlySyncs(), 1) << "the last outcomes go with the log's closing";
+  }
+}
+
+// Rule 4: one at a time, no more files wait for their lines, holding their
+// files open, than the pipeline is given: here 5, while no flush ends.
+TEST(WriteAheadPipeline, NoMoreFilesWaitThanItMay) {
+  const int MostWaiting = 5;
+  std::vector<std::string> paths = FilesToSwitch("most-waiting", 20);
+  std::mutex lock;
+  std::condition_variable released;
+  bool flushesEnd = false;
+  LogStorage storage;
+  storage.Append = [](LogHandle, const std::string&) { return true; };
+  storage.Sync = [&](LogHandle) {
+    std::unique_lock<std::mutex> hold(lock);
+    released.wait(hold, [&] { return flushesEnd; });
+    return true;
+  };
+  std::atomic<int> open{0}, mostOpen{0};
+  FileFaults faults;
+  faults.AfterOpen = [&](const char*, FileHandle) {
+    int now = ++open;
+    for (int most = mostOpen; now > most && !mostOpen.compare_exchange_weak(most, now);) {
+    }
+  };
+  faults.BeforeClose = [&](FileHandle) { open--; };
+  InjectFileFaults inject(&faults);
+
+  WriteAheadLog log(storage);
+  ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/most-waiting.log")));
+  std::vector<std::string> reported;
+  WriteAheadPipeline pipeline(&log, MostWaiting, [&](FileReport r) { reported.push_back(r.Path); });
+  std::thread run([&] { RunThrough(&pipeline, &reported, 0, paths); });
+  for (int waited = 0; open < MostWaiting && waited < 1000; waited++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Time for a file too many to be opened.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(mostOpen, MostWaiting);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    flushesEnd = true;
+  }
+  released.notify_all();
+  run.join();
+  EXPECT_TRUE(log.Close());
+  EXPECT_EQ(reported, paths);
+  EXPECT_EQ(mostOpen, MostWaiting);
+}
+
+#ifndef _WIN32
+// Rule 4 in the program as users run it: with a --log that takes no more
+// lines (a FIFO nobody reads, its buffer small), every file waits; 256 of
+// them, or fewer where the process may open fewer files (ulimit -n), so
+// that a run over a shared folder never fails for want of descriptors.
+TEST(WriteAheadPipeline, TheProgramKeepsOpenNoMoreFilesThanItMay) {
+  struct Case {
+    int OpenLimit;   // ulimit -n
+    int MostOpen;    // files it may keep open waiting
+    int LeastOpen;   // and at least
+  };
+  const Case cases[] = {{4096, 256, 256}, {100, 50, 1}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.OpenLimit);
+    std::string name = "descriptors" + std::to_string(round++);
+    std::vector<std::string> paths = FilesToSwitch(name, 700);
+    std::string folder = NativePath(ScratchDir() + "/" + name);
+    std::string fifo = folder + ".fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string command = "ulimit -n " + std::to_string(c.OpenLimit) + " && exec '" + CliPath() +
+                          "' -q --log '" + fifo + "' -r --to mp43 '" + folder + "'";
+    pid_t child = fork();
+    if (child == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl("/bin/sh", "sh", "-c", command.c_str(), (char*)nullptr);
+      _exit(127);
+    }
+    int log = open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(log, 0);
+    // Room for a few lines: the log's flushes then wait for a reader.
+    fcntl(log, F_SETPIPE_SZ, 4096);
+
+    // The files the program holds open, once it holds as many as it will.
+    auto openFiles = [&] {
+      int count = 0;
+      std::string fds = "/proc/" + std::to_string(child) + "/fd";
+      DIR* dir = opendir(fds.c_str());
+      while (struct dirent* e = dir ? readdir(dir) : nullptr) {
+        char target[4096];
+        ssize_t n = readlink((fds + "/" + e->d_name).c_str(), target, sizeof target);
+        if (n > 4 && std::string(target + n - 4, 4) == ".avi") count++;
+      }
+      if (dir) closedir(dir);
+      return count;
+    };
+    int held = -1;
+    for (int same = 0, tries = 0; same < 50 && tries < 2000; tries++) {
+      int now = openFiles();
+      same = now == held && now > 0 ? same + 1 : 0;
+      held = now;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_LE(held, c.MostOpen);
+    EXPECT_GE(held, c.LeastOpen);
+
+    char buffer[65536];
+    while (read(log, buffer, sizeof buffer) > 0) {
+    }
+    close(log);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every file switched";
+    for (const std::string& path : paths) EXPECT_EQ(CodeAt(ReadAll(path), 112), "mp43") << path;
+  }
+}
+#endif
