@@ -351,6 +351,40 @@ TEST(SwitchWalked, ReadOnlyFileIsSwitchedAndStaysReadOnly) {
   EXPECT_EQ(RawAttributes(path), attributes);
 }
 
+// A write held for the caller (a write-ahead log's) is held whichever way
+// the file opened: a read-only file keeps its attribute lifted, and open,
+// until the write is made or dropped, and gets it back either way.
+TEST(SwitchWalked, AHeldWriteIsMadeOrDroppedAndPutsTheAttributeBack) {
+  for (bool readOnly : {false, true}) {
+    for (bool write : {true, false}) {
+      SCOPED_TRACE(std::string(readOnly ? "read-only" : "writable") + (write ? ", made" : ", dropped"));
+      Bytes original = TwoVideoStreams();
+      std::string path = MakeFile("held-write.avi", original);
+      SetReadOnly(path, readOnly);
+      uint32_t attributes = RawAttributes(path);
+      FileFaults faults;
+      InjectFileFaults inject(&faults);
+      HeldWrite held;
+      FileHooks hooks;
+      hooks.Hold = &held;
+      HeaderFindings found;
+      SwitchHeader(path.c_str(), {MsMpeg4V3, false, false, false, nullptr}, &found, hooks);
+      ASSERT_NE(held.File, NoFile) << "the write is held";
+      EXPECT_EQ(faults.Writes, 0);
+      EXPECT_EQ(ReadAll(path), original);
+      EXPECT_EQ(found.Changes.size(), 4u);
+
+      FinishHeldWrite(&held, write, &found);
+      EXPECT_EQ(held.File, NoFile);
+      EXPECT_EQ(found.Status, write ? Done : NotWritten);
+      EXPECT_EQ(ReadAll(path), write ? Switched(original) : original);
+      EXPECT_EQ(RawAttributes(path), attributes);
+      EXPECT_FALSE(found.ReadOnlyLost);
+      SetReadOnly(path, false);
+    }
+  }
+}
+
 // The attribute lifted for the write cannot be put back: the file is
 // written, and the caller hears that it is read-only no more.
 TEST(SwitchWalked, ReadOnlyAttributeThatCannotBePutBackIsReported) {
