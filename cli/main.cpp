@@ -30,14 +30,14 @@ int CommandLineMain(int argc, char** argv) {
 
   const RunSettings& s = run.Settings;
   if (s.ListDecoders) {
-    for (CodecId id = FirstCodec; id <= LastCodec; id++) {
+    for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
       Print(&run, stdout, (s.Json ? DecodersJson(id) : DecodersLine(id)) + "\n");
     }
     return Finish(&run, 0);
   }
   // Each codec's decoders are looked up here, once for the whole run.
   if (s.Playable) {
-    PlayableTargets(run.Settings.PlayableTargets);
+    PlayableTargets(run.Settings.PlayableTargets, s.Request.Strict);
     run.Settings.Request.TargetByCodec = run.Settings.PlayableTargets;
   }
   // The log is opened before any file is touched: a run that cannot keep

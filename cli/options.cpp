@@ -59,27 +59,30 @@ static bool ReadJobs(const char* text, int* jobs) {
 // The width --help keeps within: a terminal's narrowest.
 const size_t HelpColumns = 80;
 
-// The codecs by family, with their handler codes: for --help and for an
-// unknown name. A family starts a line at its first codec in the table, and
-// goes on, indented, where the line would be too long.
-static std::string CodecList() {
+// The codecs by family, each with the code that names it: for --help and
+// for an unknown name; with `nineOnly`, the dialog's nine, for --strict. A
+// family starts a line with its name, and goes on, indented, where the line
+// would be too long.
+static std::string CodecList(bool nineOnly = false) {
   std::string text;
-  for (CodecId id = FirstCodec; id <= LastCodec; id++) {
+  for (int family = NoFamily + 1; family < FamilyCount; family++) {
+    std::string line = std::string("  ") + FamilyName((CodecFamily)family) + ":";
     bool first = true;
-    for (CodecId before = FirstCodec; before < id; before++) first = first && !SameFamily(before, id);
-    if (!first) continue;
-    std::string line = " ";
-    for (CodecId member = id; member <= LastCodec; member++) {
-      if (!SameFamily(id, member)) continue;
-      std::string item = std::string(DisplayName(member)) + " (" + HandlerText(member) + ")";
-      if (member != id) line += ",";
+    for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
+      if (FamilyOf(id) != family || (nineOnly && !IsDialogCodec(id))) continue;
+      std::string code = NameCodeText(id);
+      // A codec known only by its code is named by it: "DIV5", not "DIV5 (div5)".
+      std::string name = DisplayName(id);
+      std::string item = SameTextIgnoringCase(name.c_str(), code.c_str()) ? name : name + " (" + code + ")";
+      if (!first) line += ",";
+      first = false;
       if (line.size() + 1 + item.size() > HelpColumns) {
         text += line + "\n";
         line = "   ";
       }
       line += " " + item;
     }
-    text += line + "\n";
+    if (!first) text += line + "\n";
   }
   return text;
 }
@@ -87,6 +90,12 @@ static std::string CodecList() {
 static std::string CodecProblem(const std::string& name) {
   return std::string(Text(TextUnknownCodecName)) + " '" + name + "'; " + Text(TextTheCodecsAre) + "\n" +
          CodecList();
+}
+
+// --strict keeps the dialog's rules, and so its nine codecs.
+static std::string StrictCodecProblem(const std::string& name) {
+  return std::string(Text(TextNotOfTheNine)) + " '" + name + "'; " + Text(TextTheCodecsAre) + "\n" +
+         CodecList(true);
 }
 
 static std::string JobsProblem() { return Text(TextBadJobs) + std::to_string(MostJobs); }
@@ -113,6 +122,7 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
     if (!said) said = std::move(text);
   };
   const char* language = nullptr;
+  std::string toName;  // as --to gave it
   for (int c; (c = getopt_long(argc, argv, ShortOptions, LongOptions, nullptr)) != -1;) {
     switch (c) {
       case 'r': s->Recursive = true; break;
@@ -138,8 +148,9 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
         break;
       case OptTo: {
         s->Playable = SameTextIgnoringCase(optarg, "playable");
-        std::string name = optarg;
-        if (!s->Playable && !CodecFromName(optarg, &s->Request.Target)) fault([name] { return CodecProblem(name); });
+        std::string name = toName = optarg;
+        if (!s->Playable && !CodecFromName(optarg, &s->Request.Target))
+          fault([name] { return CodecProblem(name); });
         break;
       }
       case ':':  // an option without its argument
@@ -151,6 +162,9 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
         break;
       }
     }
+  }
+  if (s->Request.Strict && s->Request.Target != NoCodec && !IsDialogCodec(s->Request.Target)) {
+    fault([name = toName] { return StrictCodecProblem(name); });
   }
   RunLanguage = !language ? UserLanguage() : strcmp(language, "ru") == 0 ? Russian : English;
   if (said) {
@@ -210,17 +224,17 @@ std::string Usage() {
            "КОДЕК, переписывая коды в заголовке (по 8 байт на видеопоток, на месте;\n"
            "видеоданные не затрагиваются).\n"
            "\n"
-           "  --to КОДЕК     переключить каждый видеопоток, кодек которого можно сменить на\n"
-           "                 КОДЕК: имя, как в списке окна (\"Microsoft MPEG4 V3\"), или код\n"
-           "                 (mp43), в любом регистре; поток самого КОДЕКА получает коды\n"
+           "  --to КОДЕК     переключить каждый видеопоток семейства КОДЕКА на КОДЕК: его\n"
+           "                 имя (\"Microsoft MPEG4 V3\", \"DivX 5\") или любой его код (mp43,\n"
+           "                 dx50), в любом регистре; поток самого КОДЕКА получает коды\n"
            "                 таблицы. --to playable: на первый кодек семейства, который\n"
            "                 здесь воспроизводится\n"
            "  --decoders     какие декодеры здесь принимают каждый кодек: в Windows\n"
            "                 установленные, в других системах декодеры libavcodec, по коду\n"
            "                 формата\n"
-           "  --strict       правила окна: коды только первого потока, в байтах 112 и 188,\n"
-           "                 запись только при обычном устройстве заголовка, коды только\n"
-           "                 в регистре таблицы\n"
+           "  --strict       правила окна: девять его кодеков, коды только первого потока,\n"
+           "                 в байтах 112 и 188, запись только при обычном устройстве\n"
+           "                 заголовка, коды только в регистре таблицы\n"
            "  --any-case     с --strict: узнавать коды в любом регистре (без --strict так\n"
            "                 всегда)\n"
            "  --undo ЖУРНАЛ  вернуть ровно те байты, что заменил прошлый запуск, по его\n"
@@ -245,11 +259,12 @@ std::string Usage() {
            "Кодеки по семействам; поток переключается только внутри своего семейства:\n" +
            codecList +
            "\n"
-           "Кодек потока узнаётся по коду обработчика, а если тот не из таблицы (VLC пишет\n"
-           "его задом наперёд, \"3VID\"), по коду формата; DIV3 в формате — это DivX V3 Low.\n"
-           "Кодек файла — кодек его первого видеопотока.\n"
+           "Кодек потока узнаётся по обоим кодам, а если их пары нет в таблице, по коду\n"
+           "обработчика; если и тот не из таблицы (VLC пишет его задом наперёд, \"3VID\"),\n"
+           "по коду формата; DIV3 в формате — это DivX V3 Low. Кодек файла — кодек его\n"
+           "первого видеопотока.\n"
            "\n"
-           "Код выхода: 0, если каждый файл показан с одним из девяти кодеков,\n"
+           "Код выхода: 0, если каждый файл показан с известным кодеком,\n"
            "переключён или восстановлен; 1, если хоть один нет; 2 при ошибке в параметрах;\n"
            "3, если вывод не удалось записать.\n" +
            Stopping();
@@ -260,16 +275,16 @@ std::string Usage() {
          "rewriting the codes in its header (8 bytes a video stream, in place; the\n"
          "video data is not touched).\n"
          "\n"
-         "  --to CODEC     switch each video stream whose codec offers CODEC: a codec name\n"
-         "                 as the dialog lists it (\"Microsoft MPEG4 V3\") or its handler\n"
-         "                 code (mp43), in any letter case; a stream of CODEC itself gets\n"
-         "                 the table's codes. --to playable: to the first codec of its\n"
-         "                 family that plays here\n"
+         "  --to CODEC     switch each video stream of CODEC's family to CODEC: its name\n"
+         "                 (\"Microsoft MPEG4 V3\", \"DivX 5\") or any of its codes (mp43,\n"
+         "                 dx50), in any letter case; a stream of CODEC itself gets the\n"
+         "                 table's codes. --to playable: to the first codec of its family\n"
+         "                 that plays here\n"
          "  --decoders     which decoders here take each codec: on Windows the installed\n"
          "                 ones, elsewhere libavcodec's, by the format code\n"
-         "  --strict       the dialog's rules: the first stream's codes only, at bytes 112\n"
-         "                 and 188, written only in a header laid out as usual, and\n"
-         "                 recognised only in the table's letter case\n"
+         "  --strict       the dialog's rules: its nine codecs, the first stream's codes\n"
+         "                 only, at bytes 112 and 188, written only in a header laid out\n"
+         "                 as usual, and recognised only in the table's letter case\n"
          "  --any-case     with --strict: recognise codes in any letter case (without\n"
          "                 --strict they always are)\n"
          "  --undo LOG     put back the very bytes an earlier run replaced, from its\n"
@@ -294,11 +309,12 @@ std::string Usage() {
          "Codecs, by family; a stream is switched only within its family:\n" +
          codecList +
          "\n"
-         "A stream's codec is told by its handler code or, where that is none of the\n"
-         "table's (VLC writes it byte-reversed, \"3VID\"), by its format code; a format\n"
-         "code DIV3 is DivX V3 Low. A file's codec is its first video stream's.\n"
+         "A stream's codec is told by its two codes together, else by its handler code,\n"
+         "else, where that is none of the table's (VLC writes it byte-reversed, \"3VID\"),\n"
+         "by its format code; a format code DIV3 is DivX V3 Low. A file's codec is its\n"
+         "first video stream's.\n"
          "\n"
-         "Exit status: 0 when every file was shown with one of the nine codecs,\n"
+         "Exit status: 0 when every file was shown with a known codec,\n"
          "switched or restored, 1 when any was not, 2 for a usage error, 3 when the\n"
          "output could not be written.\n" +
          Stopping();

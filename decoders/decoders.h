@@ -1,7 +1,7 @@
-// Which decoders here take each of the nine codecs: so that the user learns
-// which switch makes a file play here, and --to playable can make it. On
-// Windows the installed ones, looked up; elsewhere players decode with
-// libavcodec, whose mapping of the codes is known (libavcodec_table.h).
+// Which decoders here take each codec: so that the user learns which switch
+// makes a file play here, and --to playable can make it. On Windows the
+// installed ones, looked up; elsewhere players decode with libavcodec, which
+// is asked, where one is installed (libavcodec_table.h).
 #pragma once
 
 #include <stdint.h>
@@ -35,8 +35,10 @@ struct Decoder {
 struct NoDecoderReason {
   enum Kind {
     NotKnown,              // nothing to say: Windows' decoders are looked up
+    NoLibavcodec,          // no libavcodec is installed here
     TakenForAnotherCodec,  // libavcodec takes Code for TakenFor, whose decoder cannot read it
     CodeUnknown,           // libavcodec knows no decoder for Code
+    NoDecoderBuiltIn,      // libavcodec takes Code for its codec, but was built without its decoder
   } Why = NotKnown;
   std::string Code;      // the format code a decoder is picked by
   std::string TakenFor;  // the codec libavcodec takes it for
@@ -44,10 +46,10 @@ struct NoDecoderReason {
 
 NoDecoderReason WhyNoDecoder(CodecId id);
 
-// The decoders that take codec `id` (1 to 9): on Windows in the order looked
-// up (Video for Windows, DirectShow, DMO, Media Foundation), looked up once
-// per codec and run, by whichever thread asks first; elsewhere libavcodec's,
-// if it decodes the codec.
+// The decoders that take a known codec: on Windows in the order looked up
+// (Video for Windows, DirectShow, DMO, Media Foundation); elsewhere
+// libavcodec's, if it decodes the codec. Each is looked up once per codec
+// and run, by whichever thread asks first.
 const std::vector<Decoder>& DecodersOf(CodecId id);
 
 // Whether a decoder here that the system would use takes codec `id`.
@@ -55,5 +57,6 @@ bool PlaysHere(CodecId id);
 
 // For --to playable: for each codec, what it becomes so that it plays
 // here: itself if it plays, else the first of its offers that plays, else
-// NoCodec (no decoder here for its family).
-void PlayableTargets(CodecId targets[CodecCount]);
+// NoCodec (no decoder here for its family). With `nineOnly` (--strict),
+// only the dialog's nine, of the dialog's offers.
+void PlayableTargets(CodecId targets[CodecCount], bool nineOnly = false);

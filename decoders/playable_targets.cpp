@@ -9,17 +9,17 @@ bool PlaysHere(CodecId id) {
   return false;
 }
 
-void PlayableTargets(CodecId targets[CodecCount]) {
+void PlayableTargets(CodecId targets[CodecCount], bool nineOnly) {
   for (int c = 0; c < CodecCount; c++) {
     targets[c] = NoCodec;
-    if (!IsKnownCodec((CodecId)c)) continue;
+    if (!IsKnownCodec((CodecId)c) || (nineOnly && !IsDialogCodec((CodecId)c))) continue;
     if (PlaysHere((CodecId)c)) {
       targets[c] = (CodecId)c;
       continue;
     }
-    OfferList offers = Offers((CodecId)c);
+    FamilyList offers = FamilyOffers((CodecId)c);
     for (int i = 0; i < offers.Count && targets[c] == NoCodec; i++) {
-      if (PlaysHere(offers.Ids[i])) targets[c] = offers.Ids[i];
+      if (PlaysHere(offers.Ids[i]) && (!nineOnly || IsDialogCodec(offers.Ids[i]))) targets[c] = offers.Ids[i];
     }
   }
 }

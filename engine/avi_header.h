@@ -84,9 +84,9 @@ struct CodeChange {
 // Four bytes at `offset`; a short read counts as failed.
 bool ReadCode(FileHandle file, uint32_t offset, FourCC* code);
 
-// The codec a walked video stream declares: its handler code in any letter
-// case; where that is none of the nine (VLC writes it byte-reversed,
-// "3VID", some writers leave zeros), its compression code
+// The codec a walked video stream declares, in any letter case: by its
+// handler code (CodecOfCodes); where that names none (VLC writes it
+// byte-reversed, "3VID", some writers leave zeros), by its compression code
 // (CodecFromCompression).
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression);
 

@@ -8,66 +8,201 @@ static constexpr FourCC Code(const char (&s)[5]) {
   return {{(uint8_t)s[0], (uint8_t)s[1], (uint8_t)s[2], (uint8_t)s[3]}};
 }
 
-// Offers stay within three families: {1, 4}, {2, 5, 9} and {3, 6, 7, 8}.
-// DivX V3 Fast declares the same compression code as DivX V3 Low; only its
-// handler code "div4" tells them apart.
-// A row a line, so that the table reads as one.
+// A row a line, so that the table reads as one; each row's codes are those
+// its own writer puts. Where other writers put other codes for the same
+// codec, the command line still knows it by them: in any letter case, by
+// either code. A codec known only by its code is named by it.
 // clang-format off
 constexpr CodecEntry CodecTable[CodecCount] = {
-    {NoCodec, "", {}, {{}, 0}, false},
-    {MsMpeg4V1, "Microsoft MPEG4 V1", {Code("mpg4"), Code("MPG4")}, {{DivxV1}, 1}, false},
-    {MsMpeg4V2, "Microsoft MPEG4 V2", {Code("mp42"), Code("MP42")}, {{DivxV2, AngelPotionV2}, 2}, true},
-    {MsMpeg4V3, "Microsoft MPEG4 V3", {Code("mp43"), Code("MP43")}, {{DivxV3Low, DivxV3Fast, AngelPotionV1}, 3}, true},
-    {DivxV1, "DivX V1", {Code("div1"), Code("DIV1")}, {{MsMpeg4V1}, 1}, false},
-    {DivxV2, "DivX V2", {Code("div2"), Code("DIV2")}, {{MsMpeg4V2, AngelPotionV2}, 2}, true},
-    {DivxV3Low, "DivX V3 Low", {Code("div3"), Code("DIV3")}, {{MsMpeg4V3, AngelPotionV1, DivxV3Fast}, 3}, true},
-    {DivxV3Fast, "DivX V3 Fast", {Code("div4"), Code("DIV3")}, {{MsMpeg4V3, AngelPotionV1, DivxV3Low}, 3}, true},
-    {AngelPotionV1, "Angel Potion V1", {Code("ap41"), Code("AP41")}, {{MsMpeg4V3, DivxV3Low, DivxV3Fast}, 3}, true},
-    {AngelPotionV2, "Angel Potion V2", {Code("ap42"), Code("AP42")}, {{MsMpeg4V2, DivxV2}, 2}, true},
-    {UnknownCodec, "Неизвестно", {}, {{}, 0}, false},
+    {NoCodec, "", {}, NoFamily},
+    // The dialog's nine. DivX V3 Fast declares the same compression code as
+    // DivX V3 Low; only its handler code "div4" tells them apart.
+    {MsMpeg4V1, "Microsoft MPEG4 V1", {Code("mpg4"), Code("MPG4")}, Mpeg4V1Family},
+    {MsMpeg4V2, "Microsoft MPEG4 V2", {Code("mp42"), Code("MP42")}, Mpeg4V2Family},
+    {MsMpeg4V3, "Microsoft MPEG4 V3", {Code("mp43"), Code("MP43")}, Mpeg4V3Family},
+    {DivxV1, "DivX V1", {Code("div1"), Code("DIV1")}, Mpeg4V1Family},
+    {DivxV2, "DivX V2", {Code("div2"), Code("DIV2")}, Mpeg4V2Family},
+    {DivxV3Low, "DivX V3 Low", {Code("div3"), Code("DIV3")}, Mpeg4V3Family},
+    {DivxV3Fast, "DivX V3 Fast", {Code("div4"), Code("DIV3")}, Mpeg4V3Family},
+    {AngelPotionV1, "Angel Potion V1", {Code("ap41"), Code("AP41")}, Mpeg4V3Family},
+    {AngelPotionV2, "Angel Potion V2", {Code("ap42"), Code("AP42")}, Mpeg4V2Family},
+    {UnknownCodec, "Неизвестно", {}, NoFamily},
+    // Microsoft's second code for its V1 codec, in files of its Windows
+    // Media tools.
+    {MsMpeg4V1Mp41, "MP41", {Code("mp41"), Code("MP41")}, Mpeg4V1Family},
+    // The V3 stream under the codes of other builds of Microsoft's codec and
+    // of DivX ;-) 3 ("Cool Codec" among them); ffmpeg's and MEncoder's
+    // writers put any of them, in capitals, when asked (-vtag, -ffourcc).
+    {MsMpeg4V3Mpg3, "MPG3", {Code("mpg3"), Code("MPG3")}, Mpeg4V3Family},
+    {DivxV3Div5, "DIV5", {Code("div5"), Code("DIV5")}, Mpeg4V3Family},
+    {DivxV3Div6, "DIV6", {Code("div6"), Code("DIV6")}, Mpeg4V3Family},
+    {DivxV3Dvx3, "DVX3", {Code("dvx3"), Code("DVX3")}, Mpeg4V3Family},
+    {CoolCodecCol0, "COL0", {Code("col0"), Code("COL0")}, Mpeg4V3Family},
+    {CoolCodecCol1, "COL1", {Code("col1"), Code("COL1")}, Mpeg4V3Family},
+    // MPEG-4 Part 2, Simple and Advanced Simple profile. Xvid's own codec
+    // writes xvid/XVID; ffmpeg's libxvid encoder xvid/xvid.
+    {Xvid, "Xvid", {Code("xvid"), Code("XVID")}, Mpeg4Part2Family},
+    // DivX 4 writes divx/DIVX. DivX 5 and 6 keep "divx" as the handler and
+    // declare DX50 in the format, which is what tells the two apart; ffmpeg
+    // with -vtag writes DIVX/DIVX or DX50/DX50.
+    {Divx4, "DivX 4", {Code("divx"), Code("DIVX")}, Mpeg4Part2Family},
+    {Divx5, "DivX 5", {Code("divx"), Code("DX50")}, Mpeg4Part2Family},
+    // ffmpeg's own mpeg4 encoder, and MEncoder's, which uses it.
+    {FfmpegMpeg4, "FFmpeg MPEG-4", {Code("FMP4"), Code("FMP4")}, Mpeg4Part2Family},
+    // The codes Windows' own Part 2 decoder takes without a map: MPEG-4
+    // Visual as ISO names it, and Microsoft's ISO MPEG-4 codec (MP4S) and its
+    // version 1.1 (M4S2). ffmpeg writes each with -vtag, in both places.
+    {Mpeg4Visual, "MP4V", {Code("mp4v"), Code("MP4V")}, Mpeg4Part2Family},
+    {MsMpeg4Mp4s, "MP4S", {Code("mp4s"), Code("MP4S")}, Mpeg4Part2Family},
+    {MsMpeg4M4s2, "M4S2", {Code("m4s2"), Code("M4S2")}, Mpeg4Part2Family},
+    {ThreeIvxD4, "3ivx D4", {Code("3iv2"), Code("3IV2")}, Mpeg4Part2Family},
+    // H.264 as AVI writers store it, with start codes (Annex B). ffmpeg's
+    // libx264 encoder, and MEncoder's x264, write H264/H264; x264's own
+    // codec for Video for Windows x264/X264. AVC1 is not of the family: its
+    // decoders on Windows take the stream without start codes, as MP4 files
+    // hold it; nor is DAVC, which no Windows decoder takes.
+    {H264, "H.264", {Code("H264"), Code("H264")}, H264Family},
+    {X264, "x264", {Code("x264"), Code("X264")}, H264Family},
 };
 // clang-format on
 
-// A row left out leaves the last ones zeroed: no name, no codes, no offers.
-static constexpr bool EveryRowFilledIn() {
+// The dialog's offers, for the nine: each stays in its family and never
+// names the codec itself.
+struct DialogOffersRow {
+  CodecId Id;
+  OfferList Offers;  // the first is preselected
+  bool ListEnabled;
+};
+
+// clang-format off
+static constexpr DialogOffersRow DialogOffers[DialogCodecCount] = {
+    {NoCodec, {{}, 0}, false},
+    {MsMpeg4V1, {{DivxV1}, 1}, false},
+    {MsMpeg4V2, {{DivxV2, AngelPotionV2}, 2}, true},
+    {MsMpeg4V3, {{DivxV3Low, DivxV3Fast, AngelPotionV1}, 3}, true},
+    {DivxV1, {{MsMpeg4V1}, 1}, false},
+    {DivxV2, {{MsMpeg4V2, AngelPotionV2}, 2}, true},
+    {DivxV3Low, {{MsMpeg4V3, AngelPotionV1, DivxV3Fast}, 3}, true},
+    {DivxV3Fast, {{MsMpeg4V3, AngelPotionV1, DivxV3Low}, 3}, true},
+    {AngelPotionV1, {{MsMpeg4V3, DivxV3Low, DivxV3Fast}, 3}, true},
+    {AngelPotionV2, {{MsMpeg4V2, DivxV2}, 2}, true},
+    {UnknownCodec, {{}, 0}, false},
+};
+// clang-format on
+
+static constexpr bool IsNine(CodecId id) { return id >= FirstCodec && id <= LastCodec; }
+
+static constexpr bool IsOfTheOldFamilies(CodecFamily family) {
+  return family == Mpeg4V1Family || family == Mpeg4V2Family || family == Mpeg4V3Family;
+}
+
+// The dialog's part of the table is fixed: the nine stand at 1 to 9, of the
+// three old families, and UnknownCodec at 10, so that every row added for
+// the command line lies past what the dialog looks at; their offers name
+// only the nine, of their own family. A row left out leaves the last ones
+// zeroed: no name, no codes.
+static constexpr bool DialogPartFixed() {
   for (int id = 0; id < CodecCount; id++) {
     const CodecEntry& row = CodecTable[id];
     if (!row.DisplayName) return false;
-    bool known = id >= FirstCodec && id <= LastCodec;
-    if (known && (row.Offers.Count == 0 || row.Codes.Handler.Bytes[0] == 0)) return false;
+    bool known = IsNine((CodecId)id) || id >= DialogCodecCount;
+    if (known && (row.Codes.Handler.Bytes[0] == 0 || row.Family == NoFamily)) return false;
+    if (IsNine((CodecId)id) != (known && IsOfTheOldFamilies(row.Family) && id < DialogCodecCount))
+      return false;
+    if (!known && row.Family != NoFamily) return false;
+  }
+  for (int id = FirstCodec; id <= LastCodec; id++) {
+    const OfferList& offers = DialogOffers[id].Offers;
+    if (offers.Count == 0) return false;
+    for (int i = 0; i < offers.Count; i++) {
+      CodecId to = offers.Ids[i];
+      if (!IsNine(to) || to == id || CodecTable[to].Family != CodecTable[id].Family) return false;
+    }
   }
   return CodecTable[UnknownCodec].DisplayName[0] != '\0';
 }
-static_assert(EveryRowFilledIn(), "CodecTable needs a row for every CodecId");
+static_assert(DialogPartFixed(), "the dialog's nine at 1 to 9, UnknownCodec at 10, the rest past them");
 static_assert(RowsInOrder(CodecTable, CodecCount), "each CodecTable row stands at its own id");
+static_assert(RowsInOrder(DialogOffers, DialogCodecCount), "each DialogOffers row stands at its own id");
 
-// The handler codes as text, made from the table when compiled.
-struct HandlerTexts {
+// The codes as text, made from the table when compiled.
+struct CodeTexts {
   char Of[CodecCount][5];
 };
-static constexpr HandlerTexts MakeHandlerTexts() {
-  HandlerTexts texts = {};
+static constexpr CodeTexts MakeHandlerTexts() {
+  CodeTexts texts = {};
   for (int id = 0; id < CodecCount; id++) {
     for (int i = 0; i < 4; i++) texts.Of[id][i] = (char)CodecTable[id].Codes.Handler.Bytes[i];
   }
   return texts;
 }
-static constexpr HandlerTexts Handlers = MakeHandlerTexts();
+static constexpr CodeTexts Handlers = MakeHandlerTexts();
 
-bool SameFourCC(const FourCC& a, const FourCC& b) { return memcmp(a.Bytes, b.Bytes, sizeof a.Bytes) == 0; }
+static constexpr char ConstLower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
-
-static bool SameIgnoringCase(const FourCC& a, const FourCC& b) {
+static constexpr bool ConstSameIgnoringCase(const FourCC& a, const FourCC& b) {
   for (int i = 0; i < 4; i++) {
-    if (LowerAscii((char)a.Bytes[i]) != LowerAscii((char)b.Bytes[i])) return false;
+    if (ConstLower((char)a.Bytes[i]) != ConstLower((char)b.Bytes[i])) return false;
   }
   return true;
 }
 
-bool IsKnownCodec(CodecId id) { return id >= FirstCodec && id <= LastCodec; }
+// The codec a code names as CodecFromName takes it: the first row whose
+// compression code it is, else the first whose handler code it is.
+static constexpr int ConstCodecOfCode(const FourCC& code) {
+  for (int pass = 0; pass < 2; pass++) {
+    for (int id = 1; id < CodecCount; id++) {
+      if (id == UnknownCodec) continue;
+      const CodecCodes& codes = CodecTable[id].Codes;
+      if (ConstSameIgnoringCase(pass == 0 ? codes.Compression : codes.Handler, code)) return id;
+    }
+  }
+  return UnknownCodec;
+}
+
+// The code --to takes for each codec: its handler code, unless that names
+// another codec first; then its compression code.
+static constexpr CodeTexts MakeNameCodeTexts() {
+  CodeTexts texts = {};
+  for (int id = 1; id < CodecCount; id++) {
+    const CodecCodes& codes = CodecTable[id].Codes;
+    const FourCC& code = ConstCodecOfCode(codes.Handler) == id ? codes.Handler : codes.Compression;
+    for (int i = 0; i < 4; i++) texts.Of[id][i] = ConstLower((char)code.Bytes[i]);
+  }
+  return texts;
+}
+static constexpr CodeTexts NameCodes = MakeNameCodeTexts();
+
+// Every codec is named by one of its codes, which --help lists.
+static constexpr bool EveryCodecHasACode() {
+  for (int id = 1; id < CodecCount; id++) {
+    if (id == UnknownCodec) continue;
+    FourCC code = {{(uint8_t)NameCodes.Of[id][0], (uint8_t)NameCodes.Of[id][1], (uint8_t)NameCodes.Of[id][2],
+                    (uint8_t)NameCodes.Of[id][3]}};  // in lower case, which names the same
+    if (ConstCodecOfCode(code) != id) return false;
+  }
+  return true;
+}
+static_assert(EveryCodecHasACode(), "a codec whose codes both name others first can be chosen by name only");
+
+bool SameFourCC(const FourCC& a, const FourCC& b) { return memcmp(a.Bytes, b.Bytes, sizeof a.Bytes) == 0; }
+
+char LowerAscii(char c) { return ConstLower(c); }
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+
+static bool SameIgnoringCase(const FourCC& a, const FourCC& b) { return ConstSameIgnoringCase(a, b); }
+
+bool IsKnownCodec(CodecId id) { return IsNine(id) || (id > UnknownCodec && id < CodecCount); }
+
+bool IsDialogCodec(CodecId id) { return IsNine(id); }
+
+CodecId NextCodec(CodecId id) {
+  do {
+    id++;
+  } while (id < CodecCount && !IsKnownCodec(id));
+  return id;
+}
 
 CodecId CodecFromHandler(const FourCC& code) {
   for (CodecId id = FirstCodec; id <= LastCodec; id++) {
@@ -83,51 +218,74 @@ CodecId CodecFromHandlerAnyCase(const FourCC& code) {
   return UnknownCodec;
 }
 
+// The first known codec, in table order, whose code `which` is `code`, in
+// any letter case; else UnknownCodec.
+static CodecId FirstWith(FourCC CodecCodes::*which, const FourCC& code) {
+  for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
+    if (SameIgnoringCase(CodecTable[id].Codes.*which, code)) return id;
+  }
+  return UnknownCodec;
+}
+
+CodecId CodecOfCodes(const FourCC* handler, const FourCC* compression) {
+  if (!handler) return UnknownCodec;
+  if (compression) {
+    for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
+      const CodecCodes& codes = CodecTable[id].Codes;
+      if (SameIgnoringCase(codes.Handler, *handler) && SameIgnoringCase(codes.Compression, *compression))
+        return id;
+    }
+  }
+  CodecId codec = FirstWith(&CodecCodes::Handler, *handler);
+  return codec != UnknownCodec ? codec : FirstWith(&CodecCodes::Compression, *handler);
+}
+
 CodecId CodecFromCompression(const FourCC& code) {
   // Table order decides between the two rows that declare DIV3.
-  for (CodecId id = FirstCodec; id <= LastCodec; id++) {
-    if (SameIgnoringCase(CodecTable[id].Codes.Compression, code)) return id;
-  }
-  return CodecFromHandlerAnyCase(code);
+  CodecId codec = FirstWith(&CodecCodes::Compression, code);
+  return codec != UnknownCodec ? codec : FirstWith(&CodecCodes::Handler, code);
 }
 
 CodecCodes CodesFor(CodecId id) { return CodecTable[id].Codes; }
 
 const char* HandlerText(CodecId id) { return Handlers.Of[id]; }
 
-OfferList Offers(CodecId id) { return CodecTable[id].Offers; }
+const char* NameCodeText(CodecId id) { return NameCodes.Of[id]; }
 
-bool IsOffered(CodecId from, CodecId to) {
-  OfferList offers = Offers(from);
-  for (int i = 0; i < offers.Count; i++) {
-    if (offers.Ids[i] == to) return true;
+OfferList Offers(CodecId id) { return IsNine(id) ? DialogOffers[id].Offers : OfferList{{}, 0}; }
+
+bool ListEnabled(CodecId id) { return IsNine(id) && DialogOffers[id].ListEnabled; }
+
+CodecFamily FamilyOf(CodecId id) { return id < CodecCount ? CodecTable[id].Family : NoFamily; }
+
+bool SameFamily(CodecId a, CodecId b) { return FamilyOf(a) != NoFamily && FamilyOf(a) == FamilyOf(b); }
+
+bool IsOffered(CodecId from, CodecId to) { return from != to && SameFamily(from, to); }
+
+FamilyList FamilyOffers(CodecId id) {
+  FamilyList list = {{}, 0};
+  OfferList dialog = Offers(id);
+  for (int i = 0; i < dialog.Count; i++) list.Ids[list.Count++] = dialog.Ids[i];
+  for (CodecId other = FirstCodec; other < CodecCount; other = NextCodec(other)) {
+    bool listed = false;
+    for (int i = 0; i < dialog.Count; i++) listed = listed || dialog.Ids[i] == other;
+    if (!listed && IsOffered(id, other)) list.Ids[list.Count++] = other;
   }
-  return false;
+  return list;
 }
 
-bool ListEnabled(CodecId id) { return CodecTable[id].ListEnabled; }
-
-// A family is named for its Microsoft codec: that codec and the codecs it
-// may become. Answers the Microsoft codec, or NoCodec for an unknown id.
-static CodecId FamilyOf(CodecId id) {
-  for (CodecId member = MsMpeg4V1; member <= MsMpeg4V3; member++) {
-    if (IsKnownCodec(id) && (member == id || IsOffered(id, member))) return member;
-  }
-  return NoCodec;
+const char* FamilyName(CodecFamily family) {
+  static const char* const Names[FamilyCount] = {"",          "MPEG-4 V1",     "MPEG-4 V2",
+                                                 "MPEG-4 V3", "MPEG-4 Part 2", "H.264"};
+  return family < FamilyCount ? Names[family] : "";
 }
 
-const char* FamilyName(CodecId id) {
-  static const char* const Families[] = {"MPEG-4 V1", "MPEG-4 V2", "MPEG-4 V3"};
-  CodecId family = FamilyOf(id);
-  return family == NoCodec ? "" : Families[family - MsMpeg4V1];
-}
-
-bool SameFamily(CodecId a, CodecId b) { return FamilyOf(a) != NoCodec && FamilyOf(a) == FamilyOf(b); }
+const char* FamilyName(CodecId id) { return FamilyName(FamilyOf(id)); }
 
 const char* DisplayName(CodecId id) { return CodecTable[id].DisplayName; }
 
 bool CodecFromDisplayName(const char* text, CodecId* id) {
-  for (int i = 0; i < CodecCount; i++) {
+  for (int i = 0; i < DialogCodecCount; i++) {
     if (strcmp(CodecTable[i].DisplayName, text) == 0) {
       *id = (CodecId)i;
       return true;
@@ -144,11 +302,17 @@ bool SameTextIgnoringCase(const char* a, const char* b) {
 }
 
 bool CodecFromName(const char* name, CodecId* id) {
-  for (CodecId c = FirstCodec; c <= LastCodec; c++) {
-    if (SameTextIgnoringCase(name, DisplayName(c)) || SameTextIgnoringCase(name, HandlerText(c))) {
-      *id = c;
-      return true;
-    }
+  CodecId found = UnknownCodec;
+  for (CodecId c = FirstCodec; c < CodecCount && found == UnknownCodec; c = NextCodec(c)) {
+    if (SameTextIgnoringCase(name, DisplayName(c))) found = c;
   }
-  return false;
+  if (found == UnknownCodec && strlen(name) == 4) {
+    FourCC code;
+    memcpy(code.Bytes, name, 4);
+    found = FirstWith(&CodecCodes::Compression, code);
+    if (found == UnknownCodec) found = FirstWith(&CodecCodes::Handler, code);
+  }
+  if (found == UnknownCodec) return false;
+  *id = found;
+  return true;
 }

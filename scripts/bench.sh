@@ -20,8 +20,8 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh ffmpeg hyperfine libfuse3-dev fuse3 pkg-config linux-perf
 
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_BENCH=ON -DMPEG4SWITCH_TESTS=OFF >/dev/null
-cmake --build build/bench -j "$(nproc)" >/dev/null
+. scripts/trees.sh
+build_tree bench build/bench >/dev/null
 cli=build/bench/mpeg4switch-cli
 work=$(mktemp -d)
 slow_mount=
@@ -81,6 +81,26 @@ paired() {
   # command,mean,stddev,median,...
   awk -F, 'NR > 1 {print $4}' "$work/paired.csv"
 }
+# The same for two commands taken in turn, a run of one then a run of the
+# other, so that a change in the machine's load meets both alike: the
+# median seconds of each, and the median of their ratios run by run.
+#   in_turn RUNS PREPARE COMMAND_A COMMAND_B
+in_turn() {
+  local runs=$1 prepare=$2 a=$3 b=$4 ta=() tb=() t0 t1 i
+  for i in $(seq 1 "$runs"); do
+    for which in a b; do
+      sh -c "$prepare"
+      t0=$(now)
+      if [ $which = a ]; then sh -c "$a" >/dev/null 2>&1; else sh -c "$b" >/dev/null 2>&1; fi
+      t1=$(now)
+      if [ $which = a ]; then ta+=("$(echo "$t1 - $t0" | bc -l)"); else tb+=("$(echo "$t1 - $t0" | bc -l)"); fi
+    done
+  done
+  median() { printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+  local ratios=()
+  for i in "${!ta[@]}"; do ratios+=("$(echo "${tb[$i]} / ${ta[$i]}" | bc -l)"); done
+  echo "$(median "${ta[@]}") $(median "${tb[@]}") $(median "${ratios[@]}")"
+}
 # Every run switches every file from DivX V3 Low to Microsoft MPEG4 V3; the
 # preparation switches them back.
 read -r ours theirs j16 < <(paired 30 "$limit div3 DIV3 $work/many" \
@@ -95,8 +115,9 @@ say "with -j 16 (workers from the start): $(ms "$j16") ms, ratio $(ratio "$j16" 
 row "the same with \`-j 16\`, workers from the start" "$(ms "$j16") ms: ratio $(ratio "$j16" "$theirs")"
 # --log: each file's line on storage before its write; the flushes go on
 # beside the work, each taking every line that came meanwhile.
-read -r plain logged < <(paired 20 "sh -c '$limit div3 DIV3 $work/many && rm -f $work/many.log'" \
-  "$cli -r --to mp43 $work/many" "$cli --log $work/many.log -r --to mp43 $work/many" | paste -sd' ')
+back_many="$limit div3 DIV3 $work/many && rm -f $work/many.log"
+read -r plain logged log_ratio < <(in_turn 30 "$back_many" "$cli -r --to mp43 $work/many" \
+  "$cli --log $work/many.log -r --to mp43 $work/many")
 # The flushes one run makes, counted by the kernel's tracepoint, which
 # slows nothing (strace would, and so change the count); where perf cannot
 # count it, "?".
@@ -104,10 +125,19 @@ $limit div3 DIV3 "$work/many" && rm -f "$work/many.log"
 flushes=$(perf stat -x, -e syscalls:sys_enter_fdatasync "$cli" --log "$work/many.log" -qr --to mp43 "$work/many" \
   2>&1 >/dev/null | awk -F, '/sys_enter_fdatasync/ {print $1}')
 case $flushes in '' | *[!0-9]*) flushes='?' ;; esac
-say "with --log: $(ms "$logged") ms against $(ms "$plain") ms without: $(ratio "$logged" "$plain") times as long" \
-  "(target: at most 1.3); $flushes flushes to storage for 10,000 files"
+say "with --log: $(ms "$logged") ms against $(ms "$plain") ms without: $(num 2 "$log_ratio") times as long" \
+  "(median of 30 runs taken in turn; target: at most 1.3); $flushes flushes to storage for 10,000 files"
 row "the same with \`--log\` (each file's line on storage before its write, flushed beside the work)" \
-  "$(ms "$logged") ms against $(ms "$plain") ms without: $(ratio "$logged" "$plain") times as long; $flushes flushes for 10,000 files"
+  "$(ms "$logged") ms against $(ms "$plain") ms without: $(num 2 "$log_ratio") times as long; $flushes flushes for 10,000 files"
+# The same with both pinned to one processor: a spare core would hide the
+# log's own work, its flushes and the making of its lines.
+one_cpu="taskset -c 0"
+read -r plain1 logged1 log_ratio1 < <(in_turn 30 "$back_many" "$one_cpu $cli -r --to mp43 $work/many" \
+  "$one_cpu $cli --log $work/many.log -r --to mp43 $work/many")
+say "with --log, both on one processor: $(ms "$logged1") ms against $(ms "$plain1") ms without:" \
+  "$(num 2 "$log_ratio1") times as long (target: at most 1.3)"
+row "the same with \`--log\`, both pinned to one processor (\`taskset -c 0\`)" \
+  "$(ms "$logged1") ms against $(ms "$plain1") ms without: $(num 2 "$log_ratio1") times as long"
 one="$work/many/clip0.avi"
 read -r ours theirs < <(paired 500 "$limit div3 DIV3 $one" \
   "$cli --to mp43 $one" "$limit mp43 MP43 $one" | paste -sd' ')

@@ -2,8 +2,8 @@
 # Builds the command line as Debian builds its packages and makes its
 # Debian package:   scripts/make-deb.sh OUT_DIR [BUILD_DIR]
 # BUILD_DIR (build/deb by default) is a tree of the kind "deb" (trees.sh):
-# Debian's hardening flags, and the C library shared, as Debian's policy
-# wants, so that its security updates reach the program.
+# Debian's hardening flags; the C library shared, as Debian's policy wants,
+# so that its security updates reach the program.
 # Writes OUT_DIR/mpeg4switch-cli_VERSION_ARCH.deb (the build machine's
 # architecture) and prints its path. It holds exactly the program in
 # /usr/bin, its manual page compressed, its bash completion, and the

@@ -2,33 +2,48 @@
 # Makes the small AVI files of tests/data/real with the real writers that
 # Debian packages, and lists in tests/data/real/SOURCES.txt the command that
 # made each. The tests read the kept files and need none of the writers;
-# run this only to make the files anew:   scripts/make-real-avis.sh
+# run this only to make the files anew:   scripts/make-real-avis.sh [NAME...]
+# With names, only those files are made again, and the others kept.
 # Each file holds one or two frames of 160x120 or smaller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
-  gstreamer1.0-libav mencoder vlc-bin vlc-plugin-base python3-opencv
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav mencoder vlc-bin vlc-plugin-base python3-opencv
 out=tests/data/real
 mkdir -p "$out"
-rm -f "$out"/*.avi
+only=("$@")
+[ ${#only[@]} -gt 0 ] || rm -f "$out"/*.avi
+# Whether NAME is to be made.
+wanted() {
+  [ ${#only[@]} -eq 0 ] && return 0
+  local name
+  for name in "${only[@]}"; do [ "$name" = "$1" ] && return 0; done
+  return 1
+}
 work=$(mktemp -d)
 # VLC, run as nobody below, writes here too.
 chmod 1777 "$work"
 trap 'rm -rf "$work"' EXIT
 sources="$out/SOURCES.txt"
-{
-  echo "How each file here was made (scripts/make-real-avis.sh). SRC is a two-frame"
-  echo "160x120 clip, MS MPEG-4 V3 with 8-bit PCM sound, made by ffmpeg first."
-  echo
-} >"$sources"
+if [ ${#only[@]} -eq 0 ] || [ ! -f "$sources" ]; then
+  {
+    echo "How each file here was made (scripts/make-real-avis.sh). SRC is a two-frame"
+    echo "160x120 clip, MS MPEG-4 V3 with 8-bit PCM sound, made by ffmpeg first."
+    echo
+  } >"$sources"
+fi
 
 # make NAME COMMAND...: runs the command, which writes $work/NAME, keeps the
-# file and notes the command.
+# file and notes the command in place of any earlier note of it.
 make() {
   local name=$1
   shift
+  wanted "$name" || return 0
   "$@" >/dev/null 2>&1 </dev/null || { echo "make-real-avis: $name failed: $*" >&2; return 1; }
+  # An earlier note of the file, and the lines that continue it, go.
+  awk -v name="$name" 'index($0, name ": ") == 1 {skip = 1; next} /^[^ ]*\.avi: / {skip = 0} !skip' \
+    "$sources" >"$work/sources" && cat "$work/sources" >"$sources"
   cp "$work/$name" "$out/$name"
   echo "$name: $*" | sed -e "s|$work/||g" -e 's/^\([^:]*\): vlc_as_nobody/\1: runuser -u nobody -- cvlc -q --no-interact/' \
     >>"$sources"
@@ -85,6 +100,27 @@ import cv2, numpy
 w = cv2.VideoWriter('$work/opencv-div3.avi', cv2.VideoWriter_fourcc(*'DIV3'), 25, (160, 120))
 for i in range(2): w.write(numpy.full((120, 160, 3), 40 * i, numpy.uint8))
 w.release()"
+
+# MPEG-4 Part 2 and H.264 as today's writers put them: ffmpeg's libxvid,
+# its own mpeg4 encoder under its own code and as DivX 4 and DivX 5 would
+# declare it, and libx264; MEncoder's own muxer with Xvid, x264 and lavc;
+# GStreamer's avimux.
+make ffmpeg-xvid.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v libxvid "$work/ffmpeg-xvid.avi"
+make ffmpeg-fmp4.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v mpeg4 "$work/ffmpeg-fmp4.avi"
+make ffmpeg-dx50.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v mpeg4 -vtag DX50 "$work/ffmpeg-dx50.avi"
+make ffmpeg-divx.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v mpeg4 -vtag DIVX "$work/ffmpeg-divx.avi"
+make ffmpeg-h264.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v libx264 -pix_fmt yuv420p "$work/ffmpeg-h264.avi"
+make mencoder-xvid.avi mencoder "$work/SRC.avi" -really-quiet -nosound -ovc xvid -xvidencopts bitrate=200 \
+  -o "$work/mencoder-xvid.avi"
+make mencoder-x264.avi mencoder "$work/SRC.avi" -really-quiet -nosound -ovc x264 -o "$work/mencoder-x264.avi"
+make mencoder-fmp4.avi mencoder "$work/SRC.avi" -really-quiet -nosound -ovc lavc -lavcopts vcodec=mpeg4 \
+  -o "$work/mencoder-fmp4.avi"
+make gst-mpeg4.avi "${gst[@]}" videotestsrc num-buffers=2 ! video/x-raw,width=160,height=120 ! avenc_mpeg4 \
+  ! avimux ! filesink location="$work/gst-mpeg4.avi"
+make gst-h264.avi "${gst[@]}" videotestsrc num-buffers=2 ! video/x-raw,width=160,height=120 ! x264enc \
+  ! avimux ! filesink location="$work/gst-h264.avi"
+
+[ ${#only[@]} -eq 0 ] || { ls -l "$out"; exit 0; }
 
 # An OpenDML file: over 1 GiB, so a second RIFF "AVIX" follows and the header
 # list holds an "odml" list and super indexes ("indx"). Only its first

@@ -2,8 +2,7 @@
 # configured, so that a tree one script made is the tree another expects.
 #   build_tree KIND DIR [TARGET...]   configures DIR as KIND, builds TARGETs
 #                                     (everything where none is named)
-#   native    the command line for Linux as users run it: release, linked
-#             statically, no tests
+#   native    the command line for Linux as users run it: release, no tests
 #   asan      the same sources with the tests, under AddressSanitizer and
 #             UndefinedBehaviorSanitizer
 #   win       the 32-bit Windows programs users get, with their tests where
@@ -12,8 +11,8 @@
 #             Wine runs neither natively nor under qemu
 #   package   the 32-bit Windows programs alone, for the release archive
 #   deb       the command line as Debian builds its packages: Debian's
-#             hardening flags (dpkg-buildflags), the C library shared, no
-#             debugging information, which would name the tree
+#             hardening flags (dpkg-buildflags), no debugging information,
+#             which would name the tree
 #   bench     release, with the benchmarks
 #   fuzz      the libFuzzer target, built with clang
 # The toolchain file counts only when a tree is made: --no-warn-unused-cli
@@ -37,7 +36,7 @@ build_tree() {
       ;;
     deb)
       export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-      args=(-DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_TESTS=OFF -DMPEG4SWITCH_STATIC=OFF
+      args=(-DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_TESTS=OFF
         -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -g0"
         -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
       ;;

@@ -18,7 +18,8 @@ static constexpr TextRow<DialogText> Texts[] = {
     {TextNoCodec, "[unknown]", "[неизвестно]"},
     {TextErrorCaption, "Error", "Ошибка"},
     {TextChooserTitle, "Open a file to convert - Korvalen", "Открыть файл для переконвертации - Korvalen"},
-    {TextChooserFilter, "Video files (*.avi)|*.AVI|All files|*.*|", "Video files (*.avi)|*.AVI|Все файлы|*.*|"},
+    {TextChooserFilter, "Video files (*.avi)|*.AVI|All files|*.*|",
+     "Video files (*.avi)|*.AVI|Все файлы|*.*|"},
 };
 static_assert(RowsInOrder(Texts, DialogTextCount), "one row for each DialogText, in order");
 
@@ -57,8 +58,8 @@ const wchar_t* StatusText(HeaderStatus status) {
 }
 
 const wchar_t* CodecName(CodecId id) {
-  static wchar_t names[CodecCount][32];
-  if (id >= CodecCount) return L"";
+  static wchar_t names[DialogCodecCount][32];
+  if (id >= DialogCodecCount) return L"";
   return Widened(DisplayName(id), names[id]);
 }
 

@@ -9,27 +9,41 @@ _mpeg4switch_cli_help() {
   printf '%s\n' "$_mpeg4switch_cli_help_text"
 }
 
-# Candidates for --to: each codec's name (its blanks escaped) and handler
-# code that begins with what is typed, in any letter case; a code in capitals
-# when what is typed has a capital. "playable" where this system can look up
-# its decoders.
+# Candidates for --to: each codec's name and code that begins with what is
+# typed, in any letter case; a code in capitals when what is typed has a
+# capital. A name's blanks are escaped, unless it is typed within quotes.
+# "playable" where this system can look up its decoders.
+#   _mpeg4switch_cli_codecs PROGRAM TYPED QUOTED
 _mpeg4switch_cli_codecs() {
-  local program=$1 typed=$2 line name code lower codecs=
+  local program=$1 typed=$2 quoted=$3 line item name code lower codecs=
+  local items=()
   lower=${typed,,}
   while IFS= read -r line; do
-    # The lines after "Codecs, by family..." up to a blank one:
-    # "  Microsoft MPEG4 V1 (mpg4), DivX V1 (div1)"
+    # The lines after "Codecs, by family..." up to a blank one, each family
+    # after its name, items separated by commas:
+    # "  MPEG-4 V3: Microsoft MPEG4 V3 (mp43), DivX V3 Low (div3), ..., DIV5"
     if [[ $line == Codecs* ]]; then
       codecs=1
       continue
     fi
     [ -n "$codecs" ] || continue
     [ -n "$line" ] || break
-    while [[ $line =~ ([A-Za-z][A-Za-z0-9 ]*)\ \(([a-z0-9]{4})\)(.*) ]]; do
-      name=${BASH_REMATCH[1]# }
-      code=${BASH_REMATCH[2]}
-      line=${BASH_REMATCH[3]}
-      if [[ ${name,,} == "$lower"* ]]; then COMPREPLY+=("${name// /\\ }"); fi
+    [[ $line == *": "* ]] && line=${line#*: }
+    IFS=, read -r -a items <<<"$line"
+    for item in "${items[@]}"; do
+      item=${item#"${item%%[! ]*}"}
+      item=${item%"${item##*[! ]}"}
+      [ -n "$item" ] || continue
+      if [[ $item =~ ^(.+)\ \(([a-z0-9]{4})\)$ ]]; then
+        name=${BASH_REMATCH[1]}
+        code=${BASH_REMATCH[2]}
+        if [[ ${name,,} == "$lower"* ]]; then
+          if [ -n "$quoted" ]; then COMPREPLY+=("$name"); else COMPREPLY+=("${name// /\\ }"); fi
+        fi
+      else
+        # A codec known by its code alone ("DIV5", "Xvid").
+        code=${item,,}
+      fi
       if [[ $code == "$lower"* ]]; then
         if [[ $typed == *[A-Z]* ]]; then COMPREPLY+=("${code^^}"); else COMPREPLY+=("$code"); fi
       fi
@@ -39,12 +53,18 @@ _mpeg4switch_cli_codecs() {
 }
 
 _mpeg4switch_cli() {
-  local program=${COMP_WORDS[0]} cur=${COMP_WORDS[COMP_CWORD]} prev=
+  # The word as readline takes it (within quotes, what follows the quote),
+  # and as typed.
+  local program=$1 cur=$2 word=${COMP_WORDS[COMP_CWORD]} prev=
   [ "$COMP_CWORD" -gt 0 ] && prev=${COMP_WORDS[COMP_CWORD - 1]}
+  # --to=NAME: bash splits the word at the "=".
+  if [ "$prev" = "=" ] && [ "$COMP_CWORD" -gt 1 ]; then prev=${COMP_WORDS[COMP_CWORD - 2]}; fi
+  local quoted=
+  [[ $word == [\"\']* ]] && quoted=1
   COMPREPLY=()
   case $prev in
     --to)
-      _mpeg4switch_cli_codecs "$program" "$cur"
+      _mpeg4switch_cli_codecs "$program" "$cur" "$quoted"
       return
       ;;
     --lang)

@@ -3,9 +3,9 @@
 #include <stdio.h>
 
 #include "decoders.h"
-#include "report/messages.h"
 #include "logs/json_text.h"
 #include "lossy_utf8.h"
+#include "report/messages.h"
 
 std::string PlayMark(CodecId id) {
   if (!IsKnownCodec(id)) return "";
@@ -45,6 +45,8 @@ static std::string WhyNotInWords(CodecId id) {
   switch (why.Why) {
     case NoDecoderReason::TakenForAnotherCodec: return Filled(TextTakenForAnother, {why.Code, why.TakenFor});
     case NoDecoderReason::CodeUnknown: return Filled(TextKnowsNoDecoder, {why.Code});
+    case NoDecoderReason::NoLibavcodec: return Text(TextNoLibavcodec);
+    case NoDecoderReason::NoDecoderBuiltIn: return Filled(TextNoDecoderBuiltIn, {why.TakenFor});
     case NoDecoderReason::NotKnown: break;
   }
   return "";
@@ -58,7 +60,7 @@ static std::string MeritText(uint32_t merit) {
 
 std::string DecodersLine(CodecId id) {
   const std::vector<Decoder>& decoders = DecodersOf(id);
-  std::string line = std::string(DisplayName(id)) + " (" + HandlerText(id) + "): ";
+  std::string line = std::string(DisplayName(id)) + " (" + NameCodeText(id) + "): ";
   if (decoders.empty()) {
     std::string why = WhyNotInWords(id);
     return line + Text(TextNoDecoderHere) + (why.empty() ? "" : ": " + why);
@@ -89,9 +91,11 @@ static std::string DecodersArray(CodecId id) {
 
 std::string DecodersJson(CodecId id) {
   std::string why = WhyNotInWords(id);
+  std::string compression((const char*)CodesFor(id).Compression.Bytes, 4);
   return "{\"codec\":" + JsonString(DisplayName(id)) + ",\"handler\":" + JsonString(HandlerText(id)) +
-         ",\"plays\":" + (PlaysHere(id) ? "true" : "false") + ",\"decoders\":" + DecodersArray(id) +
-         ",\"why\":" + (why.empty() ? "null" : JsonString(why)) + "}";
+         ",\"codes\":[" + JsonString(HandlerText(id)) + "," + JsonString(compression) + "]" +
+         ",\"family\":" + JsonString(FamilyName(id)) + ",\"plays\":" + (PlaysHere(id) ? "true" : "false") +
+         ",\"decoders\":" + DecodersArray(id) + ",\"why\":" + (why.empty() ? "null" : JsonString(why)) + "}";
 }
 
 std::string DecodersMember(const std::vector<CodecId>& codecs) {

@@ -49,7 +49,7 @@ static std::string Name(CodecId id) {
 // plays here (decoder_report.h).
 static std::string OfferNames(CodecId id, bool marked = false) {
   std::string names;
-  OfferList offers = Offers(id);
+  FamilyList offers = FamilyOffers(id);
   for (int i = 0; i < offers.Count; i++) {
     names += (i ? ", " : "") + Name(offers.Ids[i]) + (marked ? PlayMark(offers.Ids[i]) : "");
   }
@@ -119,10 +119,10 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
       if (r.Asked == NoCodec) return std::string(Text(TextAlreadyPlays)) + " " + Name(codec);
       return std::string(Text(TextAlready)) + " " + Name(codec);
     case StreamNoTarget:
-      return std::string(Text(TextNoDecoderForFamily)) + " " + FamilyName(codec) +
-             (*Text(TextFamily) ? std::string(" ") + Text(TextFamily) : "") + "; " + Text(TextLeftUnchanged);
+      return Filled(TextNoDecoderForFamily, {FamilyName(codec)}) + "; " + Text(TextLeftUnchanged);
     case StreamRefused:
-      return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(r.Asked) + " (" + Text(TextOffers) +
+      return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(r.Asked) + " (" +
+             Filled(TextOtherFamily, {FamilyName(codec), FamilyName(r.Asked)}) + "; " + Text(TextOffers) +
              ": " + OfferNames(codec) + "); " + Text(TextLeftUnchanged);
     case StreamUnknown: return Text(TextUnknownCodec) + CodesInWords(v);
     case StreamUnusualLayout: return Text(TextNotUsualLayout);
@@ -357,8 +357,8 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
 
 // What became of the file, which its record and its --log line begin with.
 static RecordOutcome OutcomeOf(const FileReport& r) {
-  return {r.Path, ActionName(r.Action), Succeeded(r), FileWasRead(r.Action) ? StatusName(r.Found.Status) : nullptr,
-          ReasonName(r)};
+  return {r.Path, ActionName(r.Action), Succeeded(r),
+          FileWasRead(r.Action) ? StatusName(r.Found.Status) : nullptr, ReasonName(r)};
 }
 
 void AppendOutcomeLine(std::string* out, const FileReport& r) { AppendOutcomeLine(out, OutcomeOf(r)); }
@@ -373,13 +373,14 @@ std::string ReportJson(const FileReport& r) {
   const VideoStream* first = read && !r.Found.Video.empty() ? &r.Found.Video[0] : nullptr;
   CodecId now = first ? CodecNow(r, *first) : (CodecId)NoCodec;
   if (IsKnownCodec(now)) {
-    json += ",\"codec\":" + JsonString(Name(now)) + ",\"handler\":" + JsonString(HandlerText(now));
+    json += ",\"codec\":" + JsonString(Name(now)) + ",\"handler\":" + JsonString(HandlerText(now)) +
+            ",\"family\":" + JsonString(FamilyName(now));
   } else {
-    json += ",\"codec\":null,\"handler\":null";
+    json += ",\"codec\":null,\"handler\":null,\"family\":null";
   }
   json += ",\"offers\":[";
   if (IsKnownCodec(now)) {
-    OfferList offers = Offers(now);
+    FamilyList offers = FamilyOffers(now);
     for (int i = 0; i < offers.Count; i++) json += (i ? "," : "") + JsonString(Name(offers.Ids[i]));
   }
   json += "]";
@@ -405,7 +406,7 @@ std::string ReportJson(const FileReport& r) {
     for (const VideoStream& v : r.Found.Video) {
       codecs.push_back(v.Codec);
       if (!IsKnownCodec(v.Codec)) continue;
-      OfferList offers = Offers(v.Codec);
+      FamilyList offers = FamilyOffers(v.Codec);
       codecs.insert(codecs.end(), offers.Ids, offers.Ids + offers.Count);
     }
     json += DecodersMember(codecs);

@@ -39,6 +39,7 @@ enum TextId {
   TextCodesPutBack,  // the same, by an undo
   TextWere,
   TextCannotBecome,  // "{codec} cannot become {asked}"
+  TextOtherFamily,   // "{family}, not {family}": why not
   TextLeftUnchanged,
   TextNotRegularFile,
   TextSymbolicLink,  // a link met in a walk, not followed
@@ -49,17 +50,18 @@ enum TextId {
   TextUnreadableFolder,
   TextAlreadyAsBefore,     // an undo found the file as it was before the run
   TextAlreadyPlays,        // --to playable: the codec plays here already
-  TextNoDecoderForFamily,  // "no decoder on this Windows for the {family} family"
-  TextFamily,
+  TextNoDecoderForFamily,  // "no decoder here for the {family} family"
   TextPlaysHere,
   TextNoDecoderHere,
   TextNoDecoderPlayersPick,  // decoders there are, but of a merit players pass over
   TextMerit,
   TextTakes,
-  TextTakenForAnother,  // "libavcodec takes {code} for {codec}, whose decoder cannot read it"
-  TextKnowsNoDecoder,   // "libavcodec knows no decoder for {code}"
-  TextNotLogged,     // not written, since the --log file could not be
-  TextReadOnlyLost,  // written, but the read-only attribute lifted for it could not be put back
+  TextTakenForAnother,   // "libavcodec takes {code} for {codec}, whose decoder cannot read it"
+  TextKnowsNoDecoder,    // "libavcodec knows no decoder for {code}"
+  TextNoLibavcodec,      // no libavcodec installed
+  TextNoDecoderBuiltIn,  // "libavcodec here was built without the {family} decoder"
+  TextNotLogged,         // not written, since the --log file could not be
+  TextReadOnlyLost,      // written, but the read-only attribute lifted for it could not be put back
   // The summary and its counts, by result.
   TextTotal,
   TextInterrupted,
@@ -83,6 +85,7 @@ enum TextId {
   // Errors of use.
   TextNeedsCodecName,
   TextUnknownCodecName,  // followed by the name and the valid ones
+  TextNotOfTheNine,      // --strict: followed by the name and the nine
   TextTheCodecsAre,
   TextUnknownOption,
   TextBadLanguage,

@@ -33,7 +33,8 @@ static Bytes WithCodes(Bytes file, const char* handler, const char* compression)
   return file;
 }
 
-static const std::string V3Offers = "offers: Microsoft MPEG4 V3, Angel Potion V1, DivX V3 Fast";
+static const std::string V3Offers =
+    "offers: Microsoft MPEG4 V3, Angel Potion V1, DivX V3 Fast, MPG3, DIV5, DIV6, DVX3, COL0, COL1";
 
 TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
   std::string div3 = MakeFile("show-div3.avi", AviHeader("div3", "DIV3"));
@@ -52,25 +53,27 @@ TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
   EXPECT_EQ(Lines(WithoutPlayMarks(good.Out)),
             (std::vector<std::string>{
                 div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
-                mpg4 + ": Microsoft MPEG4 V1 (codes mpg4, MPG4); offers: DivX V1",
+                mpg4 + ": Microsoft MPEG4 V1 (codes mpg4, MPG4); offers: DivX V1, MP41",
             }));
 
   ProgramRun mixed = Cli({div3, xvid, odd, text, tiny, cut, audio, missing, folder});
   EXPECT_EQ(mixed.ExitCode, 1);
-  EXPECT_EQ(Lines(WithoutPlayMarks(mixed.Out)),
-            (std::vector<std::string>{
-                div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
-                xvid + ": unknown codec (codes XVID, XVID)",
-                odd + ": unknown codec (codes \\x01xy\\x5c, a\\x20b\\xe9)",
-                text + ": not an AVI file",
-                tiny + ": the file is too short to be an AVI file",
-                cut + ": its header is damaged: a chunk runs past its list or the end of the file",
-                audio + ": no video stream",
-                missing + ": file not found",
-                folder + ": is a folder; use -r to take the AVI files in it",
-            }));
+  EXPECT_EQ(
+      Lines(WithoutPlayMarks(mixed.Out)),
+      (std::vector<std::string>{
+          div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
+          xvid +
+              ": Xvid (codes XVID, XVID); offers: DivX 4, DivX 5, FFmpeg MPEG-4, MP4V, MP4S, M4S2, 3ivx D4",
+          odd + ": unknown codec (codes \\x01xy\\x5c, a\\x20b\\xe9)",
+          text + ": not an AVI file",
+          tiny + ": the file is too short to be an AVI file",
+          cut + ": its header is damaged: a chunk runs past its list or the end of the file",
+          audio + ": no video stream",
+          missing + ": file not found",
+          folder + ": is a folder; use -r to take the AVI files in it",
+      }));
   // Only a file shown with one of the nine codecs counts as shown.
-  EXPECT_EQ(mixed.Err, "files: 9 (shown: 1, failed: 7, folder: 1)\n");
+  EXPECT_EQ(mixed.Err, "files: 9 (shown: 2, failed: 6, folder: 1)\n");
 
   // The dialog's rules read the fixed offsets, whatever the chunks say; they
   // hold no video codes where the first stream is audio, and that is said.
@@ -114,10 +117,12 @@ TEST(Cli, SwitchesWithinTheFamilyOnly) {
 
   run = Cli({"--to=div4", b, c});
   EXPECT_EQ(run.ExitCode, 1) << "the MPEG-4 V1 file cannot become DivX V3 Fast";
-  EXPECT_EQ(Lines(run.Out),
-            (std::vector<std::string>{
-                b + ": already DivX V3 Fast",
-                c + ": Microsoft MPEG4 V1 cannot become DivX V3 Fast (offers: DivX V1); left unchanged"}));
+  EXPECT_EQ(
+      Lines(run.Out),
+      (std::vector<std::string>{
+          b + ": already DivX V3 Fast",
+          c + ": Microsoft MPEG4 V1 cannot become DivX V3 Fast (MPEG-4 V1, not MPEG-4 V3; offers: DivX V1, "
+              "MP41); left unchanged"}));
   EXPECT_EQ(ReadAll(c), v1);
 
   run = Cli({"--to", "div3", a, b});
@@ -233,7 +238,7 @@ TEST(Cli, ToTakesNamesAndHandlerCodesInAnyLetterCase) {
       {"DivX V3", ""},
       {"", ""},
       {U8("Неизвестно"), ""},
-      {"xvid", ""},
+      {"xvd1", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.Name + "'");
@@ -306,11 +311,12 @@ TEST(Cli, SummaryCountsEachResultAndQuietPrintsOnlyProblems) {
 
   run = Cli({"-q", "--to", "div3", a, b, c, d, missing});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(Lines(run.Out),
-            (std::vector<std::string>{
-                d + ": Microsoft MPEG4 V2 cannot become DivX V3 Low (offers: DivX V2, Angel Potion V2); left "
-                    "unchanged",
-                missing + ": file not found"}));
+  EXPECT_EQ(
+      Lines(run.Out),
+      (std::vector<std::string>{
+          d + ": Microsoft MPEG4 V2 cannot become DivX V3 Low (MPEG-4 V2, not MPEG-4 V3; offers: DivX V2, "
+              "Angel Potion V2); left unchanged",
+          missing + ": file not found"}));
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(CodeAt(ReadAll(a), 112), "div3") << "quiet, but switched";
 

@@ -15,11 +15,16 @@ PATH=$folder/bin:$PATH
 
 passed=0 failed=0
 # complete WORD... : the candidates for the last word, one a line, sorted.
+# As bash calls the function: the words as typed, and the last one as
+# readline takes it, without an opening quote.
 complete_words() {
   COMP_WORDS=(mpeg4switch-cli "$@")
   COMP_CWORD=$#
   COMPREPLY=()
-  _mpeg4switch_cli
+  local last=${COMP_WORDS[COMP_CWORD]}
+  last=${last#[\"\']}
+  [ "$last" = "=" ] && last=
+  _mpeg4switch_cli mpeg4switch-cli "$last" "${COMP_WORDS[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}" | sort
 }
 check() {
@@ -33,14 +38,25 @@ check() {
 }
 lines() { printf '%s\n' "$@" | sort; }
 
-divx=('DivX\ V1' 'DivX\ V2' 'DivX\ V3\ Low' 'DivX\ V3\ Fast')
-check "--to d: names and codes, in any case" "$(complete_words --to d)" "$(lines div1 div2 div3 div4 "${divx[@]}")"
-check "--to D: codes in capitals as typed" "$(complete_words --to D)" "$(lines DIV1 DIV2 DIV3 DIV4 "${divx[@]}")"
+divx=('DivX\ V1' 'DivX\ V2' 'DivX\ V3\ Low' 'DivX\ V3\ Fast' 'DivX\ 4' 'DivX\ 5')
+check "--to d: names and codes, in any case" "$(complete_words --to d)" \
+  "$(lines div1 div2 div3 div4 div5 div6 divx dx50 dvx3 "${divx[@]}")"
+check "--to D: codes in capitals as typed" "$(complete_words --to D)" \
+  "$(lines DIV1 DIV2 DIV3 DIV4 DIV5 DIV6 DIVX DX50 DVX3 "${divx[@]}")"
 check "--to divx v3" "$(complete_words --to 'divx v3')" "$(lines 'DivX\ V3\ Low' 'DivX\ V3\ Fast')"
 check "--to Mi" "$(complete_words --to Mi)" \
   "$(lines 'Microsoft\ MPEG4\ V1' 'Microsoft\ MPEG4\ V2' 'Microsoft\ MPEG4\ V3')"
 check "--to ap" "$(complete_words --to ap)" "$(lines ap41 ap42)"
-check "--to: all nine, twice, and playable" "$(complete_words --to '' | wc -l)" "19"
+check "--to \"Micro: the names within the quotes" "$(complete_words --to '"Micro')" \
+  "$(lines 'Microsoft MPEG4 V1' 'Microsoft MPEG4 V2' 'Microsoft MPEG4 V3')"
+check "--to 'divx v3" "$(complete_words --to "'divx v3")" "$(lines 'DivX V3 Low' 'DivX V3 Fast')"
+check "--to=d" "$(complete_words --to = d)" "$(complete_words --to d)"
+check "--to=" "$(complete_words --to =)" "$(complete_words --to '')"
+check "--to x: the new families" "$(complete_words --to x)" "$(lines xvid x264)"
+check "--to DX: DivX 5 by its format code" "$(complete_words --to DX)" "DX50"
+check "--to h" "$(complete_words --to h)" "$(lines 'H.264' h264)"
+# 14 codecs by name and code, 12 known by their code alone, and playable.
+check "--to: every codec by name and code, and playable" "$(complete_words --to '' | wc -l)" "41"
 check "--to p" "$(complete_words --to p)" "playable"
 check "--lang" "$(complete_words --lang '')" "$(lines en ru)"
 check "--lang r" "$(complete_words --lang r)" "ru"

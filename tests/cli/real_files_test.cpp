@@ -18,7 +18,7 @@ using nlohmann::json;
 struct StreamSeen {
   int Number;
   const char* Codec;
-  bool ByFormat;  // told by the compression code: the handler code is none of the nine
+  bool ByFormat;  // told by the compression code: the handler code names no codec
   uint32_t HandlerOffset, CompressionOffset;
 };
 
@@ -52,12 +52,35 @@ static const RealFile RealFiles[] = {
     {"vlc-div3.avi", {{0, "DivX V3 Low", true, 112, 188}}},
     {"vlc-mp42.avi", {{0, "DivX V2", true, 112, 188}}},
     {"opencv-div3.avi", {{0, "DivX V3 Low", false, 112, 188}}},
+    // MPEG-4 Part 2 and H.264 as today's writers put them: ffmpeg's libxvid
+    // xvid/xvid, MEncoder's Xvid XVID/XVID, GStreamer DIVX/DIVX, MEncoder's
+    // x264 h264/h264.
+    {"ffmpeg-xvid.avi", {{0, "Xvid", false, 112, 188}}},
+    {"ffmpeg-fmp4.avi", {{0, "FFmpeg MPEG-4", false, 112, 188}}},
+    {"ffmpeg-dx50.avi", {{0, "DivX 5", false, 112, 188}}},
+    {"ffmpeg-divx.avi", {{0, "DivX 4", false, 112, 188}}},
+    {"ffmpeg-h264.avi", {{0, "H.264", false, 112, 188}}},
+    {"mencoder-xvid.avi", {{0, "Xvid", false, 112, 188}}},
+    {"mencoder-x264.avi", {{0, "H.264", false, 112, 188}}},
+    {"mencoder-fmp4.avi", {{0, "FFmpeg MPEG-4", false, 112, 188}}},
+    {"gst-mpeg4.avi", {{0, "DivX 4", false, 112, 188}}},
+    {"gst-h264.avi", {{0, "H.264", false, 112, 188}}},
 };
 
-// The codec of the other family members each file is switched to: one that
-// none of the files declares already.
-static const char* TargetFor(const std::string& codec) {
-  return codec.find("V2") != std::string::npos ? "Angel Potion V2" : "Angel Potion V1";
+// The codec of its family each file is switched to, one that none of the
+// files declares already, and its codes.
+struct Target {
+  const char* Codec;
+  const char* Codes;  // handler, then compression
+};
+
+static Target TargetFor(const std::string& codec) {
+  if (codec.find("V2") != std::string::npos) return {"Angel Potion V2", "ap42AP42"};
+  if (codec.find("V3") != std::string::npos) return {"Angel Potion V1", "ap41AP41"};
+  if (codec == "H.264") return {"x264", "x264X264"};
+  return {"3ivx D4",
+          "3iv2"
+          "3IV2"};
 }
 
 TEST(RealFiles, AreRecognisedSwitchedInTheirCodesOnlyAndUndoneExactly) {
@@ -82,21 +105,20 @@ TEST(RealFiles, AreRecognisedSwitchedInTheirCodesOnlyAndUndoneExactly) {
       EXPECT_EQ(stream["offsets"], json::array({expected.HandlerOffset, expected.CompressionOffset}));
     }
 
-    const char* target = TargetFor(real.Video[0].Codec);
-    ProgramRun switched = Cli({"--json", "--to", target, file});
+    Target target = TargetFor(real.Video[0].Codec);
+    ProgramRun switched = Cli({"--json", "--to", target.Codec, file});
     EXPECT_EQ(switched.ExitCode, 0) << switched.Out;
     json record = json::parse(switched.Out);
     EXPECT_EQ(record["result"], "switched");
-    EXPECT_EQ(record["codec"], target);
+    EXPECT_EQ(record["codec"], target.Codec);
     // Only the codes of the streams that could become the target changed.
     Bytes now = ReadAll(file);
     ASSERT_EQ(now.size(), original.size());
     Bytes expected = original;
     for (const StreamSeen& stream : real.Video) {
-      if (TargetFor(stream.Codec) != target) continue;
-      std::string code = std::string(target) == "Angel Potion V1" ? "ap41AP41" : "ap42AP42";
-      memcpy(&expected[stream.HandlerOffset], code.data(), 4);
-      memcpy(&expected[stream.CompressionOffset], code.data() + 4, 4);
+      if (strcmp(TargetFor(stream.Codec).Codec, target.Codec) != 0) continue;
+      memcpy(&expected[stream.HandlerOffset], target.Codes, 4);
+      memcpy(&expected[stream.CompressionOffset], target.Codes + 4, 4);
     }
     EXPECT_EQ(now, expected);
 

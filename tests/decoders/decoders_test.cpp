@@ -3,8 +3,10 @@
 // test's own Wine prefix (a prefix of this test alone, in which Wine itself
 // has none for the family), sees each found and each file switched to the
 // codec a decoder takes, and removes them again. Elsewhere players decode
-// with libavcodec, whose mapping the program knows (and libavcodec_test.sh
-// checks against this machine's FFmpeg).
+// with libavcodec, which the program asks at run time: its answers must be
+// those the table holds for the versions Debian ships (and
+// libavcodec_test.sh checks them against real files decoded by this
+// machine's FFmpeg).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -14,9 +16,56 @@
 #include "run_program.h"
 #include "test_files.h"
 
+#ifndef _WIN32
+#include "decoders.h"
+#include "libavcodec_table.h"
+#endif
+
 using nlohmann::json;
 
 #ifndef _WIN32
+// Every codec as libavcodec takes it here, asked in this process.
+TEST(Decoders, LibavcodecAnswersAsTheTableSays) {
+  for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
+    SCOPED_TRACE(DisplayName(id));
+    const LibavcodecRow& expected = LibavcodecTable[id];
+    const std::vector<Decoder>& found = DecodersOf(id);
+    NoDecoderReason why = WhyNoDecoder(id);
+    if (expected.Decoder) {
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(found[0].Name, expected.Decoder);
+      EXPECT_EQ(found[0].Kind, LibavcodecDecoder);
+      EXPECT_TRUE(PlaysHere(id));
+    } else {
+      EXPECT_TRUE(found.empty());
+      EXPECT_FALSE(PlaysHere(id));
+      EXPECT_EQ(why.Why, expected.WhyNot);
+      EXPECT_EQ(why.TakenFor, expected.TakenFor);
+    }
+  }
+}
+
+// Where no libavcodec is installed, nothing is said to play, and why.
+TEST(Decoders, WithoutLibavcodecNothingPlaysAndItIsSaid) {
+  ProgramOptions none;
+  none.Env = {"MPEG4SWITCH_TEST_NO_LIBAVCODEC=1"};
+  ProgramRun listed = Cli({"--decoders"}, none);
+  EXPECT_EQ(listed.ExitCode, 0);
+  EXPECT_NE(listed.Out.find("Xvid (xvid): no decoder here: no libavcodec here\n"), std::string::npos)
+      << listed.Out;
+  EXPECT_EQ(listed.Out.find("plays here"), std::string::npos) << listed.Out;
+  std::string file = MakeFile("no-libavcodec.avi", AviHeader("xvid", "xvid"));
+  EXPECT_EQ(
+      Cli({file}, none).Out,
+      file +
+          ": Xvid (codes xvid, xvid; no decoder here); offers: DivX 4 (no decoder here), DivX 5 (no decoder "
+          "here), FFmpeg MPEG-4 (no decoder here), MP4V (no decoder here), MP4S (no decoder here), M4S2 (no "
+          "decoder here), 3ivx D4 (no decoder here)\n");
+  ProgramRun run = Cli({"--to", "playable", file}, none);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, file + ": no decoder here for the MPEG-4 Part 2 family; left unchanged\n");
+  EXPECT_EQ(ReadAll(file), AviHeader("xvid", "xvid"));
+}
 TEST(Decoders, AreLibavcodecsElsewhere) {
   ProgramRun listed = Cli({"--decoders"});
   EXPECT_EQ(listed.ExitCode, 0);
@@ -38,7 +87,7 @@ TEST(Decoders, AreLibavcodecsElsewhere) {
   std::string v2 = MakeFile("decoders-ap42.avi", AviHeader("ap42", "AP42"));
   std::string v3 = MakeFile("decoders-div3.avi", AviHeader("DIV3", "DIV3"));
   EXPECT_EQ(Cli({v1}).Out, v1 + ": DivX V1 (codes div1, DIV1; no decoder here); offers: Microsoft MPEG4 V1 "
-                                "(plays here)\n");
+                                "(plays here), MP41 (plays here)\n");
   ProgramRun run = Cli({"--to", "playable", v1, v2, v3});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Out, v1 + ": DivX V1 -> Microsoft MPEG4 V1\n" + v2 +
@@ -160,9 +209,8 @@ TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
     EXPECT_EQ(json::parse(line)["decoders"], json::array()) << line;
   ProgramRun untouched = Cli({"--to", "playable", "-r", Folder()});
   EXPECT_EQ(untouched.ExitCode, 1);
-  EXPECT_NE(
-      untouched.Out.find("mpg4.avi: no decoder on this Windows for the MPEG-4 V1 family; left unchanged"),
-      std::string::npos)
+  EXPECT_NE(untouched.Out.find("mpg4.avi: no decoder here for the MPEG-4 V1 family; left unchanged"),
+            std::string::npos)
       << untouched.Out;
   for (const FileOfCodec& f : Files)
     EXPECT_EQ(ReadAll(PathOf(f)), AviHeader(f.Handler, f.Compression)) << f.Handler;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The command line's table of how libavcodec takes each codec, against this
-# machine's own FFmpeg: for each of the nine codecs a small real file of its
-# family (FFmpeg's msmpeg4v2 and msmpeg4 encoders, its codes then patched to
-# the codec's), and whether libavcodec decodes it cleanly must be what
-# --decoders says. No encoder writes an MPEG-4 V1 stream: for those two
-# codes, which decoder libavcodec would give the file (ffprobe) must be the
-# family's own exactly when the table says it plays. Then --to playable over
-# all nine leaves every file playable.
+# What the command line says of libavcodec, against this machine's own
+# FFmpeg decoding real files: for each codec, a small real file of its
+# family (FFmpeg's msmpeg4v2, msmpeg4, mpeg4 and libx264 encoders), its codes
+# then patched to the codec's, and whether libavcodec decodes it cleanly
+# must be what --decoders says. No encoder writes an MPEG-4 V1 stream: for
+# those codes, which decoder libavcodec would give the file (ffprobe) must
+# be the family's own exactly when --decoders says it plays. Then --to
+# playable over all of them leaves every file playable.
 #   libavcodec_test.sh PROGRAM
 set -uo pipefail
 cli=$(realpath "$1")
@@ -23,9 +23,11 @@ check() {
   fi
 }
 
-make() { ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=5 -frames:v 5 -c:v "$1" -vtag "$2" -f avi "$3"; }
-make msmpeg4v2 MP42 v2.avi || exit 1
-make msmpeg4 MP43 v3.avi || exit 1
+make() { ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=5 -frames:v 5 -pix_fmt yuv420p -c:v "$1" -f avi "$2"; }
+make msmpeg4v2 v2.avi || exit 1
+make msmpeg4 v3.avi || exit 1
+make mpeg4 part2.avi || exit 1
+make libx264 h264.avi || exit 1
 # Four bytes at an offset: the codes stand at 112 and 188 in FFmpeg's files.
 put() { printf '%s' "$2" | dd of="$1" bs=1 seek="$3" conv=notrunc status=none; }
 
@@ -33,40 +35,40 @@ put() { printf '%s' "$2" | dd of="$1" bs=1 seek="$3" conv=notrunc status=none; }
 # it with the V1 decoder; else whether it decodes every frame without a word.
 plays() {
   local file=$1 family=$2
-  if [ "$family" = v1 ]; then
-    [ "$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 "$file" 2>/dev/null)" = msmpeg4v1 ]
+  if [ "$family" = "MPEG-4 V1" ]; then
+    [ "$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 "$file" 2>/dev/null </dev/null)" = msmpeg4v1 ]
   else
     local said
-    said=$(ffmpeg -v error -i "$file" -f null - 2>&1) && [ -z "$said" ]
+    said=$(ffmpeg -v error -i "$file" -f null - 2>&1 </dev/null) && [ -z "$said" ]
   fi && echo yes || echo no
 }
 
-# codec name | handler | compression | the stream it is made of | its family
-rows=(
-  "Microsoft MPEG4 V1|mpg4|MPG4|v3|v1" "DivX V1|div1|DIV1|v3|v1"
-  "Microsoft MPEG4 V2|mp42|MP42|v2|v2" "DivX V2|div2|DIV2|v2|v2" "Angel Potion V2|ap42|AP42|v2|v2"
-  "Microsoft MPEG4 V3|mp43|MP43|v3|v3" "DivX V3 Low|div3|DIV3|v3|v3" "DivX V3 Fast|div4|DIV3|v3|v3"
-  "Angel Potion V1|ap41|AP41|v3|v3"
-)
-decoders=$("$cli" --json --decoders)
+# Each codec as --decoders gives it: name, its two codes, family, whether it plays.
+rows=$("$cli" --lang en --json --decoders | python3 -c '
+import json, sys
+for line in sys.stdin:
+    r = json.loads(line)
+    print("|".join([r["codec"], r["codes"][0], r["codes"][1], r["family"], "yes" if r["plays"] else "no"]))')
+[ "$(wc -l <<<"$rows")" -ge 26 ] || { echo "FAILED: --decoders lists $(wc -l <<<"$rows") codecs"; exit 1; }
 mkdir files
-for row in "${rows[@]}"; do
-  IFS='|' read -r name handler compression stream family <<<"$row"
-  file=files/$handler.avi
-  cp "$stream.avi" "$file"
+while IFS='|' read -r name handler compression family said; do
+  case $family in
+    "MPEG-4 V1" | "MPEG-4 V3") stream=v3.avi ;;
+    "MPEG-4 V2") stream=v2.avi ;;
+    "MPEG-4 Part 2") stream=part2.avi ;;
+    H.264) stream=h264.avi ;;
+  esac
+  file="files/$compression-$handler.avi"
+  cp "$stream" "$file"
   put "$file" "$handler" 112
   put "$file" "$compression" 188
-  said=$(grep -F "\"codec\":\"$name\"" <<<"$decoders")
-  table=no
-  [[ $said == *'"plays":true'* ]] && table=yes
-  check "$name ($compression): the table against FFmpeg" "$table" "$(plays "$file" "$family")"
-done
+  check "$name ($compression): --decoders against FFmpeg" "$said" "$(plays "$file" "$family")"
+done <<<"$rows"
 
 "$cli" -q -r --to playable files >/dev/null
-for row in "${rows[@]}"; do
-  IFS='|' read -r name handler compression stream family <<<"$row"
-  check "$name: plays after --to playable" "$(plays "files/$handler.avi" "$family")" yes
-done
+while IFS='|' read -r name handler compression family said; do
+  check "$name: plays after --to playable" "$(plays "files/$compression-$handler.avi" "$family")" yes
+done <<<"$rows"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

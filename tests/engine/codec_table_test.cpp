@@ -90,3 +90,147 @@ TEST(CodecTable, DisplayNamesMatchWholeAndCaseSensitively) {
     EXPECT_EQ(id, AngelPotionV2);
   }
 }
+
+// The command line's codecs: each with its own writer's codes and its
+// family, past the dialog's table.
+struct FamilyCodec {
+  CodecId Id;
+  const char* Name;
+  const char* Handler;
+  const char* Compression;
+  const char* Family;
+};
+
+static const FamilyCodec Further[] = {
+    {MsMpeg4V1Mp41, "MP41", "mp41", "MP41", "MPEG-4 V1"},
+    {MsMpeg4V3Mpg3, "MPG3", "mpg3", "MPG3", "MPEG-4 V3"},
+    {DivxV3Div5, "DIV5", "div5", "DIV5", "MPEG-4 V3"},
+    {DivxV3Div6, "DIV6", "div6", "DIV6", "MPEG-4 V3"},
+    {DivxV3Dvx3, "DVX3", "dvx3", "DVX3", "MPEG-4 V3"},
+    {CoolCodecCol0, "COL0", "col0", "COL0", "MPEG-4 V3"},
+    {CoolCodecCol1, "COL1", "col1", "COL1", "MPEG-4 V3"},
+    {Xvid, "Xvid", "xvid", "XVID", "MPEG-4 Part 2"},
+    {Divx4, "DivX 4", "divx", "DIVX", "MPEG-4 Part 2"},
+    {Divx5, "DivX 5", "divx", "DX50", "MPEG-4 Part 2"},
+    {FfmpegMpeg4, "FFmpeg MPEG-4", "FMP4", "FMP4", "MPEG-4 Part 2"},
+    {Mpeg4Visual, "MP4V", "mp4v", "MP4V", "MPEG-4 Part 2"},
+    {MsMpeg4Mp4s, "MP4S", "mp4s", "MP4S", "MPEG-4 Part 2"},
+    {MsMpeg4M4s2, "M4S2", "m4s2", "M4S2", "MPEG-4 Part 2"},
+    {ThreeIvxD4, "3ivx D4", "3iv2", "3IV2", "MPEG-4 Part 2"},
+    {H264, "H.264", "H264", "H264", "H.264"},
+    {X264, "x264", "x264", "X264", "H.264"},
+};
+
+TEST(CodecTable, FurtherCodecsAreTheCommandLinesAndNeverTheDialogs) {
+  for (const FamilyCodec& c : Further) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_STREQ(DisplayName(c.Id), c.Name);
+    EXPECT_EQ(CodeText(CodesFor(c.Id).Handler), c.Handler);
+    EXPECT_EQ(CodeText(CodesFor(c.Id).Compression), c.Compression);
+    EXPECT_STREQ(FamilyName(c.Id), c.Family);
+    EXPECT_TRUE(IsKnownCodec(c.Id));
+    EXPECT_FALSE(IsDialogCodec(c.Id));
+    // The dialog neither recognises nor names it, nor offers it.
+    EXPECT_EQ(CodecFromHandler(CodesFor(c.Id).Handler), UnknownCodec);
+    CodecId id = NoCodec;
+    EXPECT_FALSE(CodecFromDisplayName(c.Name, &id));
+    EXPECT_EQ(Offers(c.Id).Count, 0);
+  }
+  for (const KnownCodec& nine : Known) {
+    for (int i = 0; i < Offers(nine.Id).Count; i++) EXPECT_TRUE(IsDialogCodec(Offers(nine.Id).Ids[i]));
+  }
+}
+
+static FourCC Four(const char* text) {
+  FourCC code;
+  memcpy(code.Bytes, text, 4);
+  return code;
+}
+
+// How the command line reads a stream's two codes, in any letter case.
+TEST(CodecTable, BothCodesDecideWhereAHandlerCodeIsShared) {
+  struct Case {
+    const char* Handler;  // null: none
+    const char* Compression;
+    CodecId Codec;
+  };
+  const Case cases[] = {
+      {"divx", "DX50", Divx5},        // DivX 5's own writer
+      {"divx", "DIVX", Divx4},        // DivX 4's
+      {"DIVX", "DIVX", Divx4},        // ffmpeg -vtag DIVX
+      {"DX50", "DX50", Divx5},        // ffmpeg -vtag DX50: the handler is a format code
+      {"divx", "XVID", Divx4},        // a handler alone decides, the first in table order
+      {"xvid", "xvid", Xvid},         // ffmpeg's libxvid
+      {"FMP4", "FMP4", FfmpegMpeg4},  // ffmpeg's mpeg4
+      {"H264", "H264", H264},         // libx264 through ffmpeg
+      {"x264", "X264", X264},         // x264vfw
+      {"div3", "DIV3", DivxV3Low},    // the nine as the dialog reads them
+      {"DIV3", "DIV3", DivxV3Low},    // in capitals
+      {"div4", "DIV3", DivxV3Fast},    {"mp43", "DIV3", MsMpeg4V3},  // the handler decides
+      {"avc1", "AVC1", UnknownCodec},  // not of the H.264 family: its decoders want no start codes
+      {"DAVC", "DAVC", UnknownCodec},  {"3VID", "DIV3", UnknownCodec},  // VLC's: left to the format code
+      {nullptr, "DX50", UnknownCodec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Handler ? c.Handler : "(none)") + "/" + c.Compression);
+    FourCC handler = c.Handler ? Four(c.Handler) : FourCC{}, compression = Four(c.Compression);
+    EXPECT_EQ(CodecOfCodes(c.Handler ? &handler : nullptr, &compression), c.Codec);
+  }
+  EXPECT_EQ(CodecFromCompression(Four("DX50")), Divx5);
+  EXPECT_EQ(CodecFromCompression(Four("DIV3")), DivxV3Low);
+  EXPECT_EQ(CodecFromCompression(Four("DIV4")), DivxV3Fast);
+  EXPECT_EQ(CodecFromCompression(Four("avc1")), UnknownCodec);
+}
+
+TEST(CodecTable, ANameOrAnyCodeNamesACodec) {
+  struct Case {
+    const char* Typed;
+    CodecId Codec;
+    const char* Listed;  // the code lists give it, or null
+  };
+  const Case cases[] = {
+      {"dx50", Divx5, "dx50"},
+      {"DX50", Divx5, "dx50"},
+      {"DivX 5", Divx5, "dx50"},
+      {"divx", Divx4, "divx"},
+      {"XVID", Xvid, "xvid"},
+      {"x264", X264, "x264"},
+      {"h264", H264, "h264"},
+      {"H.264", H264, "h264"},
+      {"fmp4", FfmpegMpeg4, "fmp4"},
+      {"div3", DivxV3Low, "div3"},
+      {"DIV3", DivxV3Low, "div3"},
+      {"div4", DivxV3Fast, "div4"},
+      {"mp41", MsMpeg4V1Mp41, "mp41"},
+      {"col1", CoolCodecCol1, "col1"},
+      {"divx", Divx4, "divx"},
+      {"avc1", UnknownCodec, nullptr},
+      {"DivX V", UnknownCodec, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    CodecId id = NoCodec;
+    EXPECT_EQ(CodecFromName(c.Typed, &id), c.Codec != UnknownCodec);
+    if (c.Codec == UnknownCodec) continue;
+    EXPECT_EQ(id, c.Codec);
+    EXPECT_STREQ(NameCodeText(id), c.Listed);
+  }
+}
+
+// The command line offers a codec the rest of its family: the dialog's
+// offers first, in their order, then the others in table order.
+TEST(CodecTable, FamilyOffersGoTheDialogsFirst) {
+  auto offers = [](CodecId id) {
+    FamilyList list = FamilyOffers(id);
+    return std::vector<CodecId>(list.Ids, list.Ids + list.Count);
+  };
+  EXPECT_EQ(offers(DivxV3Low),
+            (std::vector<CodecId>{MsMpeg4V3, AngelPotionV1, DivxV3Fast, MsMpeg4V3Mpg3, DivxV3Div5, DivxV3Div6,
+                                  DivxV3Dvx3, CoolCodecCol0, CoolCodecCol1}));
+  EXPECT_EQ(offers(MsMpeg4V1Mp41), (std::vector<CodecId>{MsMpeg4V1, DivxV1}));
+  EXPECT_EQ(offers(H264), (std::vector<CodecId>{X264}));
+  EXPECT_EQ(offers(Divx5), (std::vector<CodecId>{Xvid, Divx4, FfmpegMpeg4, Mpeg4Visual, MsMpeg4Mp4s,
+                                                 MsMpeg4M4s2, ThreeIvxD4}));
+  EXPECT_FALSE(IsOffered(Xvid, DivxV3Low));
+  EXPECT_FALSE(IsOffered(H264, Xvid));
+}

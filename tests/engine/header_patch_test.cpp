@@ -86,6 +86,12 @@ TEST(ProbeHeader, ReportsWhatTheHeaderDeclares) {
       {"upper-case DIV3 handler", AviHeader("DIV3", "DIV3"), Done, UnknownCodec},
       {"upper-case MP43 handler", AviHeader("MP43", "MP43"), Done, UnknownCodec},
       {"zero handler", AviHeader("\0\0\0\0", "DIV3"), Done, UnknownCodec},
+      // The command line's further codecs, in their own writers' codes:
+      // none of the dialog's nine.
+      {"Xvid", AviHeader("xvid", "XVID"), Done, UnknownCodec},
+      {"DivX 5", AviHeader("divx", "DX50"), Done, UnknownCodec},
+      {"H.264", AviHeader("H264", "H264"), Done, UnknownCodec},
+      {"a further V3 code", AviHeader("div5", "DIV5"), Done, UnknownCodec},
   };
   ExpectOutcomesWithoutWriting(cases, NoCodec);
 }

@@ -19,6 +19,7 @@
 // Input: the first byte picks the target (0 probes); the second's bits say
 // read-only (1), SwitchHeader (2), any case (4), dry run (8) and
 // the walk (16); the rest is the file.
+#include <ctype.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -171,9 +172,48 @@ static bool OracleWalk(const Bytes& f, std::vector<OracleStream>* video) {
   return true;
 }
 
+static bool SameLetters(const FourCC& a, const FourCC& b) {
+  for (int i = 0; i < 4; i++) {
+    if (tolower(a.Bytes[i]) != tolower(b.Bytes[i])) return false;
+  }
+  return true;
+}
+
+// The first codec of the table whose codes `matches`.
+template <typename Matches>
+static CodecId FirstRow(Matches matches) {
+  for (int id = 1; id < CodecCount; id++) {
+    if (id != UnknownCodec && matches(CodecTable[id].Codes)) return (CodecId)id;
+  }
+  return UnknownCodec;
+}
+
+// The codec, by the rules worked out again from the table's rows: both
+// codes a codec's; else the handler a codec's handler code, or its format
+// code; else by the format code alone, a codec's format code, or its
+// handler code.
 static CodecId OracleCodec(const Bytes& f, const OracleStream& s) {
-  CodecId codec = s.HasHandler ? CodecFromHandlerAnyCase(FourCCAt(f, s.Handler)) : (CodecId)UnknownCodec;
-  if (codec == UnknownCodec && s.HasCompression) codec = CodecFromHandlerAnyCase(FourCCAt(f, s.Compression));
+  CodecId codec = UnknownCodec;
+  FourCC compression = s.HasCompression ? FourCCAt(f, s.Compression) : FourCC{};
+  if (s.HasHandler) {
+    FourCC handler = FourCCAt(f, s.Handler);
+    if (s.HasCompression) {
+      codec = FirstRow([&](const CodecCodes& c) {
+        return SameLetters(c.Handler, handler) && SameLetters(c.Compression, compression);
+      });
+    }
+    if (codec == UnknownCodec)
+      codec = FirstRow([&](const CodecCodes& c) { return SameLetters(c.Handler, handler); });
+    if (codec == UnknownCodec) {
+      codec = FirstRow([&](const CodecCodes& c) { return SameLetters(c.Compression, handler); });
+    }
+  }
+  if (codec == UnknownCodec && s.HasCompression) {
+    codec = FirstRow([&](const CodecCodes& c) { return SameLetters(c.Compression, compression); });
+    if (codec == UnknownCodec) {
+      codec = FirstRow([&](const CodecCodes& c) { return SameLetters(c.Handler, compression); });
+    }
+  }
   return codec;
 }
 
@@ -223,7 +263,11 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 16384) return 0;
+  // The dialog's patch and --strict take the dialog's nine; a walked
+  // switch any codec of the table.
   CodecId target = (CodecId)(data[0] % 10);
+  CodecId anyTarget = (CodecId)(data[0] % CodecCount);
+  if (anyTarget == UnknownCodec) anyTarget = NoCodec;
   bool readOnly = data[1] & 1;
   bool oneOpen = data[1] & 2;
   SwitchRequest request = {target, (data[1] & 16) == 0, (data[1] & 4) != 0, (data[1] & 8) != 0, nullptr};
@@ -239,6 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CodecId earlier = AngelPotionV2;
   HeaderOutcome = {Done, earlier};
   if (data[1] & 16) {
+    request.Target = anyTarget;
     CheckStreams(path, before, request);
     if (RawAttributes(path) != attributes) Fail("the attributes changed");
     return 0;

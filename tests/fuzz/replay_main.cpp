@@ -24,7 +24,7 @@ static std::string CodeText(CodecId id, bool handler) {
 
 static std::vector<Bytes> Seeds() {
   std::vector<Bytes> files;
-  for (CodecId from = MsMpeg4V1; from <= AngelPotionV2; from++) {
+  for (CodecId from = FirstCodec; from < CodecCount; from = NextCodec(from)) {
     std::string handler = CodeText(from, true), compression = CodeText(from, false);
     files.push_back(AviHeader(handler.c_str(), compression.c_str(), 240));
     files.push_back(AviHeaderLaidOut("vids", 64, handler.c_str(), compression.c_str(), 240));
@@ -46,7 +46,7 @@ static std::vector<Bytes> Seeds() {
 
   std::vector<Bytes> inputs;
   for (const Bytes& file : files) {
-    for (uint8_t target = 0; target <= 9; target++) {
+    for (uint8_t target = 0; target < CodecCount; target++) {
       for (uint8_t flags = 0; flags < 32; flags++) {
         Bytes input = {target, flags};
         input.insert(input.end(), file.begin(), file.end());

@@ -25,9 +25,10 @@ TEST(Streams, EveryVideoStreamOfTheTargetsFamilyIsSwitchedAndTheOthersReported) 
 
   ProgramRun run = Cli({"--to", "div3", file});
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Out, file +
-                         ": Microsoft MPEG4 V3 -> DivX V3 Low; stream 1: Microsoft MPEG4 V2 cannot become "
-                         "DivX V3 Low (offers: DivX V2, Angel Potion V2); left unchanged\n");
+  EXPECT_EQ(run.Out,
+            file +
+                ": Microsoft MPEG4 V3 -> DivX V3 Low; stream 1: Microsoft MPEG4 V2 cannot become "
+                "DivX V3 Low (MPEG-4 V2, not MPEG-4 V3; offers: DivX V2, Angel Potion V2); left unchanged\n");
   EXPECT_EQ(ReadAll(file), With(With(original, 112, "div3"), 188, "DIV3"));
 
   run = Cli({"--json", "--to", "ap42", file});
@@ -253,8 +254,8 @@ TEST(Undo, AnOlderWriteAheadLogUndoesEachWriteOnce) {
   std::string file = MakeFile("undo-older-wal.avi", v3);
   json record = json::parse(Cli({"--json", "--to", "mp43", file}).Out);
   json intent = {{"path", record["path"]}, {"result", "writing"}, {"changes", record["changes"]}};
-  json outcome = {{"path", record["path"]},     {"result", "switched"},          {"ok", true},
-                  {"status", "Done"},           {"reason", nullptr},             {"changes", record["changes"]}};
+  json outcome = {{"path", record["path"]}, {"result", "switched"}, {"ok", true},
+                  {"status", "Done"},       {"reason", nullptr},    {"changes", record["changes"]}};
   std::string log = Log("undo-older-wal.log", intent.dump() + "\n" + outcome.dump() + "\n");
 
   ProgramRun run = Cli({"--undo", log});
