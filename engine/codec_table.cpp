@@ -40,11 +40,13 @@ constexpr CodecEntry CodecTable[CodecCount] = {
     {CoolCodecCol0, "COL0", {Code("col0"), Code("COL0")}, Mpeg4V3Family},
     {CoolCodecCol1, "COL1", {Code("col1"), Code("COL1")}, Mpeg4V3Family},
     // MPEG-4 Part 2, Simple and Advanced Simple profile. Xvid's own codec
-    // writes xvid/XVID; ffmpeg's libxvid encoder xvid/xvid.
+    // for Windows writes xvid/XVID; MEncoder with Xvid XVID/XVID, ffmpeg's
+    // libxvid encoder xvid/xvid.
     {Xvid, "Xvid", {Code("xvid"), Code("XVID")}, Mpeg4Part2Family},
     // DivX 4 writes divx/DIVX. DivX 5 and 6 keep "divx" as the handler and
     // declare DX50 in the format, which is what tells the two apart; ffmpeg
-    // with -vtag writes DIVX/DIVX or DX50/DX50.
+    // with -vtag writes DIVX/DIVX or DX50/DX50, GStreamer's avimux DIVX/DIVX
+    // for any MPEG-4 Part 2 stream.
     {Divx4, "DivX 4", {Code("divx"), Code("DIVX")}, Mpeg4Part2Family},
     {Divx5, "DivX 5", {Code("divx"), Code("DX50")}, Mpeg4Part2Family},
     // ffmpeg's own mpeg4 encoder, and MEncoder's, which uses it.
@@ -57,10 +59,11 @@ constexpr CodecEntry CodecTable[CodecCount] = {
     {MsMpeg4M4s2, "M4S2", {Code("m4s2"), Code("M4S2")}, Mpeg4Part2Family},
     {ThreeIvxD4, "3ivx D4", {Code("3iv2"), Code("3IV2")}, Mpeg4Part2Family},
     // H.264 as AVI writers store it, with start codes (Annex B). ffmpeg's
-    // libx264 encoder, and MEncoder's x264, write H264/H264; x264's own
-    // codec for Video for Windows x264/X264. AVC1 is not of the family: its
-    // decoders on Windows take the stream without start codes, as MP4 files
-    // hold it; nor is DAVC, which no Windows decoder takes.
+    // libx264 encoder and GStreamer write H264/H264, MEncoder's x264
+    // h264/h264; x264's own codec for Video for Windows x264/X264. AVC1 is
+    // not of the family: its decoders on Windows take the stream without
+    // start codes, as MP4 files hold it; nor is DAVC, which no Windows
+    // decoder takes.
     {H264, "H.264", {Code("H264"), Code("H264")}, H264Family},
     {X264, "x264", {Code("x264"), Code("X264")}, H264Family},
 };
