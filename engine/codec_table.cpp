@@ -221,32 +221,57 @@ CodecId CodecFromHandlerAnyCase(const FourCC& code) {
   return UnknownCodec;
 }
 
-// The first known codec, in table order, whose code `which` is `code`, in
-// any letter case; else UnknownCodec.
-static CodecId FirstWith(FourCC CodecCodes::*which, const FourCC& code) {
-  for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
-    if (SameIgnoringCase(CodecTable[id].Codes.*which, code)) return id;
+// A code in lower case as one number, to compare codes in any letter case
+// at the cost of one comparison: every file's codes are looked up.
+static constexpr uint32_t LowerCode(const FourCC& code) {
+  uint32_t lowered = 0;
+  for (int i = 0; i < 4; i++) lowered |= (uint32_t)(uint8_t)ConstLower((char)code.Bytes[i]) << (8 * i);
+  return lowered;
+}
+
+// Each row's two codes so, made when compiled. Rows of no codec never
+// match: a code in lower case holds no capital.
+struct LowerCodes {
+  uint32_t Handler[CodecCount], Compression[CodecCount];
+};
+static constexpr LowerCodes MakeLowerCodes() {
+  LowerCodes codes = {};
+  for (int id = 0; id < CodecCount; id++) {
+    bool known = IsNine((CodecId)id) || id > UnknownCodec;
+    codes.Handler[id] = known ? LowerCode(CodecTable[id].Codes.Handler) : 0x41414141;
+    codes.Compression[id] = known ? LowerCode(CodecTable[id].Codes.Compression) : 0x41414141;
+  }
+  return codes;
+}
+static constexpr LowerCodes Lowered = MakeLowerCodes();
+
+// The first codec, in table order, whose code among `codes` is `code`;
+// else UnknownCodec.
+static CodecId FirstWith(const uint32_t (&codes)[CodecCount], uint32_t code) {
+  for (int id = FirstCodec; id < CodecCount; id++) {
+    if (codes[id] == code) return (CodecId)id;
   }
   return UnknownCodec;
 }
 
 CodecId CodecOfCodes(const FourCC* handler, const FourCC* compression) {
   if (!handler) return UnknownCodec;
+  uint32_t h = LowerCode(*handler);
   if (compression) {
-    for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
-      const CodecCodes& codes = CodecTable[id].Codes;
-      if (SameIgnoringCase(codes.Handler, *handler) && SameIgnoringCase(codes.Compression, *compression))
-        return id;
+    uint32_t c = LowerCode(*compression);
+    for (int id = FirstCodec; id < CodecCount; id++) {
+      if (Lowered.Handler[id] == h && Lowered.Compression[id] == c) return (CodecId)id;
     }
   }
-  CodecId codec = FirstWith(&CodecCodes::Handler, *handler);
-  return codec != UnknownCodec ? codec : FirstWith(&CodecCodes::Compression, *handler);
+  CodecId codec = FirstWith(Lowered.Handler, h);
+  return codec != UnknownCodec ? codec : FirstWith(Lowered.Compression, h);
 }
 
 CodecId CodecFromCompression(const FourCC& code) {
   // Table order decides between the two rows that declare DIV3.
-  CodecId codec = FirstWith(&CodecCodes::Compression, code);
-  return codec != UnknownCodec ? codec : FirstWith(&CodecCodes::Handler, code);
+  uint32_t c = LowerCode(code);
+  CodecId codec = FirstWith(Lowered.Compression, c);
+  return codec != UnknownCodec ? codec : FirstWith(Lowered.Handler, c);
 }
 
 CodecCodes CodesFor(CodecId id) { return CodecTable[id].Codes; }
@@ -312,8 +337,8 @@ bool CodecFromName(const char* name, CodecId* id) {
   if (found == UnknownCodec && strlen(name) == 4) {
     FourCC code;
     memcpy(code.Bytes, name, 4);
-    found = FirstWith(&CodecCodes::Compression, code);
-    if (found == UnknownCodec) found = FirstWith(&CodecCodes::Handler, code);
+    found = FirstWith(Lowered.Compression, LowerCode(code));
+    if (found == UnknownCodec) found = FirstWith(Lowered.Handler, LowerCode(code));
   }
   if (found == UnknownCodec) return false;
   *id = found;

@@ -1,8 +1,8 @@
 // Which codec plays here: --decoders, the marks of show mode and --to
 // playable. On Windows the test registers decoders of each kind in the
 // test's own Wine prefix (a prefix of this test alone, in which Wine itself
-// has none for the family), sees each found and each file switched to the
-// codec a decoder takes, and removes them again. Elsewhere players decode
+// has none for the three old families), sees each found and each file
+// switched to the codec a decoder takes, and removes them again. Elsewhere players decode
 // with libavcodec, which the program asks at run time: its answers must be
 // those the table holds for the versions Debian ships (and
 // libavcodec_test.sh checks them against real files decoded by this
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "codec_table.h"
 #include "run_program.h"
 #include "test_files.h"
 
@@ -192,6 +193,20 @@ const FileOfCodec Files[] = {
 };
 
 std::string Folder() { return NativePath(ScratchDir() + "/playable"); }
+
+// A line of --decoders for each codec of every family.
+size_t KnownCodecs() {
+  size_t count = 0;
+  for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) count++;
+  return count;
+}
+
+// The three old families: Wine has decoders of none of them (of H.264 it
+// has its own).
+bool OfTheOldFamilies(const json& line) {
+  std::string family = line["family"];
+  return family == "MPEG-4 V1" || family == "MPEG-4 V2" || family == "MPEG-4 V3";
+}
 std::string PathOf(const FileOfCodec& f) { return NativePath(Folder() + "/" + f.Handler + ".avi"); }
 
 }  // namespace
@@ -201,12 +216,17 @@ TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
   for (const FileOfCodec& f : Files)
     MakeFile(std::string("playable/") + f.Handler + ".avi", AviHeader(f.Handler, f.Compression));
 
-  // Wine has no decoder of the family: nothing plays, nothing is written.
+  // Wine has no decoder of the three old families: nothing plays, nothing
+  // is written.
   ProgramRun none = Cli({"--json", "--decoders"});
   EXPECT_EQ(none.ExitCode, 0);
-  EXPECT_EQ(Lines(none.Out).size(), 9u);
-  for (const std::string& line : Lines(none.Out))
-    EXPECT_EQ(json::parse(line)["decoders"], json::array()) << line;
+  EXPECT_EQ(Lines(none.Out).size(), KnownCodecs());
+  for (const std::string& line : Lines(none.Out)) {
+    json j = json::parse(line);
+    if (OfTheOldFamilies(j)) {
+      EXPECT_EQ(j["decoders"], json::array()) << line;
+    }
+  }
   ProgramRun untouched = Cli({"--to", "playable", "-r", Folder()});
   EXPECT_EQ(untouched.ExitCode, 1);
   EXPECT_NE(untouched.Out.find("mpg4.avi: no decoder here for the MPEG-4 V1 family; left unchanged"),
@@ -223,7 +243,7 @@ TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
   // Each found, with its name and kind, for the codecs that carry its code.
   ProgramRun found = Cli({"--json", "--decoders"});
   std::vector<std::string> lines = Lines(found.Out);
-  ASSERT_EQ(lines.size(), 9u) << found.Out;
+  ASSERT_EQ(lines.size(), KnownCodecs()) << found.Out;
   struct Expected {
     const char* Codec;
     const char* Kind;
@@ -255,6 +275,30 @@ TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
     }
     EXPECT_TRUE(seen);
   }
+  // A code of the new families through Media Foundation's map of codes,
+  // which codec installers write: DX50 taken as the transform's AP41.
+  if (decoders.Transform) {
+    HKEY map;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"MediaFoundation\\MapVideo4cc", 0, NULL, 0, KEY_ALL_ACCESS,
+                              NULL, &map, NULL),
+              ERROR_SUCCESS);
+    DWORD ap41 = 'A' | 'P' << 8 | '4' << 16 | '1' << 24;
+    RegSetValueExW(map, L"44583530", 0, REG_DWORD, (const BYTE*)&ap41, sizeof ap41);  // DX50
+    bool seen = false;
+    for (const std::string& line : Lines(Cli({"--json", "--decoders"}).Out)) {
+      json j = json::parse(line);
+      if (j["codec"] != "DivX 5") continue;
+      seen = true;
+      EXPECT_EQ(j["plays"], true) << line;
+      bool mapped = false;
+      for (const json& d : j["decoders"]) mapped = mapped || d["takes"] == "DX50=AP41";
+      EXPECT_TRUE(mapped) << line;
+    }
+    EXPECT_TRUE(seen);
+    RegDeleteValueW(map, L"44583530");
+    RegCloseKey(map);
+  }
+
   ProgramRun text = Cli({"--decoders"});
   EXPECT_NE(text.Out.find("Microsoft MPEG4 V1 (mpg4): no decoder here\n"), std::string::npos) << text.Out;
   EXPECT_NE(
@@ -265,11 +309,14 @@ TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
 
   // Show mode says what plays.
   ProgramRun shown = Cli({PathOf(Files[5])});
-  EXPECT_EQ(shown.Out,
-            PathOf(Files[5]) +
-                ": DivX V3 Low (codes div3, DIV3; no decoder here); offers: Microsoft MPEG4 V3 (plays "
-                "here), Angel Potion V1 (" +
-                (decoders.Transform ? "plays here" : "no decoder here") + "), DivX V3 Fast (plays here)\n");
+  EXPECT_EQ(
+      shown.Out,
+      PathOf(Files[5]) +
+          ": DivX V3 Low (codes div3, DIV3; no decoder here); offers: Microsoft MPEG4 V3 (plays "
+          "here), Angel Potion V1 (" +
+          (decoders.Transform ? "plays here" : "no decoder here") +
+          "), DivX V3 Fast (plays here), MPG3 (no decoder here), DIV5 (no decoder here), DIV6 (no decoder "
+          "here), DVX3 (no decoder here), COL0 (no decoder here), COL1 (no decoder here)\n");
 
   // Each file on the first codec of its family that plays here; a family
   // with none left byte for byte; and all of it undone.
