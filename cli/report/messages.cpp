@@ -139,3 +139,13 @@ std::string Filled(TextId id, std::initializer_list<std::string> parts) {
   }
   return text;
 }
+
+std::string Grouped(uint64_t n) {
+  std::string digits = std::to_string(n), text;
+  const char* separator = RunLanguage == Russian ? " " : ",";
+  for (size_t i = 0; i < digits.size(); i++) {
+    if (i && (digits.size() - i) % 3 == 0) text += separator;
+    text += digits[i];
+  }
+  return text;
+}

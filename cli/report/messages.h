@@ -2,6 +2,8 @@
 // are UTF-8, as this program's sources are compiled.
 #pragma once
 
+#include <stdint.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -111,3 +113,7 @@ const char* Text(TextId id);
 
 // The text with each "%s" in it replaced by the next of `parts`, in order.
 std::string Filled(TextId id, std::initializer_list<std::string> parts);
+
+// A count as the run's language writes it: 12,345 in English, 12 345 in
+// Russian.
+std::string Grouped(uint64_t n);

@@ -2,20 +2,10 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "report/messages.h"
-
-// 12,345 in English, 12 345 in Russian.
-static std::string Grouped(uint64_t n) {
-  std::string digits = std::to_string(n), text;
-  const char* separator = RunLanguage == Russian ? " " : ",";
-  for (size_t i = 0; i < digits.size(); i++) {
-    if (i && (digits.size() - i) % 3 == 0) text += separator;
-    text += digits[i];
-  }
-  return text;
-}
 
 // 0:07, 12:34, 1:02:03.
 static std::string Clock(std::chrono::steady_clock::duration d) {
@@ -113,9 +103,13 @@ void ProgressLine::PrintOver(const std::function<void()>& print) {
   print();
 }
 
+// The whole line, up to its last column but one: what the terminal itself
+// echoed after the status line (a "^C") goes too.
 void ProgressLine::Erase() {
   if (shown_ == 0) return;
-  terminal_.Write("\r" + std::string(shown_, ' ') + "\r");
+  int columns = terminal_.Columns();
+  size_t line = std::max(shown_, columns > 1 ? (size_t)columns - 1 : 0);
+  terminal_.Write("\r" + std::string(line, ' ') + "\r");
   shown_ = 0;
 }
 

@@ -62,16 +62,15 @@ void PrintSummary(RunState* run) {
   for (int a = 0; a < ActionCount; a++) {
     if (!run->Counts[a]) continue;
     total += run->Counts[a];
-    counts += std::string(counts.empty() ? "" : ", ") + ActionLabel((FileAction)a) + ": " +
-              std::to_string(run->Counts[a]);
+    counts += std::string(counts.empty() ? "" : ", ") + ActionLabel((FileAction)a) + ": " + Grouped(run->Counts[a]);
   }
   if (run->Progress) run->Progress->End();
   bool stopped = StopSignal() != 0;
   int skipped = run->SkippedLogLines;
   if (!stopped && (run->Settings.Quiet || (total < 2 && !skipped))) return;
-  std::string summary = std::string(Text(TextTotal)) + ": " + std::to_string(total);
+  std::string summary = std::string(Text(TextTotal)) + ": " + Grouped(total);
   if (!counts.empty()) summary += " (" + counts + ")";
-  if (skipped) summary += std::string("; ") + Text(TextSkippedLines) + ": " + std::to_string(skipped);
+  if (skipped) summary += std::string("; ") + Text(TextSkippedLines) + ": " + Grouped(skipped);
   if (stopped) summary += std::string("; ") + Text(TextInterrupted);
   Print(run, stderr, summary + "\n");
 }

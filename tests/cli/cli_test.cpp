@@ -996,3 +996,13 @@ TEST(Cli, UnwritableOutputFails) {
   }
 }
 #endif
+
+// The summary writes its counts as the status line does, in the run's
+// language.
+TEST(Cli, SummaryGroupsTheDigitsOfLargeCounts) {
+  std::string folder = MakeFolder("thousand");
+  for (int i = 0; i < 1000; i++) MakeFile("thousand/f" + std::to_string(i) + ".avi", AviHeader("div3", "DIV3"));
+  EXPECT_EQ(Cli({"-n", "-r", "--to", "mp43", folder}).Err, "files: 1,000 (would be switched: 1,000)\n");
+  EXPECT_EQ(CliIn("ru", {"-n", "-r", "--to", "mp43", folder}).Err,
+            U8("файлов: 1 000 (было бы переключено: 1 000)\n"));
+}

@@ -108,14 +108,14 @@ TEST(ProgressLine, DrawsOnlyAfterHalfASecondAndAtMostTenTimesASecond) {
   terminal.Now += milliseconds(60);
   line.PrintOver([&] { terminal.Written.push_back("record\n"); });
   ASSERT_EQ(terminal.Written.size(), 3u);
-  EXPECT_EQ(terminal.Written[1], "\r" + std::string(terminal.Written[0].size() - 1, ' ') + "\r");
+  EXPECT_EQ(terminal.Written[1], "\r" + std::string(59, ' ') + "\r") << "the whole line but its last column";
   EXPECT_EQ(terminal.Written[2], "record\n");
   line.FoundAll();
   ASSERT_EQ(terminal.Written.size(), 4u);
   EXPECT_EQ(terminal.Written[3], "\r3 of 3, switched: 2, failed: 1, 0:00");
 
   line.End();
-  EXPECT_EQ(terminal.Written.back(), "\r" + std::string(terminal.Written[3].size() - 1, ' ') + "\r");
+  EXPECT_EQ(terminal.Written.back(), "\r" + std::string(59, ' ') + "\r");
   size_t ended = terminal.Written.size();
   terminal.Now += seconds(1);
   line.Done(true, false);
@@ -134,4 +134,44 @@ TEST(ProgressLine, ShowsNothingWhereItIsNotToBeShown) {
   }
   line.End();
   EXPECT_TRUE(terminal.Written.empty());
+}
+
+namespace {
+// What a terminal shows of its last line after `written`: a carriage return
+// goes back to the line's start, anything else is drawn over what was there.
+std::string Shown(const std::vector<std::string>& written) {
+  std::string line;
+  size_t column = 0;
+  for (const std::string& text : written) {
+    for (char c : text) {
+      if (c == '\r') {
+        column = 0;
+        continue;
+      }
+      if (line.size() <= column) line.resize(column + 1, ' ');
+      line[column++] = c;
+    }
+  }
+  return line.erase(line.find_last_not_of(' ') + 1);
+}
+}  // namespace
+
+// A draw shorter than the one before covers it whole; an erase takes what
+// the terminal echoed past the line too.
+TEST(ProgressLine, ADrawOrAnEraseLeavesNothingOfWhatWasThere) {
+  FakeTerminal terminal;
+  ProgressLine line(true, terminal.Terminal());
+  for (int i = 0; i < 1000; i++) line.Found();
+  for (int i = 0; i < 762; i++) line.Done(true, false);
+  terminal.Now += seconds(1);
+  line.Done(true, false);
+  EXPECT_EQ(Shown(terminal.Written), "763 of 1,000+ found, switched: 763, failed: 0, 0:01");
+  // Every file found: the time left comes, and the count of failures goes
+  // for want of room, which leaves a shorter line.
+  terminal.Now += milliseconds(200);
+  line.FoundAll();
+  EXPECT_EQ(Shown(terminal.Written), "763 of 1,000, switched: 763, 0:01, about 0:00 left");
+  terminal.Written.push_back("^C");  // the terminal's echo of Ctrl+C, past the line
+  line.End();
+  EXPECT_EQ(Shown(terminal.Written), "");
 }
