@@ -45,8 +45,9 @@ int CommandLineMain(int argc, char** argv) {
   if (!s.LogPath.empty()) {
     run.Log.reset(new WriteAheadLog);
     OpenFailure why;
-    if (!run.Log->Open(s.LogPath, &why)) {
-      std::string reason = LogNotOpenedInWords(why);
+    std::string systemWords;
+    if (!run.Log->Open(s.LogPath, &why, &systemWords)) {
+      std::string reason = LogNotOpenedInWords(why, ClassifyPath(FolderOf(s.LogPath)) == Folder, systemWords);
       Print(&run, stderr,
             "mpeg4switch-cli: " + std::string(Text(TextCannotOpenLog)) + " '" + s.LogPath + "'" +
                 (reason.empty() ? "" : ": " + reason) + "\n" + Text(TextTryHelp) + "\n");
@@ -57,16 +58,15 @@ int CommandLineMain(int argc, char** argv) {
   ReadTestStop();
   StartProgress(&run);
   StartJobs(&run);
-  bool undone = s.UndoLog.empty() || UndoAll(&run);
-  if (undone) SwitchAll(&run);
-  AllFound(&run);
+  int refused = s.UndoLog.empty() ? 0 : UndoAll(&run);
+  if (!refused) SwitchAll(&run);
   EndJobs(&run);
-  int code = !undone ? 1 : run.AllSucceeded ? 0 : 1;
+  int code = refused ? refused : run.AllSucceeded ? 0 : 1;
   if (run.Log && !run.Log->Close()) {
     Print(&run, stderr, "mpeg4switch-cli: " + s.LogPath + ": " + Text(TextCannotWriteLog) + "\n");
     code = 1;
   }
-  if (undone) PrintSummary(&run);
+  if (!refused) PrintSummary(&run);
   code = Finish(&run, code);
   if (int signal = StopSignal()) EndStopped(signal);
   return code;

@@ -219,7 +219,7 @@ std::string Usage() {
   std::string codecList = CodecList();
   if (RunLanguage == Russian) {
     return "Запуск: mpeg4switch-cli [ПАРАМЕТРЫ] ФАЙЛ...\n"
-           "       mpeg4switch-cli [-n] [--json] --undo ЖУРНАЛ\n"
+           "       mpeg4switch-cli [-n] [--json] [--log ФАЙЛ] --undo ЖУРНАЛ\n"
            "Показывает, какой кодек MPEG-4 объявлен в каждом AVI-файле, или меняет его на\n"
            "КОДЕК, переписывая коды в заголовке (по 8 байт на видеопоток, на месте;\n"
            "видеоданные не затрагиваются).\n"
@@ -270,7 +270,7 @@ std::string Usage() {
            Stopping();
   }
   return "Usage: mpeg4switch-cli [OPTIONS] FILE...\n"
-         "       mpeg4switch-cli [-n] [--json] --undo LOG\n"
+         "       mpeg4switch-cli [-n] [--json] [--log FILE] --undo LOG\n"
          "Shows which MPEG-4 codec each AVI file declares, or switches it to CODEC by\n"
          "rewriting the codes in its header (8 bytes a video stream, in place; the\n"
          "video data is not touched).\n"

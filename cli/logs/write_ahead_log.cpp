@@ -6,10 +6,12 @@ WriteAheadLog::~WriteAheadLog() {
   if (file_ != NoLog) Close();
 }
 
-bool WriteAheadLog::Open(const std::string& path, OpenFailure* why) {
+bool WriteAheadLog::Open(const std::string& path, OpenFailure* why, std::string* systemWords) {
   OpenFailure failure = NoOpenFailure;
-  file_ = OpenLogFile(path, &failure);
+  std::string words;
+  file_ = OpenLogFile(path, &failure, &words);
   if (why) *why = failure;
+  if (systemWords) *systemWords = words;
   if (file_ == NoLog) return false;
   flusher_ = std::thread([this] { Flush(); });
   return true;
@@ -49,7 +51,8 @@ void WriteAheadLog::Flush() {
     // the log was idle. Whoever waits for a line, or will soon (Hurry), ends
     // the wait, so it costs a run nothing it would not wait for anyway.
     lingering_ = true;
-    flusherWakes_.wait_until(hold, lastFlushed + Linger, [&] { return waiters_ > 0 || hurried_ || closing_; });
+    flusherWakes_.wait_until(hold, lastFlushed + Linger,
+                             [&] { return waiters_ > 0 || hurried_ || closing_; });
     lingering_ = false;
     if (awaited_ <= durable_ && !closing_) {
       flusherIdle_ = true;

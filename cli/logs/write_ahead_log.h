@@ -38,8 +38,8 @@ class WriteAheadLog {
   ~WriteAheadLog();
 
   // Opens `path` to append to, making it if missing. Answers false, and
-  // why, if it cannot be opened.
-  bool Open(const std::string& path, OpenFailure* why = nullptr);
+  // why (and what the system says of it), if it cannot be opened.
+  bool Open(const std::string& path, OpenFailure* why = nullptr, std::string* systemWords = nullptr);
   // Writes what is left and flushes it; answers whether every line reached
   // the file.
   bool Close();
@@ -96,7 +96,7 @@ class WriteAheadLog {
   // With lock_ held: the line's end, its ticket, and whether the flusher
   // is to be woken for it.
   Ticket Appended(bool awaited, bool* wake);
-  void Flush();                   // the log's thread
+  void Flush();  // the log's thread
 
   LogStorage storage_;
   LogHandle file_ = NoLog;

@@ -15,6 +15,7 @@
 bool FileWasRead(FileAction a) {
   switch (a) {
     case NotRegularFile:
+    case Skipped:
     case FolderWithoutWalk:
     case UnreadableFolder:
     case ActionCount: return false;
@@ -35,7 +36,8 @@ bool Succeeded(const FileReport& r) {
     case WouldSwitch:
     case AlreadyThere:
     case Restored:
-    case WouldRestore: return true;
+    case WouldRestore:
+    case Skipped: return true;
     default: return false;
   }
 }
@@ -160,16 +162,20 @@ static std::string NotOpenedInWords(const HeaderFindings& found) {
   return Text(forReading ? TextNotFound : TextCannotWrite);
 }
 
-std::string LogNotOpenedInWords(OpenFailure why) {
+std::string LogNotOpenedInWords(OpenFailure why, bool folderThere, const std::string& systemWords) {
   switch (why) {
-    case FileMissing: return Text(TextLogFolderMissing);  // the file is made where missing
+    // The file is made where missing: its folder is, unless the system
+    // will not make files there (as in /proc).
+    case FileMissing:
+      if (!folderThere) return Text(TextLogFolderMissing);
+      break;
     case AccessDenied: return Text(TextNotWritableAccess);
     case FileInUse: return Text(TextNotWritableInUse);
     case FileIsFolder: return Text(TextIsAFolder);
     case OtherOpenFailure:
     case NoOpenFailure: break;
   }
-  return "";
+  return systemWords;
 }
 
 // The usual header ends with the compression code; a file that stops
@@ -207,7 +213,7 @@ static std::string StatusInWords(const FileReport& r) {
 // The reason a path could not be used, as one stable word for JSON; null
 // where there is none to give.
 static const char* ReasonName(const FileReport& r) {
-  if (r.Action == NotRegularFile)
+  if (r.Action == NotRegularFile || r.Action == Skipped)
     return r.Kind == PipeFile ? "pipe" : r.Kind == LinkedFile ? "symlink" : "device";
   if (r.Action == FolderWithoutWalk) return "folder";
   if (r.Action == NotWrittenFile && r.Found.Status == Done) return "no-decoder";
@@ -249,7 +255,8 @@ static std::string ActionMessage(const FileReport& r) {
       // Read whole, but no stream had a codec to become (--to playable).
       if (r.Found.Status == Done) return StreamsMessage(r);
       return StatusInWords(r);
-    case NotRegularFile: return Text(r.Kind == LinkedFile ? TextSymbolicLink : TextNotRegularFile);
+    case NotRegularFile:
+    case Skipped: return Text(r.Kind == LinkedFile ? TextSymbolicLink : TextNotRegularFile);
     case FolderWithoutWalk: return Text(TextFolderWithoutWalk);
     case UnreadableFolder: return Text(TextUnreadableFolder);
     case ActionCount: break;
@@ -285,6 +292,7 @@ static constexpr ActionRow Actions[] = {
     {Restored, RestoredResult, TextRestored},
     {WouldRestore, "would-restore", TextWouldRestore},
     {NotRegularFile, "not-a-file", TextNotAFile},
+    {Skipped, "skipped", TextSkipped},
     {FolderWithoutWalk, "folder", TextFolder},
     {UnreadableFolder, "unreadable-folder", TextUnreadable},
 };

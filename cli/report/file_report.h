@@ -18,6 +18,7 @@ enum FileAction {
   Restored,           // an undo put the codes back
   WouldRestore,       // a dry run of an undo
   NotRegularFile,     // a device, a pipe or the like; left alone
+  Skipped,            // met by -r and left alone on purpose: a link, a device, a pipe
   FolderWithoutWalk,  // a folder given without -r
   UnreadableFolder,   // a folder that -r could not list
   ActionCount
@@ -61,8 +62,9 @@ const char* ActionName(FileAction action);
 // The action in words of the run's language, for the summary.
 const char* ActionLabel(FileAction action);
 
-// Why the --log file would not open, in words; "" where that is not known.
-std::string LogNotOpenedInWords(OpenFailure why);
+// Why the --log file would not open, in words: ours where we know it (its
+// folder missing, as `folderThere` says), else the system's.
+std::string LogNotOpenedInWords(OpenFailure why, bool folderThere, const std::string& systemWords);
 
 // One line of text, UTF-8, without the line end.
 std::string ReportLine(const FileReport& report);

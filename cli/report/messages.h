@@ -78,6 +78,7 @@ enum TextId {
   TextRestored,
   TextWouldRestore,
   TextNotAFile,
+  TextSkipped,
   TextFolder,
   TextUnreadable,
   // The status line of a long run on a terminal.

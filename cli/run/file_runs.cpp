@@ -7,12 +7,12 @@
 #include "logs/undo_log.h"
 #include "report/messages.h"
 #include "run/file_work.h"
-#include "run/folder_walk.h"
+#include "run/walk_ahead.h"
 #include "system/platform.h"
 
 // Puts back what the log's records say was written, last record first. A
 // line cut off (the run that wrote it was killed) is said and skipped.
-bool UndoAll(RunState* run) {
+int UndoAll(RunState* run) {
   const RunSettings& s = run->Settings;
   bool fromStdin = s.UndoLog == "-";
   FILE* file = fromStdin ? stdin : OpenFile(s.UndoLog, "rb");
@@ -21,10 +21,10 @@ bool UndoAll(RunState* run) {
   if (file && !fromStdin) fclose(file);
   // A stop ends a wait for the log (a FIFO, standard input): the run ends
   // as stopped, without a word of the log.
-  if (!read && StopSignal()) return false;
+  if (!read && StopSignal()) return 1;
   if (!read) {
     Print(run, stderr, "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + "\n");
-    return false;
+    return 2;
   }
   // A log with no record at all is not what --undo takes (a text output,
   // say): nothing would be undone, and the user must hear it.
@@ -32,7 +32,7 @@ bool UndoAll(RunState* run) {
     Print(run, stderr,
           "mpeg4switch-cli: " + std::string(Text(TextNoRecordsIn)) + " " + s.UndoLog + ": " +
               Text(TextWithJson) + "\n");
-    return false;
+    return 1;
   }
   run->SkippedLogLines = log.OtherLines + (int)log.DamagedLines.size();
   for (int line : log.DamagedLines) {
@@ -40,45 +40,51 @@ bool UndoAll(RunState* run) {
           "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextDamagedLine) + " " + std::to_string(line) + "\n");
   }
   bool dryRun = s.Request.DryRun;
-  for (LoggedWrite& w : WritesToUndo(std::move(log.Records))) {
+  std::vector<LoggedWrite> writes = WritesToUndo(std::move(log.Records));
+  if (run->Progress) {
+    for (size_t i = 0; i < writes.size(); i++) run->Progress->Found();
+    run->Progress->FoundAll();
+  }
+  for (LoggedWrite& w : writes) {
     Submit(run, [w = std::move(w), dryRun](const FileHooks& hooks) {
       return UndoFile(w.Path, w.Changes, dryRun, ClassifyPath(w.Path), hooks);
     });
   }
-  return true;
+  return 0;
 }
 
-// A file to switch or show. `looked`: what the path reaches is known
-// (`kind`); else the look is part of the file's work, done beside the
-// others'.
-static void SubmitFile(RunState* run, const std::string& path, bool looked, PathKind kind) {
-  SwitchRequest request = run->Settings.Request;
-  Submit(run, [path, request, looked, kind](const FileHooks& hooks) {
-    return ProcessFile(path, request, looked ? kind : ClassifyPath(path), hooks);
-  });
-}
-
-// The files and folders given.
+// The files and folders given, found ahead of the work (walk_ahead.h).
 void SwitchAll(RunState* run) {
   const RunSettings& s = run->Settings;
-  FolderVisitor visit;
-  visit.File = [run](const std::string& path, PathKind kind) { SubmitFile(run, path, true, kind); };
-  visit.Unreadable = [run](const std::string& folder, OpenFailure why) {
-    FileReport report = FolderNotRead(folder, run->Settings.Request.Target, why);
-    Submit(run, [report](const FileHooks&) { return report; });
-  };
-  for (const std::string& path : s.Paths) {
-    if (StopSignal()) return;
-    // Only -r needs to know here whether a path is a folder.
-    if (s.Recursive) {
-      PathKind kind = ClassifyPath(path);
-      if (kind == Folder) {
-        Walk(path, visit);
-      } else {
-        SubmitFile(run, path, true, kind);
+  SwitchRequest request = s.Request;
+  ProgressLine* progress = run->Progress.get();
+  WalkAhead found(
+      s.Paths, s.Recursive,
+      [progress] {
+        if (progress) progress->Found();
+      },
+      [progress] {
+        if (progress) progress->FoundAll();
+      });
+  for (FoundPath next; !StopSignal() && found.Next(&next);) {
+    std::string path = std::move(next.Path);
+    switch (next.How) {
+      case FoundPath::UnreadableFolder: {
+        FileReport report = FolderNotRead(path, request.Target, next.Why);
+        Submit(run, [report](const FileHooks&) { return report; });
+        break;
       }
-    } else {
-      SubmitFile(run, path, false, MissingPath);
+      case FoundPath::Given:
+      case FoundPath::Walked: {
+        // Where the path was not looked at yet, the look is part of the
+        // file's work, done beside the others'.
+        bool looked = s.Recursive, walked = next.How == FoundPath::Walked;
+        PathKind kind = next.Kind;
+        Submit(run, [path = std::move(path), request, looked, walked, kind](const FileHooks& hooks) {
+          return ProcessFile(path, request, looked ? kind : ClassifyPath(path), hooks, walked);
+        });
+        break;
+      }
     }
   }
 }

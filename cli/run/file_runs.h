@@ -9,6 +9,7 @@ void SwitchAll(RunState* run);
 
 // Puts back what the --undo log's records say was written, last record
 // first. A line cut off (the run that wrote it was killed) is said and
-// skipped. Answers false, having said why, if the log cannot be read or
-// holds no record.
-bool UndoAll(RunState* run);
+// skipped. Answers 0; or, having said why, the exit code the run ends with:
+// 2 where the log cannot be read (as where a --log file cannot be opened),
+// 1 where it holds no record.
+int UndoAll(RunState* run);

@@ -25,14 +25,15 @@ static FileAction ActionOf(const HeaderFindings& found, bool switches, bool dryR
 }
 
 // A path that is no file is reported without opening it; a missing file is
-// the engine's to report.
-static bool IsNoFile(PathKind kind, FileReport* r) {
+// the engine's to report. One a walk met is left alone on purpose, as find
+// and rsync leave what they skip: no failure of the run.
+static bool IsNoFile(PathKind kind, bool walked, FileReport* r) {
   r->Kind = kind;
   switch (kind) {
     case Folder: r->Action = FolderWithoutWalk; return true;
     case DeviceFile:
     case PipeFile:
-    case LinkedFile: r->Action = NotRegularFile; return true;
+    case LinkedFile: r->Action = walked ? Skipped : NotRegularFile; return true;
     case RegularFile:
     case MissingPath: break;
   }
@@ -46,10 +47,10 @@ static void NoteSize(const std::string& path, FileReport* r) {
 }
 
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
-                       const FileHooks& hooks) {
+                       const FileHooks& hooks, bool walked) {
   WriteRule rule = request.Strict ? FixedOffsets : WalkedHeader;
   FileReport r = {path, Shown, {NotFound, {}, {}, NoOpenFailure}, request.Target, rule, {}};
-  if (IsNoFile(kind, &r)) return r;
+  if (IsNoFile(kind, walked, &r)) return r;
   SwitchHeader(path.c_str(), request, &r.Found, hooks);
   NoteSize(path, &r);
   r.Action = ActionOf(r.Found, request.Switches(), request.DryRun, rule);
@@ -59,7 +60,7 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
                     PathKind kind, const FileHooks& hooks) {
   FileReport r = {path, Restored, {NotFound, {}, {}, NoOpenFailure}, NoCodec, UndoLog, {}};
-  if (IsNoFile(kind, &r)) return r;
+  if (IsNoFile(kind, false, &r)) return r;
   RestoreCodes(path.c_str(), changes, dryRun, &r.Found, hooks);
   NoteSize(path, &r);
   r.Action = ActionOf(r.Found, false, dryRun, UndoLog);

@@ -12,9 +12,11 @@
 // video stream whose codec offers the target is switched to it (with
 // request.Strict, only the first, by the dialog's rules); anything else is
 // reported and left alone. `kind` is what the path is, as the caller found
-// it (ClassifyPath, or a folder listing). The engine calls the hooks.
+// it (ClassifyPath, or a folder listing); `walked`, whether a walk of
+// folders met it (then what is no file is skipped). The engine calls the
+// hooks.
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
-                       const FileHooks& hooks);
+                       const FileHooks& hooks, bool walked = false);
 
 // Makes or drops the write ProcessFile or UndoFile held (FileHooks::Hold),
 // and tells what became of the file.

@@ -22,10 +22,6 @@ void StartProgress(RunState* run) {
   run->Progress.reset(new ProgressLine(!run->Settings.Quiet && ErrorIsTerminal(), terminal));
 }
 
-void AllFound(RunState* run) {
-  if (run->Progress) run->Progress->FoundAll();
-}
-
 void Report(RunState* run, FileReport report) {
   run->Counts[report.Action]++;
   bool ok = Succeeded(report);
@@ -46,10 +42,7 @@ void StartJobs(RunState* run) {
   run->Files.reset(new Scheduler(settings, [run](FileReport r) { Report(run, std::move(r)); }));
 }
 
-void Submit(RunState* run, FileWork work) {
-  if (run->Progress && !StopSignal()) run->Progress->Found();
-  run->Files->Submit(std::move(work));
-}
+void Submit(RunState* run, FileWork work) { run->Files->Submit(std::move(work)); }
 
 void EndJobs(RunState* run) {
   if (run->Files) run->Files->End();
@@ -62,7 +55,8 @@ void PrintSummary(RunState* run) {
   for (int a = 0; a < ActionCount; a++) {
     if (!run->Counts[a]) continue;
     total += run->Counts[a];
-    counts += std::string(counts.empty() ? "" : ", ") + ActionLabel((FileAction)a) + ": " + Grouped(run->Counts[a]);
+    counts +=
+        std::string(counts.empty() ? "" : ", ") + ActionLabel((FileAction)a) + ": " + Grouped(run->Counts[a]);
   }
   if (run->Progress) run->Progress->End();
   bool stopped = StopSignal() != 0;

@@ -30,9 +30,6 @@ struct RunState {
 // quiet.
 void StartProgress(RunState* run);
 
-// Every file of the run is known: the status line can tell the time left.
-void AllFound(RunState* run);
-
 // Makes ready to do files: the workers -j asks for, the write-ahead log's
 // pipeline.
 void StartJobs(RunState* run);

@@ -53,6 +53,9 @@ extern bool ListingKeepsNoTypes;
 
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+// The folder a path names a file in: "." for a bare name.
+std::string FolderOf(const std::string& path);
+
 // Paths are UTF-8 inside the program on Windows, converted at its edge
 // (the arguments, the W calls); on POSIX they are the bytes the system
 // gives, printed as they are.
@@ -115,7 +118,9 @@ size_t FilesToKeepOpen();
 // on demand (fdatasync; FlushFileBuffers on Windows).
 typedef intptr_t LogHandle;
 const LogHandle NoLog = -1;
-LogHandle OpenLogFile(const std::string& path, OpenFailure* why);  // made if missing, appended to
+// Made if missing, appended to. Where it will not open, why, and in
+// `systemWords` what the system says of it.
+LogHandle OpenLogFile(const std::string& path, OpenFailure* why, std::string* systemWords);
 bool AppendToLog(LogHandle log, const std::string& bytes);
 bool SyncLog(LogHandle log);
 void CloseLog(LogHandle log);

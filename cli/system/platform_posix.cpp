@@ -88,6 +88,12 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 FILE* OpenFile(const std::string& path, const char* mode) { return fopen(path.c_str(), mode); }
 
 bool WriteText(FILE* stream, const std::string& utf8) {
@@ -183,9 +189,12 @@ size_t FilesToKeepOpen() {
   return spare > SIZE_MAX ? SIZE_MAX : (size_t)spare;
 }
 
-LogHandle OpenLogFile(const std::string& path, OpenFailure* why) {
+LogHandle OpenLogFile(const std::string& path, OpenFailure* why, std::string* systemWords) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0) *why = FailureOf(errno);
+  if (fd < 0) {
+    *why = FailureOf(errno);
+    *systemWords = strerror(errno);
+  }
   return fd < 0 ? NoLog : fd;
 }
 

@@ -2,6 +2,7 @@
 
 #include <io.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <atomic>
 
@@ -68,6 +69,16 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + name;
   }
   return folder + "\\" + name;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t separator = path.find_last_of("\\/:");
+  if (separator == std::string::npos) return ".";
+  // "C:\x.log" and "\x.log": the root, with its separator.
+  if (separator == 0 || path[separator] == ':' || (separator == 2 && path[1] == ':')) {
+    return path.substr(0, separator + 1);
+  }
+  return path.substr(0, separator);
 }
 
 FILE* OpenFile(const std::string& path, const char* mode) {
@@ -176,11 +187,24 @@ bool StopAsTestSays(const std::string& how) {
 // small limit as POSIX counts descriptors.
 size_t FilesToKeepOpen() { return SIZE_MAX; }
 
-LogHandle OpenLogFile(const std::string& path, OpenFailure* why) {
+LogHandle OpenLogFile(const std::string& path, OpenFailure* why, std::string* systemWords) {
   // Others may read the log while the run writes it.
   HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, NULL, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, NULL);
-  if (h == INVALID_HANDLE_VALUE) *why = LastFailure();
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    *why = LastFailure();
+    wchar_t* words = NULL;
+    if (FormatMessageW(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL,
+            error, 0, (wchar_t*)&words, 0, NULL) &&
+        words) {
+      *systemWords = Utf8FromWide(words);
+      // Its line end and full stop: the words stand in a line of ours.
+      while (!systemWords->empty() && strchr("\r\n. ", systemWords->back())) systemWords->pop_back();
+    }
+    LocalFree(words);
+  }
   return h == INVALID_HANDLE_VALUE ? NoLog : (LogHandle)h;
 }
 

@@ -545,6 +545,12 @@ TEST(Cli, BadInputIsRefusedAndWritesNothing) {
       {"nothing at all", {}, "no files"},
       {"unknown option", {"--force", file}, "unknown option"},
       {"unknown language", {"--lang", "de", file}, "--lang takes ru or en"},
+      {"unknown codec",
+       {"--to", "xvd1", file},
+       "unknown codec 'xvd1'; --to takes playable or one of the codecs:"},
+      {"a codec not of the nine with --strict",
+       {"--strict", "--to", "xvid", file},
+       "--strict takes only the dialog's nine codecs, not 'xvid'"},
       {"no jobs",
        {"-j", "0", "--to", "mp43", file},
        "-j takes a whole number of files at once, from 1 to 256"},
@@ -671,7 +677,10 @@ TEST(Cli, PathsThatAreNotFilesAreReportedAndLeftAlone) {
 TEST(Cli, HelpAndVersion) {
   ProgramRun help = Cli({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: mpeg4switch-cli", 0), 0u);
+  EXPECT_EQ(help.Out.rfind("Usage: mpeg4switch-cli [OPTIONS] FILE...\n"
+                           "       mpeg4switch-cli [-n] [--json] [--log FILE] --undo LOG\n",
+                           0),
+            0u);
   ProgramRun russian = CliIn("ru", {"--help"});
   EXPECT_EQ(russian.Out.rfind(U8("Запуск: mpeg4switch-cli"), 0), 0u);
   // Within a terminal's narrowest width, in characters, in both languages.
@@ -739,11 +748,11 @@ TEST(Cli, WalkFollowsNoLinks) {
 
   ProgramRun run = Cli({"-r", walk});
   std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2";
-#ifdef _WIN32
+  // Left alone on purpose, which is no failure.
   EXPECT_EQ(run.ExitCode, 0) << run.Out;
+#ifdef _WIN32
   std::string link = shown;
 #else
-  EXPECT_EQ(run.ExitCode, 1) << run.Out;
   std::string link = ": symbolic link; left alone";
 #endif
   EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)),
@@ -902,8 +911,9 @@ TEST(Cli, JsonKeepsNamesThatAreNotUtf8) {
 
 // A pipe, a device or a link to a file found by -r is reported without
 // being opened or followed, so a run over a folder writes nothing outside
-// it; a link named on the command line, the user's choice, is followed. A
-// folder given with a trailing slash does not double it.
+// it, and counted as skipped, which fails nothing, as find and rsync count
+// what they skip; a link named on the command line, the user's choice, is
+// followed. A folder given with a trailing slash does not double it.
 TEST(Cli, WalkReportsPipesDevicesAndLinksAndKeepsPathsTidy) {
   std::string walk = MakeFolder("walk-odd");
   std::string a = MakeFile("walk-odd/a.avi", AviHeader("mp42", "MP42"));
@@ -913,7 +923,8 @@ TEST(Cli, WalkReportsPipesDevicesAndLinksAndKeepsPathsTidy) {
   ASSERT_EQ(symlink(outside.c_str(), (walk + "/link.avi").c_str()), 0);
 
   ProgramRun run = Cli({"-r", "--to", "div2", walk + "/"});
-  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Err, "files: 4 (switched: 1, skipped: 3)\n");
   EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
                                 a + ": Microsoft MPEG4 V2 -> DivX V2",
                                 walk + "/device.avi: not a regular file; left alone",
@@ -921,10 +932,15 @@ TEST(Cli, WalkReportsPipesDevicesAndLinksAndKeepsPathsTidy) {
                                 walk + "/pipe.avi: not a regular file; left alone",
                             }));
   EXPECT_EQ(ReadAll(outside), AviHeader("mp42", "MP42")) << "nothing outside the folder written";
-  std::vector<std::string> reasons;
-  for (const std::string& line : Lines(Cli({"--json", "-r", walk}).Out))
-    reasons.push_back(json::parse(line)["reason"].is_null() ? "" : json::parse(line)["reason"]);
+  std::vector<std::string> reasons, results;
+  for (const std::string& line : Lines(Cli({"--json", "-r", walk}).Out)) {
+    json j = json::parse(line);
+    reasons.push_back(j["reason"].is_null() ? "" : j["reason"]);
+    results.push_back(j["result"]);
+  }
   EXPECT_EQ(reasons, (std::vector<std::string>{"", "device", "symlink", "pipe"}));
+  EXPECT_EQ(results, (std::vector<std::string>{"shown", "skipped", "skipped", "skipped"}));
+  EXPECT_EQ(Cli({"-q", "-r", walk}).Out, "") << "what is skipped is no problem";
 
   EXPECT_EQ(Cli({"--to", "div2", walk + "/link.avi"}).ExitCode, 0);
   EXPECT_EQ(ReadAll(outside), WithCodes(AviHeader("mp42", "MP42"), "div2", "DIV2")) << "named, so followed";
@@ -1001,7 +1017,8 @@ TEST(Cli, UnwritableOutputFails) {
 // language.
 TEST(Cli, SummaryGroupsTheDigitsOfLargeCounts) {
   std::string folder = MakeFolder("thousand");
-  for (int i = 0; i < 1000; i++) MakeFile("thousand/f" + std::to_string(i) + ".avi", AviHeader("div3", "DIV3"));
+  for (int i = 0; i < 1000; i++)
+    MakeFile("thousand/f" + std::to_string(i) + ".avi", AviHeader("div3", "DIV3"));
   EXPECT_EQ(Cli({"-n", "-r", "--to", "mp43", folder}).Err, "files: 1,000 (would be switched: 1,000)\n");
   EXPECT_EQ(CliIn("ru", {"-n", "-r", "--to", "mp43", folder}).Err,
             U8("файлов: 1 000 (было бы переключено: 1 000)\n"));

@@ -131,8 +131,10 @@ TEST(Undo, TakesALogAlone) {
     EXPECT_EQ(run.ExitCode, 2) << args.size();
     EXPECT_NE(run.Err.find("--undo takes a log alone"), std::string::npos) << run.Err;
   }
+  // A log that cannot be read is a fault of the command, as a --log that
+  // cannot be opened is.
   ProgramRun run = Cli({"--undo", ScratchDir() + "/no-such.log"});
-  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.ExitCode, 2);
   EXPECT_NE(run.Err.find("cannot read the log"), std::string::npos) << run.Err;
 }
 

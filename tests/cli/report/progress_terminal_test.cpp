@@ -52,6 +52,29 @@ class HeldFifo {
   std::thread reader_;
 };
 
+// Opens the FIFO for reading with room for a few lines in it, and reads
+// it slowly: a log on slow storage, which the run's files wait for, one
+// batch after another, for some seconds.
+class SlowFifo {
+ public:
+  explicit SlowFifo(const std::string& path) : path_(path) {
+    unlink(path.c_str());
+    mkfifo(path.c_str(), 0600);
+    reader_ = std::thread([this] {
+      int fd = open(path_.c_str(), O_RDONLY);
+      fcntl(fd, F_SETPIPE_SZ, 4096);
+      char buffer[512];
+      while (read(fd, buffer, sizeof buffer) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(8));
+      close(fd);
+    });
+  }
+  ~SlowFifo() { reader_.join(); }
+
+ private:
+  std::string path_;
+  std::thread reader_;
+};
+
 // Everything the program writes to a terminal `columns` wide that is both
 // its standard output and its standard error.
 std::string RunOnTerminal(const std::vector<std::string>& args, int columns) {
@@ -153,6 +176,27 @@ TEST(ProgressOnTerminal, AppearsWhileTheRunIsLongAndLeavesOnlyRecordsAndTheSumma
               folder + "/f" + std::to_string(1000 + i) + ".avi: DivX V3 Low -> Microsoft MPEG4 V3");
   }
   EXPECT_EQ(screen.back(), "files: 600 (switched: 600)");
+}
+
+// The walk runs ahead of the work: every file is known early, and the time
+// left shows for most of a long run, not only at its end.
+TEST(ProgressOnTerminal, TellsTheTimeLeftBeforeHalfTheFilesAreDone) {
+  std::string folder = MakeFiles("progress-left");
+  std::string fifo = ScratchDir() + "/progress-left.fifo";
+  std::string out;
+  {
+    SlowFifo log(fifo);
+    out = RunOnTerminal({"--lang", "en", "--log", fifo, "-r", "--to", "mp43", folder}, 100);
+  }
+  int firstLeft = -1;
+  for (const std::string& line : StatusLines(out)) {
+    if (line.find(" left") == std::string::npos) continue;
+    firstLeft = std::stoi(line.substr(0, line.find(' ')));
+    break;
+  }
+  EXPECT_GE(firstLeft, 0) << "the time left was never drawn";
+  EXPECT_LT(firstLeft, Files / 2) << "drawn first when that many files were done";
+  EXPECT_EQ(Screen(out).back(), "files: 600 (switched: 600)");
 }
 
 TEST(ProgressOnTerminal, IsNeverWrittenToAPipeNorWithQuiet) {

@@ -245,10 +245,22 @@ TEST(Stop, AFileIsWrittenOnlyOnceItsLogLineIsOnStorage) {
 }
 #endif
 
+// A --log that will not open is a fault of the command, which says why.
 TEST(Stop, ALogThatCannotBeOpenedIsAUsageError) {
   std::string file = MakeFile("no-log.avi", AviHeader("div3", "DIV3"));
-  ProgramRun run = Cli({"--log", NativePath(ScratchDir() + "/no such folder/x.log"), "--to", "mp43", file});
+  std::string missing = NativePath(ScratchDir() + "/no such folder/x.log");
+  ProgramRun run = Cli({"--log", missing, "--to", "mp43", file});
   EXPECT_EQ(run.ExitCode, 2);
-  EXPECT_NE(run.Err.find("cannot open the log file"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("cannot open the log file '" + missing + "': its folder does not exist"),
+            std::string::npos)
+      << run.Err;
+#ifndef _WIN32
+  // A folder there is, in which the system makes no file: its own words.
+  run = Cli({"--log", "/proc/no-such.log", "--to", "mp43", file});
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_NE(run.Err.find("cannot open the log file '/proc/no-such.log': No such file or directory"),
+            std::string::npos)
+      << run.Err;
+#endif
   EXPECT_EQ(ReadAll(file), AviHeader("div3", "DIV3"));
 }
