@@ -6,7 +6,7 @@
 # With --open it presses Open (by the button's ID, through a small helper
 # run under Wine) and saves the file chooser instead; with --dpi N the
 # screen is taken to have N dots per inch (144 is 150%); with --lang en the
-# user's display language is German, so the program speaks English.
+# user's display language is English, and so is the program's.
 # Expects a built program (scripts/build.sh). With no window manager the
 # caption bar is not drawn; the client area is.
 set -euo pipefail
@@ -25,7 +25,7 @@ usage="usage: scripts/screenshot.sh [--open] [--dpi N] [--lang ru|en] FILE.avi O
 [ $# -eq 2 ] || { echo "$usage" >&2; exit 2; }
 case "$lang" in
   ru) export MPEG4SWITCH_WINE_LOCALE=ru_RU.UTF-8 ;;
-  en) export MPEG4SWITCH_WINE_LOCALE=de_DE.UTF-8 ;;
+  en) export MPEG4SWITCH_WINE_LOCALE=en_US.UTF-8 ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 file=$(realpath -m -- "$1")

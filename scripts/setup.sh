@@ -139,8 +139,9 @@ fi
 
 # Wine takes the display language and the ANSI code page from the locale:
 # Russian (1251) for the program's own texts, German (1252) for the tests of
-# its English ones.
-for wanted in ru_RU de_DE; do
+# its English ones (a language neither of the program's), English for a
+# user who asks for English or names no language.
+for wanted in ru_RU de_DE en_US; do
   if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
     echo "setup: generating $wanted.UTF-8"
     if ! grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then

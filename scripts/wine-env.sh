@@ -9,7 +9,10 @@
 #                         programs run (with-qemu32.sh in qemu mode)
 #   wine_prepare PREFIX   sets up the environment and makes PREFIX on first use
 # Wine takes the user's display language and ANSI code page from the locale:
-# Russian (1251) unless MPEG4SWITCH_WINE_LOCALE names another.
+# Russian (1251) unless MPEG4SWITCH_WINE_LOCALE names another. With
+# MPEG4SWITCH_WINE_MESSAGES too, the two part: Wine takes the display
+# language from LC_MESSAGES (that one) and the code page from LANG (the
+# other), as on a Windows whose user reads another language than its own.
 # The Mono and Gecko installers are switched off: they would ask questions.
 
 loader32_runs() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
@@ -66,7 +69,13 @@ if [ "$WINE_MODE" = qemu ] && [ -z "${MPEG4SWITCH_QEMU32:-}" ]; then
 fi
 
 wine_prepare() {
-  export WINEPREFIX="$1" WINEDEBUG=-all LC_ALL="${MPEG4SWITCH_WINE_LOCALE:-ru_RU.UTF-8}" WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv=d"
+  export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv=d"
+  if [ -n "${MPEG4SWITCH_WINE_MESSAGES:-}" ]; then
+    unset LC_ALL
+    export LANG="${MPEG4SWITCH_WINE_LOCALE:-ru_RU.UTF-8}" LC_MESSAGES="$MPEG4SWITCH_WINE_MESSAGES"
+  else
+    export LC_ALL="${MPEG4SWITCH_WINE_LOCALE:-ru_RU.UTF-8}"
+  fi
   mkdir -p "$WINEPREFIX"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     (
