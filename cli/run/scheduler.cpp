@@ -54,6 +54,7 @@ void Scheduler::Submit(FileWork work) {
   uint64_t number = given_++;
   if (pool_) {
     pool_->Add([this, number, work](const OpenedHook& opened) {
+      BeforeWorkerStarts(number);
       return pipeline_.Now(number, HooksFor(number, opened), work);
     });
     if (trial_.HadEnough()) {

@@ -15,10 +15,13 @@ TestStopPoint Where;
 uint64_t File;
 std::string How;
 
-// For "held": whether the chosen file's result waits yet.
+// For "held": whether the chosen file's result waits yet; for the files
+// after the chosen one, whether it has reached its point.
 std::mutex Lock;
 std::condition_variable Changed;
 bool Held = false;
+bool Reached = false;
+const auto MostWait = std::chrono::seconds(10);
 }  // namespace
 
 void ReadTestStop() {
@@ -61,7 +64,7 @@ void AtTestStop(TestStopPoint where, uint64_t file) {
   if (!Armed) return;
   if (Where == StopWhileHeld && where == StopOnceOpened && file + 1 == File) {
     std::unique_lock<std::mutex> hold(Lock);
-    Changed.wait_for(hold, std::chrono::seconds(10), [] { return Held; });
+    Changed.wait_for(hold, MostWait, [] { return Held; });
     return;
   }
   if (where != Where || file != File) return;
@@ -70,5 +73,16 @@ void AtTestStop(TestStopPoint where, uint64_t file) {
     Held = true;
   }
   Stop();
+  {
+    std::lock_guard<std::mutex> hold(Lock);
+    Reached = true;
+  }
   Changed.notify_all();
+}
+
+void BeforeWorkerStarts(uint64_t file) {
+  // "held" orders its files itself.
+  if (!Armed || Where == StopWhileHeld || file <= File) return;
+  std::unique_lock<std::mutex> hold(Lock);
+  Changed.wait_for(hold, MostWait, [] { return Reached; });
 }

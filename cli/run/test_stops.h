@@ -28,3 +28,10 @@ bool TestStopConcerns(uint64_t file);
 // For "held", the file before the chosen one is held back here, once open,
 // until the chosen one's result waits (a few seconds at the most).
 void AtTestStop(TestStopPoint where, uint64_t file);
+
+// A worker is about to start the file. One after the chosen file waits
+// here until the chosen one has reached its point (a few seconds at the
+// most), so the files under way at the stop are at most the workers'
+// count, however the threads are scheduled: on a busy machine the chosen
+// file's worker could otherwise fall behind until every file had started.
+void BeforeWorkerStarts(uint64_t file);

@@ -67,7 +67,9 @@ struct StopCase {
   int ExitCode;
   bool Clean;  // a single stop: the run ends on its own and says so
   // The most files done: the chosen one and those before it, and those
-  // started before the stop came (with -j, as many as may be given ahead).
+  // under way when the stop came: with workers, one a worker at most, as
+  // the seam starts no later file before the chosen one is at its point,
+  // however slowly its worker is scheduled.
   int MostDone;
 };
 
