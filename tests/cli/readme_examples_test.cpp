@@ -1,0 +1,167 @@
+// The README's examples, run: each ```console block, command by command
+// ("$ " lines, run by bash in a folder of the block's own, with this
+// build's program first on PATH), its output compared with the lines the
+// block shows after the command, byte for byte, standard output and error
+// together as a terminal shows them. A line "..." stands for any lines.
+// The files a block names are made from the comment before it:
+//   <!-- example files: film.avi div3 DIV3; two.avi div3 DIV3 mp42 MP42; notes.avi text -->
+// a path, then the handler and format codes of each video stream, or
+// "text" for a file that is no AVI file. The examples run in English
+// unless a command sets LANG, as the README's reader's would.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "riff_builder.h"
+#include "run_program.h"
+#include "test_files.h"
+
+namespace {
+
+struct Command {
+  std::string Line;                   // as typed, after "$ "
+  std::vector<std::string> Expected;  // the lines the README shows after it
+};
+
+struct Example {
+  int LineNumber;     // of the block's opening fence
+  std::string Files;  // the comment's list, or ""
+  std::vector<Command> Commands;
+  std::vector<std::string> Unrunnable;  // lines before the first command
+};
+
+std::vector<Example> ReadExamples(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<Example> examples;
+  std::string line, files;
+  const std::string filesMark = "<!-- example files: ";
+  bool inBlock = false;
+  for (int number = 1; std::getline(in, line); number++) {
+    size_t indent = line.find_first_not_of(' ');
+    std::string text = indent == std::string::npos ? "" : line.substr(indent);
+    if (!inBlock) {
+      if (text.rfind(filesMark, 0) == 0) {
+        files = text.substr(filesMark.size(), text.rfind(" -->") - filesMark.size());
+      } else if (text == "```console") {
+        examples.push_back({number, files, {}, {}});
+        files.clear();
+        inBlock = true;
+      }
+      continue;
+    }
+    if (text == "```") {
+      inBlock = false;
+      continue;
+    }
+    Example& e = examples.back();
+    if (text.rfind("$ ", 0) == 0) {
+      e.Commands.push_back({text.substr(2), {}});
+    } else if (e.Commands.empty()) {
+      e.Unrunnable.push_back(text);
+    } else {
+      e.Commands.back().Expected.push_back(text);
+    }
+  }
+  // A blank line parts one command's output from the next command.
+  for (Example& e : examples) {
+    for (Command& c : e.Commands) {
+      while (!c.Expected.empty() && c.Expected.back().empty()) c.Expected.pop_back();
+    }
+  }
+  return examples;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// Makes the files of the comment's list in `folder`.
+void MakeFiles(const std::string& folder, const std::string& list) {
+  std::istringstream entries(list);
+  for (std::string entry; std::getline(entries, entry, ';');) {
+    std::vector<std::string> words = Words(entry);
+    ASSERT_GE(words.size(), 2u) << entry;
+    std::string name = folder + "/" + words[0];
+    for (size_t slash = name.find('/', folder.size() + 1); slash != std::string::npos;
+         slash = name.find('/', slash + 1)) {
+      mkdir(ScratchDir().append("/").append(name.substr(0, slash)).c_str(), 0755);
+    }
+    if (words[1] == "text") {
+      MakeFile(name, BytesOf("Notes on the films.\n"));
+      continue;
+    }
+    ASSERT_EQ(words.size() % 2, 1u) << "a handler and a format code a stream: " << entry;
+    if (words.size() == 3) {
+      MakeFile(name, AviHeader(words[1].c_str(), words[2].c_str()));
+      continue;
+    }
+    std::vector<Bytes> header = {MainHeader()};
+    for (size_t i = 1; i + 1 < words.size(); i += 2)
+      header.push_back(VideoList(words[i].c_str(), words[i + 1].c_str()));
+    MakeFile(name, Riff({List("hdrl", header), Movie()}));
+  }
+}
+
+// Whether `got` is `expected`, where a line "..." of it stands for any
+// lines (none too).
+bool Matches(const std::vector<std::string>& expected, size_t e, const std::vector<std::string>& got,
+             size_t g) {
+  if (e == expected.size()) return g == got.size();
+  if (expected[e] == "...") {
+    for (size_t skip = g; skip <= got.size(); skip++) {
+      if (Matches(expected, e + 1, got, skip)) return true;
+    }
+    return false;
+  }
+  return g < got.size() && got[g] == expected[e] && Matches(expected, e + 1, got, g + 1);
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(Readme, EveryConsoleExampleGivesWhatItShows) {
+  std::vector<Example> examples = ReadExamples(README_PATH);
+  ASSERT_FALSE(examples.empty()) << "no ```console block in " << README_PATH;
+  // The examples show what plays on a machine with FFmpeg's libavcodec, as
+  // the tests' machines have it.
+  ASSERT_EQ(Cli({"--decoders"}).Out.find("no libavcodec here"), std::string::npos)
+      << "the README's examples need libavcodec (Debian's ffmpeg package)";
+  std::string program = CliPath();
+  std::string programFolder = program.substr(0, program.rfind('/'));
+  for (size_t i = 0; i < examples.size(); i++) {
+    const Example& example = examples[i];
+    SCOPED_TRACE("README.md, the example at line " + std::to_string(example.LineNumber));
+    EXPECT_TRUE(example.Unrunnable.empty())
+        << "a console block begins with a command: " << Joined(example.Unrunnable);
+    EXPECT_FALSE(example.Commands.empty());
+    std::string folder = "readme-" + std::to_string(i);
+    std::string path = MakeFolder(folder);
+    MakeFiles(folder, example.Files);
+    for (const Command& c : example.Commands) {
+      ProgramOptions options;
+      options.Env = {"PATH=" + programFolder + ":/usr/bin:/bin", "LANG=C.UTF-8", "-LC_ALL", "-LC_MESSAGES",
+                     "-LANGUAGE"};
+      options.GiveInput = true;
+      ProgramRun run =
+          RunProgram("/bin/bash", {"-c", "cd '" + path + "' && { " + c.Line + "\n} 2>&1"}, options);
+      std::vector<std::string> got = Lines(run.Out);
+      EXPECT_TRUE(Matches(c.Expected, 0, got, 0)) << "$ " << c.Line << "\nshows in the README:\n"
+                                                  << Joined(c.Expected) << "gives:\n"
+                                                  << Joined(got) << run.Err;
+    }
+  }
+}
+#endif
