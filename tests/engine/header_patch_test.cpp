@@ -190,23 +190,29 @@ TEST(PatchHeader, FailedWriteIsCannotWriteAndLeavesTheFileAsItWas) {
 }
 
 // Windows refuses to open a read-only file for writing, whoever asks; the
-// tests run as root, whom the platform lets through, so the seam refuses
-// instead. The patch must lift the attribute to get in.
+// tests run as root too, whom the platform lets through, so the seam
+// refuses instead. The patch must lift the attribute to get in, whatever
+// the name: one the ANSI code page lacks, or one it holds only as
+// Windows-1251 holds Cyrillic (whose UTF-8 bytes an ANSI call would take for
+// other letters). The test reads the attribute with a call of its own.
 TEST(Attributes, ReadOnlyFileIsProbedAndPatchedAndStaysReadOnly) {
-  std::string path = MakeFile("readonly.avi", AviHeader("div3", "DIV3"));
-  SetReadOnly(path, true);
-  uint32_t attributes = RawAttributes(path);
-  FileFaults faults;
-  InjectFileFaults inject(&faults);
-  ASSERT_EQ(Files->Open(path.c_str(), ReadWrite), NoFile) << "the seam refuses as Windows would";
+  for (const std::string& name :
+       {std::string("readonly.avi"), U8("Фильм только для чтения.avi"), U8("Grüße.avi")}) {
+    SCOPED_TRACE(name);
+    std::string path = MakeFileUtf8(name, AviHeader("div3", "DIV3"));
+    SetReadOnlyUtf8(path, true);
+    FileFaults faults;
+    InjectFileFaults inject(&faults);
+    ASSERT_EQ(Files->Open(path.c_str(), ReadWrite), NoFile) << "the seam refuses as Windows would";
 
-  EXPECT_EQ(Process(path, NoCodec).Status, Done);
-  EXPECT_EQ(RawAttributes(path), attributes);
+    EXPECT_EQ(Process(path, NoCodec).Status, Done);
+    EXPECT_TRUE(IsReadOnlyUtf8(path));
 
-  EXPECT_EQ(Process(path, MsMpeg4V3).Status, Done);
-  EXPECT_EQ(CodeAt(ReadAll(path), 112), "mp43");
-  EXPECT_TRUE(IsReadOnly(path));
-  EXPECT_EQ(RawAttributes(path), attributes);
+    EXPECT_EQ(Process(path, MsMpeg4V3).Status, Done);
+    EXPECT_EQ(CodeAt(ReadAllUtf8(path), 112), "mp43");
+    EXPECT_TRUE(IsReadOnlyUtf8(path));
+    SetReadOnlyUtf8(path, false);
+  }
 }
 
 // Only a set read-only attribute is touched: a writable file keeps exactly

@@ -333,22 +333,24 @@ TEST(SwitchWalked, CodesChangedAfterTheWalkAreNotOverwritten) {
   EXPECT_EQ(ReadAll(path), changed);
 }
 
+// Whatever the name (here one whose UTF-8 bytes an ANSI call would take for
+// other letters); the test reads the attribute with a call of its own.
 TEST(SwitchWalked, ReadOnlyFileIsSwitchedAndStaysReadOnly) {
   Bytes original = TwoVideoStreams();
-  std::string path = MakeFile("two-streams-ro.avi", original);
-  SetReadOnly(path, true);
-  uint32_t attributes = RawAttributes(path);
+  std::string path = MakeFileUtf8(U8("два потока, только чтение.avi"), original);
+  SetReadOnlyUtf8(path, true);
   FileFaults faults;
   InjectFileFaults inject(&faults);
 
   EXPECT_EQ(SwitchWalked(path, MsMpeg4V3, true).Status, Done) << "a dry run sees it could";
-  EXPECT_EQ(ReadAll(path), original);
+  EXPECT_EQ(ReadAllUtf8(path), original);
   EXPECT_EQ(faults.SetAttributesCalls, 0);
   HeaderFindings found = SwitchWalked(path, MsMpeg4V3);
   EXPECT_EQ(found.Status, Done);
   EXPECT_FALSE(found.ReadOnlyLost);
-  EXPECT_EQ(ReadAll(path), Switched(original));
-  EXPECT_EQ(RawAttributes(path), attributes);
+  EXPECT_EQ(ReadAllUtf8(path), Switched(original));
+  EXPECT_TRUE(IsReadOnlyUtf8(path));
+  SetReadOnlyUtf8(path, false);
 }
 
 // A write held for the caller (a write-ahead log's) is held whichever way

@@ -1,6 +1,7 @@
 #include "faulty_files.h"
 
 #include "file_access.h"
+#include "test_files.h"
 
 static FileFaults* Active;
 // Why the seam refused the last open, or NoOpenFailure when the platform
@@ -14,11 +15,7 @@ static FileHandle Open(const char* path, FileMode mode) {
     Active->ReadWriteOpens++;
     Refused = AccessDenied;
     if (Active->FailOpenReadWrite) return NoFile;
-    uint32_t attributes;
-    if (Active->RefuseWritingReadOnly && PlatformFiles.GetAttributes(path, &attributes) &&
-        (attributes & ReadOnlyAttribute)) {
-      return NoFile;
-    }
+    if (Active->RefuseWritingReadOnly && IsReadOnlyUtf8(path)) return NoFile;
     Refused = NoOpenFailure;
   }
   FileHandle file = PlatformFiles.Open(path, mode);

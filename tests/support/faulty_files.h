@@ -16,8 +16,9 @@ struct FileFaults {
   int FailReadNumber = 0;  // the n-th read fails (1-based); 0: none
   bool FailOpenReadWrite = false;
   // Refuses a read-write open of a file whose read-only attribute is set, as
-  // Windows does for every user; the tests run as root, whom the platform
-  // lets through.
+  // Windows does for every user; the tests run as root too, whom the
+  // platform lets through. The attribute is read by the test's own call, so
+  // a name the engine gets wrong is no reason to let a write through.
   bool RefuseWritingReadOnly = true;
   bool FailGetAttributes = false;
   bool FailSetAttributes = false;

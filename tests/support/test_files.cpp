@@ -275,6 +275,17 @@ Bytes ReadAllUtf8(const std::string& path) {
 
 std::string Utf8Path(const std::string& ansiPath) { return Utf8Of(WideOf(ansiPath, CP_ACP)); }
 
+void SetReadOnlyUtf8(const std::string& path, bool readOnly) {
+  std::wstring wide = WideOf(path, CP_UTF8);
+  DWORD a = GetFileAttributesW(wide.c_str());
+  SetFileAttributesW(wide.c_str(), readOnly ? a | FILE_ATTRIBUTE_READONLY : a & ~FILE_ATTRIBUTE_READONLY);
+}
+
+bool IsReadOnlyUtf8(const std::string& path) {
+  DWORD a = GetFileAttributesW(WideOf(path, CP_UTF8).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+}
+
 VersionInfo ReadVersionInfo(const std::string& program) {
   VersionInfo info;
   DWORD size = GetFileVersionInfoSizeA(program.c_str(), NULL);
@@ -307,6 +318,8 @@ std::string MakeFileUtf8(const std::string& name, const Bytes& bytes) { return M
 std::string MakeFolderUtf8(const std::string& name) { return MakeFolder(name); }
 Bytes ReadAllUtf8(const std::string& path) { return ReadAll(path); }
 std::string Utf8Path(const std::string& path) { return path; }
+void SetReadOnlyUtf8(const std::string& path, bool readOnly) { SetReadOnly(path, readOnly); }
+bool IsReadOnlyUtf8(const std::string& path) { return IsReadOnly(path); }
 #endif
 
 UnwritableFile::UnwritableFile() {

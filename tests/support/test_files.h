@@ -76,6 +76,12 @@ bool MakeHardLink(const std::string& existing, const std::string& link);
 void SetReadOnly(const std::string& path, bool readOnly);
 bool IsReadOnly(const std::string& path);
 
+// The same for a path in UTF-8, as the engine takes paths, by calls of the
+// test's own (on Windows the wide ones): never through the code a test
+// checks, which may get a name wrong.
+void SetReadOnlyUtf8(const std::string& path, bool readOnly);
+bool IsReadOnlyUtf8(const std::string& path);
+
 // Everything the platform keeps as the file's attributes (the permission
 // mode on POSIX), to see that nothing else changed.
 uint32_t RawAttributes(const std::string& path);
