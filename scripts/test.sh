@@ -18,7 +18,9 @@ case $WINE_MODE in
   qemu)
     echo "test: this machine's kernel runs no 32-bit code; the 32-bit Windows programs run under 32-bit Wine" \
       "on qemu-user (scripts/with-qemu32.sh)"
-    "${wine_launch[@]}" ctest --test-dir build/win --output-on-failure || status=1
+    # Each Wine start enters the emulator's namespace itself (wine-run.sh),
+    # so that the test of an ordinary user's run can take that user on.
+    ctest --test-dir build/win --output-on-failure || status=1
     ;;
   win64)
     echo "test: this machine runs 32-bit Wine neither natively nor under qemu; the Windows tests run as a" \

@@ -19,7 +19,12 @@ qemu=$(command -v qemu-i386-static || command -v qemu-i386 || true)
 i386_elf=':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 i386_elf+=':\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 export MPEG4SWITCH_QEMU32=1 QEMU32_REGISTRATION="$i386_elf:$qemu:F"
-exec unshare --user --map-root-user --mount bash -c '
-  mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc &&
-    printf "%s" "$QEMU32_REGISTRATION" >/proc/sys/fs/binfmt_misc/register || exit 125
-  exec "$@"' with-qemu32 "$@"
+register='mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc &&
+  printf "%s" "$QEMU32_REGISTRATION" >/proc/sys/fs/binfmt_misc/register || exit 125'
+# The namespace's root is the caller. For root that is all; any other user
+# keeps the namespace's capabilities for the mount alone: with them it
+# could write its own read-only files, as no ordinary user can.
+keep=
+[ "$(id -u)" = 0 ] || keep='setpriv --bounding-set=-all --inh-caps=-all --ambient-caps=-all --'
+exec unshare --user --map-root-user --mount bash -c "$register"'
+  exec '"$keep"' "$@"' with-qemu32 "$@"

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -217,12 +218,18 @@ static BOOL CALLBACK FindMessageBox(HWND window, LPARAM param) {
 }
 
 // Runs `write` on this thread; a helper waits for the message box it puts
-// up, records it and presses OK.
+// up, records it and presses OK. Where `write` returns without one, none
+// is found.
 static MessageBoxSeen WithMessageBox(const std::function<void()>& write) {
   MessageBoxSeen seen;
   DWORD thread = GetCurrentThreadId();
+  std::atomic<bool> written(false);
   std::thread helper([&] {
-    HWND box = WaitForThreadWindow(thread, FindMessageBox, 200);
+    HWND box = NULL;
+    for (int i = 0; i < 200 && !box && !written; i++) {
+      EnumThreadWindows(thread, FindMessageBox, (LPARAM)&box);
+      if (!box) Sleep(50);
+    }
     if (!box) return;
     seen.Found = true;
     seen.Owner = GetWindow(box, GW_OWNER);
@@ -243,8 +250,31 @@ static MessageBoxSeen WithMessageBox(const std::function<void()>& write) {
     PostMessageA(box, WM_COMMAND, IDOK, 0);
   });
   write();
+  written = true;
   helper.join();
   return seen;
+}
+
+// A read-only file is written and stays read-only, whatever its name: one
+// whose UTF-8 bytes an ANSI call would take for other letters too. Wine run
+// by root writes a read-only file anyway; an ordinary user's Wine, as
+// Windows for everyone, only once the attribute is lifted
+// (tests/scripts/as_user_test.sh runs this as such a user).
+TEST_F(MainDialogTest, WriteSwitchesAReadOnlyFileWhichStaysReadOnly) {
+  for (const std::string& name : {std::string("readonly.avi"), U8("Фильм только для чтения.avi")}) {
+    SCOPED_TRACE(name);
+    std::string path = MakeFileUtf8(name, AviHeader("div3", "DIV3"));
+    SetReadOnlyUtf8(path, true);
+    ShowWide(Utf16OfUtf8(path));
+    MessageBoxSeen box = WithMessageBox([] { Command(IDC_WRITE); });
+    EXPECT_FALSE(box.Found) << "a box said so";
+    if (box.Found) {
+      EXPECT_EQ(box.Texts, std::vector<std::u16string>{});
+    }
+    EXPECT_EQ(CodeAt(ReadAllUtf8(path), 112), "mp43");
+    EXPECT_TRUE(IsReadOnlyUtf8(path));
+    SetReadOnlyUtf8(path, false);
+  }
 }
 
 // A Write that cannot be done says so in a box owned by the dialog, with
