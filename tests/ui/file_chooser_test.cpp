@@ -280,44 +280,63 @@ static LRESULT CALLBACK WatchNotifications(int code, WPARAM wParam, LPARAM lPara
   return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
+// The whole record, in each language: its file types and title are the
+// user's language's, the rest the same.
 TEST_F(FileChooserTest, IsGivenTheRecordAsDesigned) {
-  SetFileName(L"");
-  RefreshDialog();
-  Recorded = RecordSeen();
-  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchNotifications, NULL, GetCurrentThreadId());
-  ASSERT_TRUE(hook);
-  WithChooser(OpenCommand, Cancel);
-  UnhookWindowsHookEx(hook);
-  ASSERT_TRUE(Recorded.Found);
+  static const char16_t russianFilter[] = u"Video files (*.avi)\0*.AVI\0Все файлы\0*.*\0";
+  static const char16_t englishFilter[] = u"Video files (*.avi)\0*.AVI\0All files\0*.*\0";
+  struct Expected {
+    Language Shown;
+    std::u16string Filter, Title;
+  };
+  const Expected languages[] = {
+      {Russian, std::u16string(russianFilter, sizeof russianFilter / sizeof russianFilter[0]),
+       u"Открыть файл для переконвертации - Korvalen"},
+      {English, std::u16string(englishFilter, sizeof englishFilter / sizeof englishFilter[0]),
+       u"Open a file to convert - Korvalen"},
+  };
+  Language before = ShownLanguage;
+  for (const Expected& e : languages) {
+    SCOPED_TRACE(e.Shown == Russian ? "in Russian" : "in English");
+    ShownLanguage = e.Shown;
+    SetFileName(L"");
+    RefreshDialog();
+    Recorded = RecordSeen();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchNotifications, NULL, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    WithChooser(OpenCommand, Cancel);
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(Recorded.Found);
 
-  const OPENFILENAMEW& r = Recorded.Record;
-  // The record without the Windows 2000 fields, 76 bytes on 32-bit Windows.
-  EXPECT_EQ(r.lStructSize, OPENFILENAME_SIZE_VERSION_400W);
-  if (sizeof(void*) == 4) {
-    EXPECT_EQ(r.lStructSize, 76u);
+    const OPENFILENAMEW& r = Recorded.Record;
+    // The record without the Windows 2000 fields, 76 bytes on 32-bit Windows.
+    EXPECT_EQ(r.lStructSize, OPENFILENAME_SIZE_VERSION_400W);
+    if (sizeof(void*) == 4) {
+      EXPECT_EQ(r.lStructSize, 76u);
+    }
+    EXPECT_EQ(r.hwndOwner, MainDialog);
+    EXPECT_EQ(r.hInstance, GetModuleHandleA(NULL));
+    EXPECT_EQ(Recorded.Filter, e.Filter);
+    EXPECT_EQ(r.lpstrCustomFilter, nullptr);
+    EXPECT_EQ(r.nMaxCustFilter, 0u);
+    EXPECT_EQ(r.nFilterIndex, FilterIndex);
+    EXPECT_EQ(r.lpstrFile, NameBuffer);
+    EXPECT_EQ(r.nMaxFile, 260u) << "room for 259 characters and the ending zero";
+    EXPECT_EQ(r.lpstrFileTitle, nullptr);
+    EXPECT_EQ(r.nMaxFileTitle, 0u);
+    EXPECT_EQ(r.lpstrInitialDir, nullptr);
+    EXPECT_EQ(Recorded.Title, e.Title);
+    // The chooser adds OFN_PATHMUSTEXIST itself, which OFN_FILEMUSTEXIST implies.
+    DWORD flags = r.Flags & ~OFN_PATHMUSTEXIST;
+    EXPECT_EQ(flags, 0x281024u);
+    EXPECT_EQ(flags,
+              (DWORD)(OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY));
+    EXPECT_EQ(r.lpstrDefExt, nullptr);
+    EXPECT_EQ(r.lCustData, 0);
+    EXPECT_EQ((void*)r.lpfnHook, (void*)OpenDialogHook);
+    EXPECT_EQ(r.lpTemplateName, nullptr);
   }
-  EXPECT_EQ(r.hwndOwner, MainDialog);
-  EXPECT_EQ(r.hInstance, GetModuleHandleA(NULL));
-  static const char16_t filter[] = u"Video files (*.avi)\0*.AVI\0Все файлы\0*.*\0";
-  EXPECT_EQ(Recorded.Filter, std::u16string(filter, sizeof filter / sizeof filter[0]));
-  EXPECT_EQ(r.lpstrCustomFilter, nullptr);
-  EXPECT_EQ(r.nMaxCustFilter, 0u);
-  EXPECT_EQ(r.nFilterIndex, FilterIndex);
-  EXPECT_EQ(r.lpstrFile, NameBuffer);
-  EXPECT_EQ(r.nMaxFile, 260u) << "room for 259 characters and the ending zero";
-  EXPECT_EQ(r.lpstrFileTitle, nullptr);
-  EXPECT_EQ(r.nMaxFileTitle, 0u);
-  EXPECT_EQ(r.lpstrInitialDir, nullptr);
-  EXPECT_EQ(Recorded.Title, u"Открыть файл для переконвертации - Korvalen");
-  // The chooser adds OFN_PATHMUSTEXIST itself, which OFN_FILEMUSTEXIST implies.
-  DWORD flags = r.Flags & ~OFN_PATHMUSTEXIST;
-  EXPECT_EQ(flags, 0x281024u);
-  EXPECT_EQ(flags,
-            (DWORD)(OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY));
-  EXPECT_EQ(r.lpstrDefExt, nullptr);
-  EXPECT_EQ(r.lCustData, 0);
-  EXPECT_EQ((void*)r.lpfnHook, (void*)OpenDialogHook);
-  EXPECT_EQ(r.lpTemplateName, nullptr);
+  ShownLanguage = before;
 }
 
 // The same chooser with a hook that leaves it alone: the platform's layout.
