@@ -18,31 +18,20 @@
 static const std::vector<std::u16string> V3Offers = {u"Microsoft MPEG4 V3", u"Angel Potion V1",
                                                      u"DivX V3 Fast"};
 
-// A file whose name is given as UTF-16, made under the scratch folder; its
-// ANSI path, as the program is started with it.
-static std::string MakeNamedFile(const std::u16string& name, const Bytes& bytes) {
-  std::string path = AnsiPath(Utf16Path(ScratchDir()) + u"\\" + name);
-  HANDLE h = CreateFileW((const wchar_t*)(Utf16Path(ScratchDir()) + u"\\" + name).c_str(), GENERIC_WRITE, 0,
-                         NULL, CREATE_ALWAYS, 0, NULL);
-  DWORD written = 0;
-  WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, NULL);
-  CloseHandle(h);
-  return path;
-}
-
 TEST(Program, SwitchesTheFileNamedOnItsCommandLine) {
   Bytes original = AviHeader("div3", "DIV3", 8192);
-  std::u16string name = u"видео с пробелом.avi";
-  std::string path = MakeNamedFile(name, original);
-  std::u16string shown = Utf16Path(ScratchDir()) + u"\\" + name;
-  Program program(path);
+  // Named the Unicode way: a Russian user's code page may be another than
+  // 1251, as on a German Windows.
+  std::string path = MakeFileUtf8(U8("видео с пробелом.avi"), original);
+  std::u16string shown = Utf16OfUtf8(path);
+  Program program(path, "", CP_UTF8);
   ASSERT_TRUE(program.Dialog());
   EXPECT_EQ(ReadDialog(program.Dialog()), Ready(shown, u"DivX V3 Low", V3Offers));
 
   SendMessageA(program.Control(IDC_TARGET_LIST), CB_SETCURSEL, 1, 0);
   SendMessageA(program.Control(IDC_WRITE), BM_CLICK, 0, 0);
 
-  Bytes after = ReadAll(path);
+  Bytes after = ReadAllUtf8(path);
   Bytes expected = original;
   memcpy(&expected[112], "ap41", 4);
   memcpy(&expected[188], "AP41", 4);
