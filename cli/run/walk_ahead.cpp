@@ -7,10 +7,24 @@ WalkAhead::WalkAhead(std::vector<std::string> paths, bool recursive, std::functi
     : paths_(std::move(paths)),
       recursive_(recursive),
       found_(std::move(found)),
-      allFound_(std::move(allFound)),
-      walker_([this] { Find(); }) {}
+      allFound_(std::move(allFound)) {
+  // Without -r every path is known already, and whether it is a folder
+  // is part of its file's work, done beside the others': there is nothing
+  // to walk, and a thread would cost a short run more than its file.
+  if (!recursive_) {
+    for (std::string& path : paths_) {
+      taking_.push_back({std::move(path), FoundPath::Given, MissingPath, NoOpenFailure});
+      if (found_) found_();
+    }
+    ended_ = true;
+    if (allFound_ && !StopSignal()) allFound_();
+    return;
+  }
+  walker_ = std::thread([this] { Find(); });
+}
 
 WalkAhead::~WalkAhead() {
+  if (!walker_.joinable()) return;
   {
     std::lock_guard<std::mutex> hold(lock_);
     quit_ = true;
@@ -56,12 +70,6 @@ void WalkAhead::Find() {
     {
       std::lock_guard<std::mutex> hold(lock_);
       if (quit_) break;
-    }
-    // Only -r needs to know here whether a path is a folder; without it,
-    // the look is part of the file's work, done beside the others'.
-    if (!recursive_) {
-      Add({path, FoundPath::Given, MissingPath, NoOpenFailure});
-      continue;
     }
     PathKind kind = ClassifyPath(path);
     if (kind == Folder) {

@@ -1,6 +1,6 @@
-// The paths a run takes, found ahead of the work, on a thread of their own:
-// the paths given, and with -r the *.avi files of the folders given, in the
-// order the work takes them. So a long run knows early how many files there
+// The paths a run takes, found ahead of the work: the paths given, and with
+// -r the *.avi files of the folders given, found on a thread of their own,
+// in the order the work takes them. So a long run knows early how many files there
 // are, and can say how long it has left. Only paths wait, and only so many
 // bytes of them (MostWaiting): past that, the walk waits for the work.
 #pragma once
@@ -26,7 +26,7 @@ class WalkAhead {
  public:
   // Starts finding `paths`; with `recursive`, walking the folders among
   // them. `found` is called for each path found, `allFound` once every one
-  // is, on the walk's thread.
+  // is: on the walk's thread with -r, else here, at once.
   WalkAhead(std::vector<std::string> paths, bool recursive, std::function<void()> found,
             std::function<void()> allFound);
   // Stops the walk where it is, if it has not ended.
