@@ -95,6 +95,11 @@ static constexpr DialogOffersRow DialogOffers[DialogCodecCount] = {
 
 static constexpr bool IsNine(CodecId id) { return id >= FirstCodec && id <= LastCodec; }
 
+// A codec's row: one of the nine or one past the dialog's table.
+static constexpr bool IsCodec(int id) {
+  return IsNine((CodecId)id) || (id > UnknownCodec && id < CodecCount);
+}
+
 static constexpr bool IsOfTheOldFamilies(CodecFamily family) {
   return family == Mpeg4V1Family || family == Mpeg4V2Family || family == Mpeg4V3Family;
 }
@@ -108,7 +113,7 @@ static constexpr bool DialogPartFixed() {
   for (int id = 0; id < CodecCount; id++) {
     const CodecEntry& row = CodecTable[id];
     if (!row.DisplayName) return false;
-    bool known = IsNine((CodecId)id) || id >= DialogCodecCount;
+    bool known = IsCodec(id);
     if (known && (row.Codes.Handler.Bytes[0] == 0 || row.Family == NoFamily)) return false;
     if (IsNine((CodecId)id) != (known && IsOfTheOldFamilies(row.Family) && id < DialogCodecCount))
       return false;
@@ -143,33 +148,59 @@ static constexpr CodeTexts Handlers = MakeHandlerTexts();
 
 static constexpr char ConstLower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
-static constexpr bool ConstSameIgnoringCase(const FourCC& a, const FourCC& b) {
-  for (int i = 0; i < 4; i++) {
-    if (ConstLower((char)a.Bytes[i]) != ConstLower((char)b.Bytes[i])) return false;
-  }
-  return true;
+// A code in lower case as one number, to compare codes in any letter case
+// at the cost of one comparison: every file's codes are looked up.
+static constexpr uint32_t LowerCode(const FourCC& code) {
+  uint32_t lowered = 0;
+  for (int i = 0; i < 4; i++) lowered |= (uint32_t)(uint8_t)ConstLower((char)code.Bytes[i]) << (8 * i);
+  return lowered;
 }
 
-// The codec a code names as CodecFromName takes it: the first row whose
-// compression code it is, else the first whose handler code it is.
-static constexpr int ConstCodecOfCode(const FourCC& code) {
-  for (int pass = 0; pass < 2; pass++) {
-    for (int id = 1; id < CodecCount; id++) {
-      if (id == UnknownCodec) continue;
-      const CodecCodes& codes = CodecTable[id].Codes;
-      if (ConstSameIgnoringCase(pass == 0 ? codes.Compression : codes.Handler, code)) return id;
-    }
+// Each row's two codes so, made when compiled. Rows of no codec never
+// match: a code in lower case holds no capital.
+struct LowerCodes {
+  uint32_t Handler[CodecCount], Compression[CodecCount];
+};
+static constexpr LowerCodes MakeLowerCodes() {
+  LowerCodes codes = {};
+  for (int id = 0; id < CodecCount; id++) {
+    codes.Handler[id] = IsCodec(id) ? LowerCode(CodecTable[id].Codes.Handler) : 0x41414141;
+    codes.Compression[id] = IsCodec(id) ? LowerCode(CodecTable[id].Codes.Compression) : 0x41414141;
+  }
+  return codes;
+}
+static constexpr LowerCodes Lowered = MakeLowerCodes();
+
+// The first codec, in table order, whose code among `codes` is `code`;
+// else UnknownCodec.
+static constexpr CodecId FirstWith(const uint32_t (&codes)[CodecCount], uint32_t code) {
+  for (int id = FirstCodec; id < CodecCount; id++) {
+    if (codes[id] == code) return (CodecId)id;
   }
   return UnknownCodec;
 }
 
+// The codec a code names on its own (in a stream's format, or typed after
+// --to): the first row whose compression code it is, else the first whose
+// handler code it is.
+static constexpr CodecId CodecOfCode(const FourCC& code) {
+  uint32_t c = LowerCode(code);
+  CodecId codec = FirstWith(Lowered.Compression, c);
+  return codec != UnknownCodec ? codec : FirstWith(Lowered.Handler, c);
+}
+
 // The code --to takes for each codec: its handler code, unless that names
 // another codec first; then its compression code.
+static constexpr FourCC NameCode(int id) {
+  const CodecCodes& codes = CodecTable[id].Codes;
+  return CodecOfCode(codes.Handler) == id ? codes.Handler : codes.Compression;
+}
+
+// The code --to takes for each codec, as text in lower case.
 static constexpr CodeTexts MakeNameCodeTexts() {
   CodeTexts texts = {};
   for (int id = 1; id < CodecCount; id++) {
-    const CodecCodes& codes = CodecTable[id].Codes;
-    const FourCC& code = ConstCodecOfCode(codes.Handler) == id ? codes.Handler : codes.Compression;
+    FourCC code = NameCode(id);
     for (int i = 0; i < 4; i++) texts.Of[id][i] = ConstLower((char)code.Bytes[i]);
   }
   return texts;
@@ -179,10 +210,7 @@ static constexpr CodeTexts NameCodes = MakeNameCodeTexts();
 // Every codec is named by one of its codes, which --help lists.
 static constexpr bool EveryCodecHasACode() {
   for (int id = 1; id < CodecCount; id++) {
-    if (id == UnknownCodec) continue;
-    FourCC code = {{(uint8_t)NameCodes.Of[id][0], (uint8_t)NameCodes.Of[id][1], (uint8_t)NameCodes.Of[id][2],
-                    (uint8_t)NameCodes.Of[id][3]}};  // in lower case, which names the same
-    if (ConstCodecOfCode(code) != id) return false;
+    if (IsCodec(id) && CodecOfCode(NameCode(id)) != id) return false;
   }
   return true;
 }
@@ -194,9 +222,7 @@ char LowerAscii(char c) { return ConstLower(c); }
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
 
-static bool SameIgnoringCase(const FourCC& a, const FourCC& b) { return ConstSameIgnoringCase(a, b); }
-
-bool IsKnownCodec(CodecId id) { return IsNine(id) || (id > UnknownCodec && id < CodecCount); }
+bool IsKnownCodec(CodecId id) { return IsCodec(id); }
 
 bool IsDialogCodec(CodecId id) { return IsNine(id); }
 
@@ -215,41 +241,9 @@ CodecId CodecFromHandler(const FourCC& code) {
 }
 
 CodecId CodecFromHandlerAnyCase(const FourCC& code) {
+  uint32_t h = LowerCode(code);
   for (CodecId id = FirstCodec; id <= LastCodec; id++) {
-    if (SameIgnoringCase(CodecTable[id].Codes.Handler, code)) return id;
-  }
-  return UnknownCodec;
-}
-
-// A code in lower case as one number, to compare codes in any letter case
-// at the cost of one comparison: every file's codes are looked up.
-static constexpr uint32_t LowerCode(const FourCC& code) {
-  uint32_t lowered = 0;
-  for (int i = 0; i < 4; i++) lowered |= (uint32_t)(uint8_t)ConstLower((char)code.Bytes[i]) << (8 * i);
-  return lowered;
-}
-
-// Each row's two codes so, made when compiled. Rows of no codec never
-// match: a code in lower case holds no capital.
-struct LowerCodes {
-  uint32_t Handler[CodecCount], Compression[CodecCount];
-};
-static constexpr LowerCodes MakeLowerCodes() {
-  LowerCodes codes = {};
-  for (int id = 0; id < CodecCount; id++) {
-    bool known = IsNine((CodecId)id) || id > UnknownCodec;
-    codes.Handler[id] = known ? LowerCode(CodecTable[id].Codes.Handler) : 0x41414141;
-    codes.Compression[id] = known ? LowerCode(CodecTable[id].Codes.Compression) : 0x41414141;
-  }
-  return codes;
-}
-static constexpr LowerCodes Lowered = MakeLowerCodes();
-
-// The first codec, in table order, whose code among `codes` is `code`;
-// else UnknownCodec.
-static CodecId FirstWith(const uint32_t (&codes)[CodecCount], uint32_t code) {
-  for (int id = FirstCodec; id < CodecCount; id++) {
-    if (codes[id] == code) return (CodecId)id;
+    if (Lowered.Handler[id] == h) return id;
   }
   return UnknownCodec;
 }
@@ -267,12 +261,8 @@ CodecId CodecOfCodes(const FourCC* handler, const FourCC* compression) {
   return codec != UnknownCodec ? codec : FirstWith(Lowered.Compression, h);
 }
 
-CodecId CodecFromCompression(const FourCC& code) {
-  // Table order decides between the two rows that declare DIV3.
-  uint32_t c = LowerCode(code);
-  CodecId codec = FirstWith(Lowered.Compression, c);
-  return codec != UnknownCodec ? codec : FirstWith(Lowered.Handler, c);
-}
+// Table order decides between the two rows that declare DIV3.
+CodecId CodecFromCompression(const FourCC& code) { return CodecOfCode(code); }
 
 CodecCodes CodesFor(CodecId id) { return CodecTable[id].Codes; }
 
@@ -337,8 +327,7 @@ bool CodecFromName(const char* name, CodecId* id) {
   if (found == UnknownCodec && strlen(name) == 4) {
     FourCC code;
     memcpy(code.Bytes, name, 4);
-    found = FirstWith(Lowered.Compression, LowerCode(code));
-    if (found == UnknownCodec) found = FirstWith(Lowered.Handler, LowerCode(code));
+    found = CodecOfCode(code);
   }
   if (found == UnknownCodec) return false;
   *id = found;
