@@ -13,7 +13,8 @@ PATH=$folder/bin:$PATH
 # shellcheck source=/dev/null
 . "$2"
 
-passed=0 failed=0
+# shellcheck source=tests/scripts/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/checks.sh"
 # complete WORD... : the candidates for the last word, one a line, sorted.
 # As bash calls the function: the words as typed, and the last one as
 # readline takes it, without an opening quote.
@@ -26,15 +27,6 @@ complete_words() {
   [ "$last" = "=" ] && last=
   _mpeg4switch_cli mpeg4switch-cli "$last" "${COMP_WORDS[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}" | sort
-}
-check() {
-  local what=$1 got=$2 want=$3
-  if [ "$got" == "$want" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAILED: %s\n  got:  %s\n  want: %s\n' "$what" "${got//$'\n'/ | }" "${want//$'\n'/ | }"
-  fi
 }
 lines() { printf '%s\n' "$@" | sort; }
 
@@ -71,5 +63,4 @@ check "files: AVI files and folders" "$(complete_words '')" "$(lines CLIP.AVI Ol
 check "--log: any file" "$(complete_words --log '')" "$(lines CLIP.AVI Old film.avi notes.txt run.log)"
 check "--undo r" "$(complete_words --undo r)" "run.log"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done

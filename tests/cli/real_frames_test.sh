@@ -12,15 +12,8 @@ cli=$(realpath "$1")
 real=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passed=0 failed=0
-check() {
-  if [ "$2" == "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $1: got '$2', want '$3'"
-  fi
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/checks.sh"
 frames() { ffmpeg -v error -i "$1" -map 0:v -f framemd5 - 2>/dev/null | grep -v '^#'; }
 # The codec of the first video stream, and the codecs of its family, one a line.
 family() {
@@ -60,5 +53,4 @@ for original in "$real"/*.avi; do
   "$cli" --lang en -q --to "$other" "$file" >/dev/null
   check "$name to $other: nothing written" "$(cmp -s "$file" "$original" && echo same)" same
 done
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+checks_done

@@ -9,19 +9,12 @@
 # playable over all of them leaves every file playable.
 #   libavcodec_test.sh PROGRAM
 set -uo pipefail
+# shellcheck source=tests/scripts/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/checks.sh"
 cli=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-passed=0 failed=0
-check() {
-  if [ "$2" == "$3" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $1: got '$2', want '$3'"
-  fi
-}
 
 make() { ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=5 -frames:v 5 -pix_fmt yuv420p -c:v "$1" -f avi "$2"; }
 make msmpeg4v2 v2.avi || exit 1
@@ -70,5 +63,4 @@ while IFS='|' read -r name handler compression family said; do
   check "$name: plays after --to playable" "$(plays "files/$compression-$handler.avi" "$family")" yes
 done <<<"$rows"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done
