@@ -2,8 +2,10 @@
 #include "test_files.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <mutex>
 #include <thread>
 
 #ifdef _WIN32
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -208,10 +211,45 @@ static std::vector<std::string> Environment(const std::vector<std::string>& chan
 
 std::string CliPath() { return BesideThisProgram("mpeg4switch-cli"); }
 
+// Another user may not reach this build's folder (a clone in a folder only
+// its owner may enter, as mktemp -d makes): for that user the program runs
+// from a copy anyone may run, made once, in a folder of its own.
+static std::string CopyForAnyone(const std::string& program) {
+  static std::mutex lock;
+  static std::string folder;
+  static std::vector<std::pair<std::string, std::string> > copies;
+  std::lock_guard<std::mutex> hold(lock);
+  for (const auto& c : copies) {
+    if (c.first == program) return c.second;
+  }
+  if (folder.empty()) {
+    const char* tmp = getenv("TMPDIR");
+    folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/mpeg4switch-programs-XXXXXX";
+    if (!mkdtemp(&folder[0]) || chmod(folder.c_str(), 0755) != 0) abort();
+    atexit([] {
+      for (const auto& c : copies) {
+        unlink(c.second.c_str());
+        rmdir(c.second.substr(0, c.second.rfind('/')).c_str());
+      }
+      rmdir(folder.c_str());
+    });
+  }
+  // Under its own name, in a folder of its own.
+  std::string own = folder + "/" + std::to_string(copies.size());
+  if (mkdir(own.c_str(), 0755) != 0) abort();
+  std::string copy = own + "/" + program.substr(program.rfind('/') + 1);
+  Bytes bytes = ReadAll(program);
+  int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size() || close(fd) != 0) abort();
+  copies.push_back({program, copy});
+  return copy;
+}
+
 // Fork and exec rather than posix_spawn: the child may change its user
 // first. Between the two it calls only what is safe after a fork.
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+ProgramRun RunProgram(const std::string& given, const std::vector<std::string>& args,
                       const ProgramOptions& options) {
+  const std::string program = options.User >= 0 ? CopyForAnyone(given) : given;
   int out[2], err[2], in[2] = {-1, -1};
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {-1, "", ""};
   if (options.GiveInput && pipe2(in, O_CLOEXEC) != 0) return {-1, "", ""};

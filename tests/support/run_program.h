@@ -21,7 +21,8 @@ struct ProgramOptions {
   bool GiveInput = false;
   std::string Input;
   // POSIX: the program runs as this user and group instead of this one's
-  // (the tests run as root); -1 keeps them.
+  // (the tests run as root), from a copy of it that user may reach; -1
+  // keeps them.
   int User = -1;
   // The arguments are UTF-8, whatever the ANSI code page (Windows): names
   // it cannot spell reach the program whole.
