@@ -39,6 +39,8 @@ int CommandLineMain(int argc, char** argv) {
   if (s.Playable) {
     PlayableTargets(run.Settings.PlayableTargets, s.Request.Strict);
     run.Settings.Request.TargetByCodec = run.Settings.PlayableTargets;
+    PlayableByFamily(run.Settings.PlayableByFamily);
+    run.Settings.Request.TargetByFamily = run.Settings.PlayableByFamily;
   }
   // The log is opened before any file is touched: a run that cannot keep
   // it does not start.

@@ -26,7 +26,10 @@ struct RunSettings {
   bool Playable = false;      // --to playable
   // For --to playable: what each codec becomes (Request.TargetByCodec).
   CodecId PlayableTargets[CodecCount] = {};
-  SwitchRequest Request = {NoCodec, false, false, false, nullptr};
+  // For --to playable: what a stream whose first frame contradicts its
+  // codes becomes, by the family the frame says (Request.TargetByFamily).
+  CodecId PlayableByFamily[FamilyCount] = {};
+  SwitchRequest Request = {NoCodec, false, false, false, nullptr, nullptr};
   std::vector<std::string> Paths;
 };
 

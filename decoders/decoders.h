@@ -60,3 +60,8 @@ bool PlaysHere(CodecId id);
 // NoCodec (no decoder here for its family). With `nineOnly` (--strict),
 // only the dialog's nine, of the dialog's offers.
 void PlayableTargets(CodecId targets[CodecCount], bool nineOnly = false);
+
+// For a stream whose own first frame says which family it is: the first
+// codec of each family, in table order, that plays here, else NoCodec.
+CodecId PlayableOfFamily(CodecFamily family);
+void PlayableByFamily(CodecId targets[FamilyCount]);

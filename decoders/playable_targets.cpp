@@ -23,3 +23,15 @@ void PlayableTargets(CodecId targets[CodecCount], bool nineOnly) {
     }
   }
 }
+
+CodecId PlayableOfFamily(CodecFamily family) {
+  for (CodecId c = FirstCodec; c < CodecCount; c = NextCodec(c)) {
+    if (FamilyOf(c) == family && PlaysHere(c)) return c;
+  }
+  return NoCodec;
+}
+
+void PlayableByFamily(CodecId targets[FamilyCount]) {
+  for (int f = 0; f < FamilyCount; f++)
+    targets[f] = f == NoFamily ? (CodecId)NoCodec : PlayableOfFamily((CodecFamily)f);
+}

@@ -11,6 +11,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "bitstream.h"
 #include "codec_table.h"
 #include "file_access.h"
 
@@ -64,6 +65,14 @@ enum StreamVerdict : uint8_t {
   StreamUnusualLayout,  // the fixed offsets of a header not laid out as usual
   StreamRestored,       // an undo put its earlier codes back
   StreamNoTarget,       // one of the nine, but no codec of its family is wanted
+  // Its first frame contradicts its codes, and is of another family than
+  // the target's too: the switch would keep codes its stream contradicts.
+  // Left alone.
+  StreamContradicted,
+  // --to playable: its first frame is of one of the three old families,
+  // under codes of another, and which of the three it is nothing here
+  // tells. Left alone.
+  StreamFamilyUntold,
 };
 
 struct VideoStream {
@@ -73,7 +82,8 @@ struct VideoStream {
   // the nine.
   bool ByCompression;
   StreamVerdict Verdict;
-  CodecId Becomes;  // for StreamToWrite and StreamRestored
+  CodecId Becomes;   // for StreamToWrite and StreamRestored
+  FirstFrame Frame;  // where the walk read it: what the stream's first frame says
 };
 
 struct CodeChange {
@@ -104,6 +114,7 @@ struct TargetChoice {
 // does to a stream of codec `codec`: StreamToWrite, StreamAlready,
 // StreamRefused, StreamNoTarget or StreamUnknown.
 StreamVerdict VerdictFor(CodecId codec, CodecId target);
+
 
 // What became of a write of planned changes.
 enum WriteOutcome : uint8_t {

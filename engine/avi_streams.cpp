@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "movie_frames.h"
+
 // Most files' header lists end within this much; one read takes it all.
 static const uint32_t FirstRead = 8192;
 
@@ -84,6 +86,7 @@ static bool WalkHeaderList(const uint8_t* h, uint64_t at, uint64_t end, AviStrea
 uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* streams) {
   streams->Streams.clear();
   streams->Status = CannotRead;
+  streams->HeaderListEnd = streams->RiffEnd = 0;
   // Asks for the bytes up to `end`; answers whether they are here already.
   uint32_t wanted = 0;
   auto have = [&](uint64_t end) {
@@ -106,6 +109,7 @@ uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* st
   // 0 or 0xFFFFFFFF then stands for "up to the end".
   uint32_t riffSize = Le32(h + 4);
   uint64_t riffEnd = riffSize == 0 || riffSize == 0xFFFFFFFF ? UINT64_MAX : 8 + (uint64_t)riffSize;
+  streams->RiffEnd = riffEnd;
 
   // The header list comes first in every writer's files; anything before it
   // is skipped, but the movie data or the index means there is none.
@@ -129,6 +133,7 @@ uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* st
       if (!have(dataEnd)) return wanted;
       streams->Status = WalkHeaderList(h, at + ChunkHeaderSize + 4, dataEnd, streams) ? Done : BrokenHeader;
       if (streams->Status != Done) streams->Streams.clear();
+      streams->HeaderListEnd = dataEnd + ((dataEnd - at - ChunkHeaderSize) & 1);
       return 0;
     }
     if ((list && Is(chunk + ChunkHeaderSize, "movi")) || Is(chunk, "idx1")) return 0;
@@ -136,7 +141,78 @@ uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* st
   }
 }
 
-void ReadStreams(FileHandle file, AviStreams* streams) {
+// The bytes of a file from `At` that a read brought.
+namespace {
+struct Window {
+  const uint8_t* Bytes;
+  uint64_t At;
+  uint32_t Size;
+  bool Whole;  // the file ends there
+};
+}  // namespace
+
+// Reads each frame found whose bytes the window holds, as many as are read
+// of a frame; one that begins in it but runs past it is read on its own
+// while reads are left.
+static void ReadFramesFound(FileHandle file, const FrameWalk& walk, const Window& w, int* readsLeft,
+                            bool* looked, AviStreams* streams) {
+  for (size_t i = 0; i < streams->Streams.size() && i < (size_t)MostStreamsNamed; i++) {
+    const FramePlace& place = walk.Streams[i];
+    FirstFrame& frame = streams->Frames[i];
+    if (!place.Found || looked[i]) continue;
+    looked[i] = true;
+    frame.At = place.DataAt;
+    frame.Size = place.Size;
+    if (place.Size == 0) {
+      frame.Reach = FrameEmpty;
+      continue;
+    }
+    uint32_t wanted = place.Size < FrameBytesRead ? place.Size : FrameBytesRead;
+    uint64_t windowEnd = w.At + w.Size;
+    if (place.DataAt >= w.At &&
+        (place.DataAt + wanted <= windowEnd || (w.Whole && place.DataAt < windowEnd))) {
+      uint64_t have = windowEnd - place.DataAt;
+      ReadBitstream(w.Bytes + (place.DataAt - w.At), have < wanted ? (size_t)have : wanted, &frame.Facts);
+      frame.Reach = FrameRead;
+    } else if (*readsLeft > 0 && place.DataAt + wanted <= FrameSearchLimit) {
+      (*readsLeft)--;
+      uint8_t bytes[FrameBytesRead];
+      int32_t got = Files->ReadAt(file, (uint32_t)place.DataAt, bytes, wanted);
+      if (got <= 0) continue;
+      ReadBitstream(bytes, (size_t)got, &frame.Facts);
+      frame.Reach = FrameRead;
+    }
+  }
+}
+
+// Finds each video stream's first frame, from the read that took the
+// header (`first`), and reads what it says.
+static void ReadFirstFrames(FileHandle file, const Window& first, AviStreams* streams) {
+  streams->Frames.assign(streams->Streams.size(), FirstFrame());
+  FrameWalk walk;
+  StartFrameWalk(streams->HeaderListEnd, streams->RiffEnd, &walk);
+  bool anyVideo = false;
+  for (size_t i = 0; i < streams->Streams.size() && i < (size_t)MostStreamsNamed; i++) {
+    walk.Streams[i].Wanted = IsVideo(streams->Streams[i]);
+    anyVideo = anyVideo || walk.Streams[i].Wanted;
+  }
+  if (!anyVideo) return;
+  int readsLeft = MostFrameReads;
+  bool looked[MostStreamsNamed] = {};
+  Window w = first;
+  uint8_t more[FrameBytesRead];
+  for (;;) {
+    uint64_t next = WalkToFrames(w.Bytes, w.At, w.Size, w.Whole, &walk);
+    ReadFramesFound(file, walk, w, &readsLeft, looked, streams);
+    if (next == 0 || readsLeft == 0 || next + 12 > FrameSearchLimit) return;
+    readsLeft--;
+    int32_t got = Files->ReadAt(file, (uint32_t)next, more, sizeof more);
+    if (got <= 0) return;
+    w = {more, next, (uint32_t)got, (uint32_t)got < sizeof more};
+  }
+}
+
+void ReadStreams(FileHandle file, AviStreams* streams, bool firstFrames) {
   // The first read goes to the stack, uncleared; only a longer header list
   // needs more.
   uint8_t first[FirstRead];
@@ -144,6 +220,7 @@ void ReadStreams(FileHandle file, AviStreams* streams) {
   uint8_t* header = first;
   uint32_t asked = FirstRead;
   int32_t got = Files->ReadAt(file, 0, first, FirstRead);
+  streams->Frames.clear();
   for (;;) {
     if (got < 0) {
       streams->Streams.clear();
@@ -151,7 +228,7 @@ void ReadStreams(FileHandle file, AviStreams* streams) {
       return;
     }
     uint32_t wanted = WalkStreams(header, (uint32_t)got, (uint32_t)got < asked, streams);
-    if (wanted == 0) return;
+    if (wanted == 0) break;
     // The rest of the header list, after what was read.
     uint32_t from = (uint32_t)got;
     if (header == first) longer.assign(first, first + from);
@@ -161,4 +238,6 @@ void ReadStreams(FileHandle file, AviStreams* streams) {
     int32_t more = Files->ReadAt(file, from, header + from, wanted - from);
     got = more < 0 ? -1 : (int32_t)(from + more);
   }
+  if (firstFrames && streams->Status == Done)
+    ReadFirstFrames(file, {header, 0, (uint32_t)got, (uint32_t)got < asked}, streams);
 }

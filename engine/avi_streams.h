@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "avi_header.h"
+#include "bitstream.h"
 #include "file_access.h"
 
 // Nothing past this many bytes from the start of a file is read: a header
@@ -23,6 +24,12 @@ struct AviStreams {
   // HeaderTooLong: the header list ends past HeaderReadLimit.
   HeaderStatus Status;
   std::vector<StreamCodes> Streams;  // in the file's order
+  // Where the header list ends (the next chunk's offset) and the RIFF.
+  uint64_t HeaderListEnd;
+  uint64_t RiffEnd;
+  // Where asked (ReadStreams), what each stream's first frame says, in the
+  // order of Streams; only a video stream's is looked for.
+  std::vector<FirstFrame> Frames;
 };
 
 bool IsVideo(const StreamCodes& stream);
@@ -33,6 +40,14 @@ bool IsVideo(const StreamCodes& stream);
 // is more than `size` and at most HeaderReadLimit.
 uint32_t WalkStreams(const uint8_t* header, uint32_t size, bool whole, AviStreams* streams);
 
+// A frame whose first bytes lie past this much of a file is not looked for:
+// real writers put the first within 6 KiB, after a header list of a few.
+const uint64_t FrameSearchLimit = 1 << 20;
+
 // Reads the header of an open file as far as its header list goes, in one
-// read for nearly every file, and walks it.
-void ReadStreams(FileHandle file, AviStreams* streams);
+// read for nearly every file, and walks it. With `firstFrames`, also what
+// each video stream's first frame says: from that same read where the frame
+// lies within it, as in nearly every file; else a few more reads of a few
+// KiB each, at most MostFrameReads, never a frame whole.
+const int MostFrameReads = 4;
+void ReadStreams(FileHandle file, AviStreams* streams, bool firstFrames = false);

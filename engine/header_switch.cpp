@@ -4,6 +4,31 @@
 #include "file_access.h"
 #include "fixed_offsets.h"
 
+CodecFamily StreamFamily(const FirstFrame& frame) {
+  return frame.Reach == FrameRead ? FamilyOfWord(frame.Facts.Word) : NoFamily;
+}
+
+// The bytes say only that the stream is one of the three old families.
+static bool OfAnOldFamily(const FirstFrame& frame) {
+  return frame.Reach == FrameRead && frame.Facts.Word == OldMsMpeg4Frame;
+}
+
+bool StreamAllowsFamily(const FirstFrame& frame, CodecFamily family) {
+  CodecFamily proved = StreamFamily(frame);
+  if (proved != NoFamily) return family == proved;
+  return !OfAnOldFamily(frame) || IsOldFamily(family);
+}
+
+bool CodesContradictStream(CodecId codec, const FirstFrame& frame) {
+  return IsKnownCodec(codec) && !StreamAllowsFamily(frame, FamilyOf(codec));
+}
+
+StreamVerdict VerdictForStream(CodecId codec, const FirstFrame& frame, CodecId target) {
+  if (codec == UnknownCodec || target == NoCodec || !CodesContradictStream(codec, frame))
+    return VerdictFor(codec, target);
+  return StreamAllowsFamily(frame, FamilyOf(target)) ? StreamToWrite : StreamContradicted;
+}
+
 namespace {
 // What is asked of a file: a switch (or only a look), or an undo of logged
 // changes. Request.DryRun says for both whether anything is written.
@@ -25,14 +50,17 @@ static void ReadFixedHeader(FileHandle file, const SwitchRequest& request, Heade
   found->Changes.assign(fixed.Changes, fixed.Changes + fixed.ChangeCount);
 }
 
-static void ReadWalkedHeader(FileHandle file, HeaderFindings* found) {
+// With `firstFrames`, what each video stream's first frame says too.
+static void ReadWalkedHeader(FileHandle file, bool firstFrames, HeaderFindings* found) {
   AviStreams walk;
-  ReadStreams(file, &walk);
+  ReadStreams(file, &walk, firstFrames);
   found->Status = walk.Status;
-  for (const StreamCodes& codes : walk.Streams) {
+  for (size_t i = 0; i < walk.Streams.size(); i++) {
+    const StreamCodes& codes = walk.Streams[i];
     if (!IsVideo(codes)) continue;
-    VideoStream video = {codes, UnknownCodec, false, StreamShown, NoCodec};
+    VideoStream video = {codes, UnknownCodec, false, StreamShown, NoCodec, {}};
     video.Codec = CodecOfStream(codes, &video.ByCompression);
+    if (i < walk.Frames.size()) video.Frame = walk.Frames[i];
     found->Video.push_back(video);
   }
 }
@@ -54,7 +82,18 @@ static bool HoldsTheTablesCodes(const StreamCodes& s, CodecId codec) {
 static void PlanSwitch(const SwitchRequest& request, HeaderFindings* found) {
   for (VideoStream& v : found->Video) {
     CodecId target = request.TargetFor(v.Codec);
-    v.Verdict = VerdictFor(v.Codec, target);
+    v.Verdict = VerdictForStream(v.Codec, v.Frame, target);
+    // To the one that plays, a stream whose codes it contradicts becomes a
+    // codec of its own family, which only its own bytes can say.
+    if (request.TargetByCodec && CodesContradictStream(v.Codec, v.Frame)) {
+      CodecFamily family = StreamFamily(v.Frame);
+      if (family == NoFamily) {
+        v.Verdict = StreamFamilyUntold;
+        continue;
+      }
+      target = request.TargetByFamily ? request.TargetByFamily[family] : (CodecId)NoCodec;
+      v.Verdict = VerdictForStream(v.Codec, v.Frame, target);
+    }
     bool toTheTablesCodes =
         v.Verdict == StreamAlready && !request.TargetByCodec && !HoldsTheTablesCodes(v.Codes, target);
     if (toTheTablesCodes) v.Verdict = StreamToWrite;
@@ -113,7 +152,7 @@ static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
   if (work.Kind == FileWork::Switch && work.Request.Strict) {
     ReadFixedHeader(file, work.Request, found);
   } else {
-    ReadWalkedHeader(file, found);
+    ReadWalkedHeader(file, work.Kind == FileWork::Switch, found);
     if (found->Status == Done) {
       if (work.Kind == FileWork::Undo) {
         PlanRestore(*work.Logged, found);
@@ -224,6 +263,6 @@ void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings
 
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
                   HeaderFindings* found, const FileHooks& hooks) {
-  SwitchRequest onlyDryRun = {NoCodec, false, false, dryRun, nullptr};
+  SwitchRequest onlyDryRun = {NoCodec, false, false, dryRun, nullptr, nullptr};
   WorkOnFile(path, FileWork{FileWork::Undo, onlyDryRun, &changes}, found, hooks);
 }

@@ -15,6 +15,27 @@
 #include "codec_table.h"
 #include "file_access.h"
 
+// The family a stream's first frame proves: MPEG-4 Part 2, H.264, or the
+// old family a decoder told; NoFamily where it proves none.
+CodecFamily StreamFamily(const FirstFrame& frame);
+
+// Whether a stream's first frame says its codes are of a family it is not:
+// it is MPEG-4 Part 2 or H.264 under codes of another family, or an old
+// MS-MPEG4 stream under codes of Part 2 or H.264.
+bool CodesContradictStream(CodecId codec, const FirstFrame& frame);
+
+// Whether codes of `family` may stand for the stream, as far as its first
+// frame tells: any family where it tells nothing.
+bool StreamAllowsFamily(const FirstFrame& frame, CodecFamily family);
+
+// VerdictFor, with what the stream's first frame says. Where it says the
+// codes are of a family the stream is not, a target of the stream's own
+// family is written across the codes' family, which the stream proves, and
+// any other (its own codec too) is StreamContradicted: it would keep or
+// make codes the stream contradicts. Where the stream agrees with its
+// codes, or tells nothing, the verdict is VerdictFor's.
+StreamVerdict VerdictForStream(CodecId codec, const FirstFrame& frame, CodecId target);
+
 struct HeaderFindings {
   HeaderStatus Status;
   std::vector<VideoStream> Video;   // in the file's order
@@ -40,6 +61,11 @@ struct SwitchRequest {
   // codec c becomes TargetByCodec[c]; c itself leaves it as it is, NoCodec
   // means no codec of its family is wanted (StreamNoTarget).
   const CodecId* TargetByCodec;
+  // With TargetByCodec: where a stream's first frame says its codes are of
+  // a family it is not, it becomes TargetByFamily[the family it is]
+  // instead, across its codes' family (NoCodec: none of that family is
+  // wanted).
+  const CodecId* TargetByFamily;
 
   TargetChoice Targets() const { return {Target, TargetByCodec}; }
   bool Switches() const { return Targets().Switches(); }

@@ -120,6 +120,16 @@ make gst-mpeg4.avi "${gst[@]}" videotestsrc num-buffers=2 ! video/x-raw,width=16
 make gst-h264.avi "${gst[@]}" videotestsrc num-buffers=2 ! video/x-raw,width=160,height=120 ! x264enc \
   ! avimux ! filesink location="$work/gst-h264.avi"
 
+# What MPEG-4 Part 2 streams state in their first frame that players may
+# refuse: libxvid with GMC, quarter-pixel motion and B-frames (a packed
+# bitstream), ffmpeg's mpeg4 with quarter-pixel motion and interlaced.
+three=(-frames:v 3)
+make ffmpeg-xvid-gmc-qpel-packed.avi "${ff[@]}" "${video[@]}" "${three[@]}" -c:v libxvid -gmc 1 -flags +qpel \
+  -bf 2 "$work/ffmpeg-xvid-gmc-qpel-packed.avi"
+make ffmpeg-mpeg4-qpel.avi "${ff[@]}" "${video[@]}" "${three[@]}" -c:v mpeg4 -flags +qpel "$work/ffmpeg-mpeg4-qpel.avi"
+make ffmpeg-mpeg4-interlaced.avi "${ff[@]}" "${video[@]}" "${three[@]}" -c:v mpeg4 -flags +ildct+ilme \
+  "$work/ffmpeg-mpeg4-interlaced.avi"
+
 [ ${#only[@]} -eq 0 ] || { ls -l "$out"; exit 0; }
 
 # An OpenDML file: over 1 GiB, so a second RIFF "AVIX" follows and the header

@@ -7,6 +7,7 @@
 #include "logs/json_text.h"
 #include "logs/log_record.h"
 #include "lossy_utf8.h"
+#include "report/bitstream_report.h"
 #include "report/code_text.h"
 #include "report/decoder_report.h"
 #include "report/messages.h"
@@ -104,15 +105,37 @@ static std::string CodesInWords(const VideoStream& v, bool marked = false) {
          CodeOrNone(s.HasCompression, s.Compression) + note + ")";
 }
 
+// What mends a stream whose codes its first frame contradicts.
+static std::string Mend(const FirstFrame& frame) {
+  CodecFamily family = StreamFamily(frame);
+  if (family == NoFamily) return Text(TextWhichOldUntold);
+  if (PlayableOfFamily(family) != NoCodec) return Filled(TextPlayableGives, {FamilyName(family)});
+  return Filled(TextNoneOfFamilyPlays, {FamilyName(family)});
+}
+
+// "DivX V3 Low (codes div3, DIV3), but the stream is MPEG-4 Part 2 (...):
+// it will not play as DivX V3 Low; --to playable gives it MPEG-4 Part 2
+// codes".
+static std::string Contradiction(const VideoStream& v) {
+  return Name(v.Codec) + CodesInWords(v) + ", " + Filled(TextButStreamIs, {StreamFamilyInWords(v.Frame)}) +
+         ": " + Filled(TextWillNotPlayAs, {Name(v.Codec)}) + "; " + Mend(v.Frame);
+}
+
 static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
   CodecId codec = v.Codec;
   switch (v.Verdict) {
     case StreamShown:
       if (!IsKnownCodec(codec)) return Text(TextUnknownCodec) + CodesInWords(v);
-      return Name(codec) + CodesInWords(v, true) + "; " + Text(TextOffers) + ": " + OfferNames(codec, true);
+      if (CodesContradictStream(codec, v.Frame)) return Contradiction(v);
+      return Name(codec) + CodesInWords(v, true) + FrameInWords(v.Frame) + "; " + Text(TextOffers) + ": " +
+             OfferNames(codec, true);
     case StreamToWrite:
     case StreamRestored:
-      if (v.Becomes != codec) return Name(codec) + " -> " + Name(v.Becomes);
+      if (v.Verdict == StreamToWrite && !SameFamily(codec, v.Becomes))
+        return Name(codec) + " -> " + Name(v.Becomes) + " (" +
+               Filled(TextItsStreamIs, {StreamFamilyName(v.Frame)}) + ")";
+      if (v.Becomes != codec)
+        return Name(codec) + " -> " + Name(v.Becomes) + TraitsWarning(v.Frame, v.Becomes);
       // The same codec, other codes: the table's, or an undo's.
       return Name(codec) + ", " + Text(v.Verdict == StreamRestored ? TextCodesPutBack : TextTablesCodes) +
              " " + CodePair(CodesAfterChanges(r, v)) + " (" + Text(TextWere) + " " + CodePair(v.Codes) + ")";
@@ -128,6 +151,15 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
              ": " + OfferNames(codec) + "); " + Text(TextLeftUnchanged);
     case StreamUnknown: return Text(TextUnknownCodec) + CodesInWords(v);
     case StreamUnusualLayout: return Text(TextNotUsualLayout);
+    case StreamContradicted: {
+      // The target asked (or, to the one that plays, the stream's own codec).
+      CodecId asked = r.Asked != NoCodec ? r.Asked : codec;
+      std::string why = Filled(TextStreamIsNot, {StreamFamilyInWords(v.Frame), FamilyName(asked)});
+      if (asked == codec) return Contradiction(v) + "; " + Text(TextLeftUnchanged);
+      return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(asked) + ": " + why + "; " +
+             Mend(v.Frame) + "; " + Text(TextLeftUnchanged);
+    }
+    case StreamFamilyUntold: return Contradiction(v) + "; " + Text(TextLeftUnchanged);
   }
   return "";
 }
@@ -216,7 +248,12 @@ static const char* ReasonName(const FileReport& r) {
   if (r.Action == NotRegularFile || r.Action == Skipped)
     return r.Kind == PipeFile ? "pipe" : r.Kind == LinkedFile ? "symlink" : "device";
   if (r.Action == FolderWithoutWalk) return "folder";
-  if (r.Action == NotWrittenFile && r.Found.Status == Done) return "no-decoder";
+  if (r.Action == NotWrittenFile && r.Found.Status == Done) {
+    for (const VideoStream& v : r.Found.Video) {
+      if (v.Verdict == StreamFamilyUntold) return "family-untold";
+    }
+    return "no-decoder";
+  }
   if (FileWasRead(r.Action) && r.Found.Status == CannotRead) {
     TextId why = CannotReadInWords(r);
     return why == TextEmptyFile ? "empty" : why == TextTooShort ? "too-short" : "read-failed";
@@ -342,8 +379,10 @@ static const char* StreamResult(const FileReport& r, const VideoStream& v) {
     case StreamAlready: return ActionName(AlreadyThere);
     case StreamRefused: return ActionName(Refused);
     case StreamUnknown: return Unknown;
+    case StreamContradicted: return ActionName(Refused);
     case StreamUnusualLayout:
-    case StreamNoTarget: return ActionName(NotWrittenFile);
+    case StreamNoTarget:
+    case StreamFamilyUntold: return ActionName(NotWrittenFile);
   }
   return "";
 }
@@ -359,7 +398,12 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   json += ",\"codes\":" + JsonCodes(now);
   json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
           JsonOffset(now.HasCompression, now.CompressionOffset) + "]";
-  if (IsKnownCodec(codec)) json += ",\"plays_here\":" + std::string(PlaysHere(codec) ? "true" : "false");
+  // Only a stream of the family its codes say plays under them.
+  if (IsKnownCodec(codec)) {
+    bool plays = PlaysHere(codec) && !CodesContradictStream(codec, v.Frame);
+    json += ",\"plays_here\":" + std::string(plays ? "true" : "false");
+  }
+  json += BitstreamMember(v.Frame);
   return json + ",\"result\":" + JsonString(StreamResult(r, v)) + "}";
 }
 

@@ -64,6 +64,24 @@ enum TextId {
   TextNoDecoderBuiltIn,  // "libavcodec here was built without the {family} decoder"
   TextNotLogged,         // not written, since the --log file could not be
   TextReadOnlyLost,      // written, but the read-only attribute lifted for it could not be put back
+  // What a stream's first frame says of it.
+  TextButStreamIs,        // "but the stream is {family}"
+  TextWillNotPlayAs,      // "it will not play as {codec}"
+  TextPlayableGives,      // "--to playable gives it {family} codes"
+  TextNoneOfFamilyPlays,  // "no decoder here for {family}; --to one of its codecs gives it their codes"
+  TextOldFamilies,        // "MPEG-4 V1, V2 or V3": one of the three old families, not told which
+  TextOldMsMpeg4,         // what such a stream's bytes say
+  TextWhichOldUntold,     // nothing here tells which of the three
+  TextStreamIsNot,        // "the stream is {family}, not {family}"
+  TextItsStreamIs,        // a switch across its codes' family: "its stream is {family}"
+  TextStreamHas,          // "some players that take {code} refuse what the stream has: {traits}"
+  TextAnd,                // between the last two of a list
+  TextPackedBitstream,
+  TextQuarterPixel,
+  TextGmc,
+  TextInterlaced,
+  TextFrameSaysNothing,  // a first frame whose bytes tell no family
+  TextFrameEmpty,        // a first frame of no bytes
   // The summary and its counts, by result.
   TextTotal,
   TextInterrupted,

@@ -18,8 +18,9 @@ static FileAction ActionOf(const HeaderFindings& found, bool switches, bool dryR
   bool firstKnown = IsKnownCodec(found.Video[0].Codec);
   if (!switches) return firstKnown ? Shown : Failed;
   if (AnyStream(found, StreamToWrite)) return dryRun ? WouldSwitch : Switched;
-  // A stream whose family has no codec wanted (--to playable: none plays).
-  if (AnyStream(found, StreamNoTarget)) return NotWrittenFile;
+  // A stream whose family has no codec wanted (--to playable: none plays),
+  // or whose family its frame leaves untold.
+  if (AnyStream(found, StreamNoTarget) || AnyStream(found, StreamFamilyUntold)) return NotWrittenFile;
   if (AnyStream(found, StreamAlready)) return AlreadyThere;
   return firstKnown ? Refused : Failed;
 }

@@ -6,10 +6,13 @@
 // The files a block names are made from the comment before it:
 //   <!-- example files: film.avi div3 DIV3; two.avi div3 DIV3 mp42 MP42; notes.avi text -->
 // a path, then the handler and format codes of each video stream, or
-// "text" for a file that is no AVI file. The examples run in English
+// "text" for a file that is no AVI file, or "real" and a file of
+// tests/data/real, with the codes put at 112 and 188 where two follow:
+//   <!-- example files: relabelled.avi real ffmpeg-fmp4.avi div3 DIV3 --> The examples run in English
 // unless a command sets LANG, as the README's reader's would.
 #ifndef _WIN32
 #include <gtest/gtest.h>
+#include <string.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -96,6 +99,17 @@ void MakeFiles(const std::string& folder, const std::string& list) {
     }
     if (words[1] == "text") {
       MakeFile(name, BytesOf("Notes on the films.\n"));
+      continue;
+    }
+    if (words[1] == "real") {
+      ASSERT_TRUE(words.size() == 3 || words.size() == 5) << entry;
+      Bytes real = ReadAll(std::string(REAL_AVI_FOLDER) + "/" + words[2]);
+      ASSERT_GE(real.size(), 192u) << entry;
+      if (words.size() == 5) {
+        memcpy(&real[112], words[3].data(), 4);
+        memcpy(&real[188], words[4].data(), 4);
+      }
+      MakeFile(name, real);
       continue;
     }
     ASSERT_EQ(words.size() % 2, 1u) << "a handler and a format code a stream: " << entry;

@@ -128,3 +128,122 @@ TEST(RealFiles, AreRecognisedSwitchedInTheirCodesOnlyAndUndoneExactly) {
     EXPECT_EQ(ReadAll(file), original) << "undo gives back every byte";
   }
 }
+
+// A file's codes put in place of its own, where a stream's codes stand in
+// ffmpeg's, MEncoder's and GStreamer's layout: 112 and 188.
+static Bytes Relabelled(const Bytes& file, const char* handler, const char* compression) {
+  Bytes relabelled = file;
+  memcpy(&relabelled[112], handler, 4);
+  memcpy(&relabelled[188], compression, 4);
+  return relabelled;
+}
+
+// The first codec of a family, in the table's order, that plays here, as
+// --decoders says; "" where none does.
+static std::string FirstPlaying(const std::string& family) {
+  ProgramRun listed = Cli({"--json", "--decoders"});
+  for (const std::string& line : Lines(listed.Out)) {
+    json codec = json::parse(line);
+    if (codec["family"] == family && codec["plays"] == true) return codec["codec"];
+  }
+  return "";
+}
+
+// A relabelled stream is told by its first frame: shown as the family it
+// is, never as playing; a switch that keeps codes it contradicts is
+// refused; the stream's own family is written across its codes' family,
+// --to playable choosing one that plays; every write undone exactly.
+TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
+  struct Case {
+    const char* File;
+    const char* Handler;
+    const char* Compression;
+    const char* StreamFamily;  // as JSON says it; null for an old MS-MPEG4 stream
+    const char* Shown;         // show mode's line, in English
+    const char* Refused;       // a --to that keeps codes the stream contradicts
+    const char* Own;           // a codec of the stream's own family
+  };
+  const Case cases[] = {
+      {"ffmpeg-fmp4.avi", "div3", "DIV3", "MPEG-4 Part 2",
+       "DivX V3 Low (codes div3, DIV3), but the stream is MPEG-4 Part 2 (Lavc59.37.100, Simple@L1): it will "
+       "not "
+       "play as DivX V3 Low; ",
+       "mp43", "dx50"},
+      {"ffmpeg-h264.avi", "XVID", "XVID", "H.264",
+       "Xvid (codes XVID, XVID), but the stream is H.264 (x264 - core 164 r3095 baee400, High@L1.1): it will "
+       "not "
+       "play as Xvid; ",
+       "dx50", "x264"},
+      {"mencoder-xvid.avi", "H264", "H264", "MPEG-4 Part 2",
+       "H.264 (codes H264, H264), but the stream is MPEG-4 Part 2 (XviD0069, Advanced Simple@L5): it will "
+       "not "
+       "play as H.264; ",
+       "x264", "xvid"},
+      {"ffmpeg-mp43.avi", "XVID", "XVID", nullptr,
+       "Xvid (codes XVID, XVID), but the stream is MPEG-4 V1, V2 or V3 (an old MS-MPEG4 stream, without "
+       "start "
+       "codes): it will not play as Xvid; nothing here tells which of the three it is",
+       "dx50", "mp43"},
+      {"gst-mp42-sound.avi", "H264", "H264", nullptr,
+       "H.264 (codes H264, H264), but the stream is MPEG-4 V1, V2 or V3 (an old MS-MPEG4 stream, without "
+       "start "
+       "codes): it will not play as H.264; ",
+       "xvid", "mp42"},
+  };
+  MakeFolder("relabelled");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    Bytes relabelled =
+        Relabelled(ReadAll(std::string(REAL_AVI_FOLDER) + "/" + c.File), c.Handler, c.Compression);
+    std::string file = MakeFile(std::string("relabelled/") + c.File, relabelled);
+
+    ProgramRun shown = Cli({"--json", file});
+    EXPECT_EQ(shown.ExitCode, 0) << shown.Out;
+    json stream = json::parse(shown.Out)["streams"][0];
+    EXPECT_EQ(stream["plays_here"], false);
+    EXPECT_EQ(stream["bitstream"]["family"], c.StreamFamily ? json(c.StreamFamily) : json(nullptr));
+    EXPECT_NE(json::parse(shown.Out)["message"].get<std::string>().find(c.Shown), std::string::npos)
+        << shown.Out;
+
+    ProgramRun refused = Cli({"--json", "--to", c.Refused, file});
+    EXPECT_EQ(refused.ExitCode, 1) << refused.Out;
+    EXPECT_EQ(json::parse(refused.Out)["result"], "refused");
+    EXPECT_EQ(ReadAll(file), relabelled) << "a refused switch writes nothing";
+
+    // To the one that plays: a codec of the stream's family that plays
+    // here; an old stream's family nothing here tells.
+    std::string playable = c.StreamFamily ? FirstPlaying(c.StreamFamily) : "";
+    ProgramRun played = Cli({"--json", "--to", "playable", file});
+    json record = json::parse(played.Out);
+    if (playable.empty()) {
+      EXPECT_EQ(record["result"], "not-written") << played.Out;
+      EXPECT_EQ(ReadAll(file), relabelled);
+    } else {
+      EXPECT_EQ(record["result"], "switched") << played.Out;
+      EXPECT_EQ(record["codec"], playable);
+      EXPECT_EQ(record["streams"][0]["plays_here"], true);
+      std::string log = MakeFile("relabelled/playable.log", Bytes(played.Out.begin(), played.Out.end()));
+      EXPECT_EQ(Cli({"--undo", log}).ExitCode, 0);
+      EXPECT_EQ(ReadAll(file), relabelled) << "undo gives back every byte";
+    }
+
+    ProgramRun own = Cli({"--json", "--to", c.Own, file});
+    EXPECT_EQ(own.ExitCode, 0) << own.Out;
+    EXPECT_EQ(json::parse(own.Out)["result"], "switched");
+    std::string log = MakeFile("relabelled/own.log", Bytes(own.Out.begin(), own.Out.end()));
+    EXPECT_EQ(Cli({"--undo", log}).ExitCode, 0);
+    EXPECT_EQ(ReadAll(file), relabelled) << "undo gives back every byte";
+  }
+}
+
+// A switch within MPEG-4 Part 2 of a stream with traits many players that
+// take the new codes refuse is made, and says which.
+TEST(RealFiles, SwitchWithinPart2SaysWhatPlayersMayRefuse) {
+  std::string file =
+      MakeFile("gmc.avi", ReadAll(std::string(REAL_AVI_FOLDER) + "/ffmpeg-xvid-gmc-qpel-packed.avi"));
+  ProgramRun switched = Cli({"--to", "dx50", file});
+  EXPECT_EQ(switched.ExitCode, 0);
+  EXPECT_EQ(switched.Out, file +
+                              ": Xvid -> DivX 5 (some players that take DX50 refuse what the stream has: "
+                              "packed bitstream, quarter-pixel motion and GMC)\n");
+}

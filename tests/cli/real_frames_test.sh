@@ -6,6 +6,11 @@
 # codec (not Angel Potion V2, say); then the switches are undone from
 # their --json output and the file must be the original byte for byte. A
 # switch to a codec of another family writes nothing.
+# Then each is relabelled with another family's codes, as a careless tool
+# leaves a file: its first frame tells the program what it is, and --to
+# playable (for an old MS-MPEG4 stream, which nothing here tells apart, its
+# own codec) gives back the frames of the rightly labelled file; --undo
+# gives back the relabelled one byte for byte.
 #   real_frames_test.sh PROGRAM REAL_FOLDER
 set -uo pipefail
 cli=$(realpath "$1")
@@ -52,5 +57,49 @@ for original in "$real"/*.avi; do
   [[ ${codecs[0]} == @(H.264|x264) ]] && other=Xvid
   "$cli" --lang en -q --to "$other" "$file" >/dev/null
   check "$name to $other: nothing written" "$(cmp -s "$file" "$original" && echo same)" same
+done
+
+# relabel FILE CODE: CODE as both codes of the first video stream.
+relabel() {
+  python3 - "$1" "$2" <<'EOF'
+import sys
+path, code = sys.argv[1], sys.argv[2].encode()
+d = bytearray(open(path, 'rb').read())
+at = d.find(b'strh')
+while at >= 0 and d[at + 8:at + 12] != b'vids':
+    at = d.find(b'strh', at + 1)
+d[at + 12:at + 16] = code
+f = d.find(b'strf', at)
+d[f + 24:f + 28] = code
+open(path, 'wb').write(d)
+EOF
+}
+# The first video stream's family as its first frame says it ("old" for
+# an MS-MPEG4 stream), and its codec's code.
+stream_of() {
+  "$cli" --lang en --json "$1" | python3 -c '
+import json, sys
+r = json.load(sys.stdin)
+print(r["streams"][0]["bitstream"]["family"] or "old")
+print(r["codes"][1])'
+}
+
+for original in "$real"/*.avi; do
+  name=$(basename "$original")
+  before=$(frames "$original")
+  [ -n "$before" ] || continue
+  mapfile -t stream < <(stream_of "$original")
+  file=$work/relabelled-$name
+  cp "$original" "$file"
+  case ${stream[0]} in
+    "MPEG-4 Part 2") relabel "$file" DIV3; mend=playable ;;
+    H.264) relabel "$file" XVID; mend=playable ;;
+    *) relabel "$file" XVID; mend=${stream[1]} ;;
+  esac
+  cp "$file" "$file.relabelled"
+  "$cli" --lang en --json --to "$mend" "$file" >"$file.log"
+  check "$name relabelled, --to $mend: frames" "$(frames "$file")" "$before"
+  "$cli" --undo "$file.log" >/dev/null 2>&1
+  check "$name relabelled: every byte after --undo" "$(cmp -s "$file" "$file.relabelled" && echo same)" same
 done
 checks_done

@@ -37,8 +37,8 @@ TEST(FixedOffsets, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
       // The format's id where a 56-byte header would end it, but the header
       // says 64 bytes: 188 is still biHeight.
       {"stream header of 64 bytes, \"strf\" at 164 within it",
-       With(AviHeaderLaidOut("vids", 64, "div3", "DIV3"), 164, "strf"), false, NotWritten, StreamUnusualLayout,
-       DivxV3Low},
+       With(AviHeaderLaidOut("vids", 64, "div3", "DIV3"), 164, "strf"), false, NotWritten,
+       StreamUnusualLayout, DivxV3Low},
       // biCompression stands at 180 here; only half of the switch would land.
       {"stream header of 48 bytes", AviHeaderLaidOut("vids", 48, "div3", "DIV3"), false, NotWritten,
        StreamUnusualLayout, DivxV3Low},
@@ -79,7 +79,7 @@ TEST(FixedOffsets, WritesOnlyAUsualHeaderOfTheTargetsFamily) {
 
     // --strict reports the decision as it is.
     HeaderFindings strict;
-    SwitchHeader(path.c_str(), SwitchRequest{MsMpeg4V3, true, c.AnyCase, false, nullptr}, &strict);
+    SwitchHeader(path.c_str(), SwitchRequest{MsMpeg4V3, true, c.AnyCase, false, nullptr, nullptr}, &strict);
     EXPECT_EQ(strict.Status, c.AudioFirst ? FirstStreamNotVideo : c.Status);
     ASSERT_EQ(strict.Video.size(), c.Codec != NoCodec && !c.AudioFirst ? 1u : 0u);
     if (!strict.Video.empty()) {

@@ -21,7 +21,7 @@
 // By the dialog's rules (--strict): the fixed offsets, exact case.
 static HeaderFindings Switch(const std::string& path, CodecId target, bool dryRun = false) {
   HeaderFindings found;
-  SwitchHeader(path.c_str(), SwitchRequest{target, true, false, dryRun, nullptr}, &found);
+  SwitchHeader(path.c_str(), SwitchRequest{target, true, false, dryRun, nullptr, nullptr}, &found);
   return found;
 }
 
@@ -59,7 +59,7 @@ TEST(SwitchStrict, ShowingOpensForReadingAndTouchesNoAttributes) {
       FileFaults faults;
       InjectFileFaults inject(&faults);
       HeaderFindings found;
-      SwitchHeader(path.c_str(), SwitchRequest{NoCodec, strict, false, false, nullptr}, &found);
+      SwitchHeader(path.c_str(), SwitchRequest{NoCodec, strict, false, false, nullptr, nullptr}, &found);
       EXPECT_EQ(found.Status, Done);
       EXPECT_EQ(found.Video[0].Codec, DivxV3Low);
       EXPECT_EQ(faults.ReadWriteOpens, 0);
@@ -167,7 +167,7 @@ static Bytes Switched(Bytes file) {
 // By the walk of the chunks.
 static HeaderFindings SwitchWalked(const std::string& path, CodecId target, bool dryRun = false) {
   HeaderFindings found;
-  SwitchHeader(path.c_str(), SwitchRequest{target, false, false, dryRun, nullptr}, &found);
+  SwitchHeader(path.c_str(), SwitchRequest{target, false, false, dryRun, nullptr, nullptr}, &found);
   return found;
 }
 
@@ -255,7 +255,7 @@ TEST(SwitchWalked, GivesAStreamOfTheCodecAskedTheTablesCodes) {
     Bytes original = Riff({List("hdrl", {MainHeader(), VideoList(c.Handler, c.Compression)}), Movie()});
     std::string path = MakeFile("table-codes.avi", original);
     HeaderFindings found;
-    SwitchHeader(path.c_str(), SwitchRequest{DivxV3Low, false, false, false, c.ByCodec}, &found);
+    SwitchHeader(path.c_str(), SwitchRequest{DivxV3Low, false, false, false, c.ByCodec, nullptr}, &found);
     EXPECT_EQ(found.Status, Done);
     ASSERT_EQ(found.Video.size(), 1u);
     EXPECT_EQ(found.Video[0].Verdict, c.Verdict);
@@ -370,7 +370,7 @@ TEST(SwitchWalked, AHeldWriteIsMadeOrDroppedAndPutsTheAttributeBack) {
       FileHooks hooks;
       hooks.Hold = &held;
       HeaderFindings found;
-      SwitchHeader(path.c_str(), {MsMpeg4V3, false, false, false, nullptr}, &found, hooks);
+      SwitchHeader(path.c_str(), {MsMpeg4V3, false, false, false, nullptr, nullptr}, &found, hooks);
       ASSERT_NE(held.File, NoFile) << "the write is held";
       EXPECT_EQ(faults.Writes, 0);
       EXPECT_EQ(ReadAll(path), original);
@@ -492,7 +492,7 @@ TEST(SwitchWalked, TellsOnceTheFileIsOpenBeforeReadingIt) {
       EXPECT_TRUE(IdentifyFile(file, &seen));
     };
     HeaderFindings found;
-    SwitchHeader(c.Path.c_str(), SwitchRequest{c.Target, false, false, false, nullptr}, &found,
+    SwitchHeader(c.Path.c_str(), SwitchRequest{c.Target, false, false, false, nullptr, nullptr}, &found,
                  {opened, nullptr});
     EXPECT_EQ(calls, c.Calls);
     if (!c.Calls) continue;

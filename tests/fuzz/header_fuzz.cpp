@@ -15,10 +15,17 @@
 //  - no byte changes outside the code offsets of the video streams that may
 //    become the target, and those get the target's codes;
 //  - what it reports changed is what changed;
-//  - RestoreCodes with those changes gives back the input exactly.
+//  - RestoreCodes with those changes gives back the input exactly;
+//  - a stream's first frame, where the walk read one, is its first chunk in
+//    the movie list by a walk of its own here, and what it says decides as
+//    the rule worked out here says: codes its stream contradicts are
+//    switched only to the stream's own family, and a switch to another is
+//    refused.
+// A fourth entry reads a frame's bytes alone (ReadBitstream) and checks that
+// what it answers is text and facts of one bitstream.
 // Input: the first byte picks the target (0 probes); the second's bits say
-// read-only (1), SwitchHeader (2), any case (4), dry run (8) and
-// the walk (16); the rest is the file.
+// read-only (1), SwitchHeader (2), any case (4), dry run (8), the walk (16)
+// and a frame alone (32); the rest is the file, or the frame.
 #include <ctype.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -27,10 +34,12 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "avi_fixture.h"
+#include "bitstream.h"
 #include "faulty_files.h"
 #include "header_patch.h"
 #include "header_switch.h"
@@ -129,7 +138,8 @@ static bool Chunks(const Bytes& f, uint64_t from, uint64_t to, std::vector<std::
 }
 
 // Whether the header could be walked, and its video streams if so.
-static bool OracleWalk(const Bytes& f, std::vector<OracleStream>* video) {
+static bool OracleWalk(const Bytes& f, std::vector<OracleStream>* video, uint64_t* headerListEnd,
+                       size_t* streams) {
   if (f.size() < 12 || !CodeIs(f, 0, "RIFF") || !CodeIs(f, 8, "AVI ")) return false;
   uint32_t riffSize = Le32At(f, 4);
   uint64_t end = riffSize == 0 || riffSize == 0xFFFFFFFF
@@ -147,7 +157,10 @@ static bool OracleWalk(const Bytes& f, std::vector<OracleStream>* video) {
     at = listEnd + (listEnd - at) % 2;
   }
   std::vector<std::array<uint64_t, 3>> lists;
-  if (!Chunks(f, at + 12, at + 8 + Le32At(f, at + 4), &lists)) return false;
+  uint64_t listSize = Le32At(f, at + 4);
+  *headerListEnd = at + 8 + listSize + listSize % 2;
+  *streams = 0;
+  if (!Chunks(f, at + 12, at + 8 + listSize, &lists)) return false;
   for (const auto& list : lists) {
     if (!CodeIs(f, list[0], "LIST") || list[2] - list[1] < 4 || !CodeIs(f, list[1], "strl")) continue;
     std::vector<std::array<uint64_t, 3>> parts;
@@ -168,6 +181,7 @@ static bool OracleWalk(const Bytes& f, std::vector<OracleStream>* video) {
       }
     }
     if (isVideo) video->push_back(stream);
+    ++*streams;
   }
   return true;
 }
@@ -217,6 +231,56 @@ static CodecId OracleCodec(const Bytes& f, const OracleStream& s) {
   return codec;
 }
 
+// The first chunk of each stream in the movie list, by this walk: the data
+// offset of "NNdc" or "NNdb", inside LIST "rec " too; 0 where none is met.
+// A chunk counts where its header lies within the file; one whose data
+// runs past its list ends the walk.
+static std::vector<uint64_t> OracleFirstFrames(const Bytes& f, uint64_t headerListEnd, size_t streams) {
+  std::vector<uint64_t> first(streams, 0);
+  uint32_t riffSize = Le32At(f, 4);
+  uint64_t riffEnd = riffSize == 0 || riffSize == 0xFFFFFFFF ? UINT64_MAX : 8 + (uint64_t)riffSize;
+  auto isList = [&](uint64_t at, const char* type) {
+    return CodeIs(f, at, "LIST") && Le32At(f, at + 4) >= 4 && CodeIs(f, at + 8, type);
+  };
+  // Visits the chunks from `at` to `to` while it answers true; false once
+  // a chunk breaks or the file ends inside a header.
+  std::function<bool(uint64_t, uint64_t, bool, bool)> walk = [&](uint64_t at, uint64_t to, bool inMovie,
+                                                                 bool inRecord) {
+    while (at + 8 <= to) {
+      if (at + 8 > f.size() || (CodeIs(f, at, "LIST") && at + 12 > f.size())) return false;
+      uint64_t size = Le32At(f, at + 4), end = at + 8 + size;
+      if (end > to) return false;
+      if (!inMovie) {
+        if (isList(at, "movi")) return walk(at + 12, end, true, false) && false;
+        if (CodeIs(f, at, "idx1")) return false;
+      } else if (isList(at, "rec ") && !inRecord) {
+        if (!walk(at + 12, end, true, true)) return false;
+      } else {
+        const uint8_t* id = &f[at];
+        bool video = isdigit(id[0]) && isdigit(id[1]) && id[2] == 'd' && (id[3] == 'c' || id[3] == 'b');
+        size_t n = video ? (size_t)((id[0] - '0') * 10 + (id[1] - '0')) : streams;
+        if (n < streams && first[n] == 0) first[n] = at + 8;
+      }
+      at = end + size % 2;
+    }
+    return true;
+  };
+  walk(headerListEnd, riffEnd, false, false);
+  return first;
+}
+
+static CodecFamily OracleFamily(FrameWord word) {
+  return word == Part2Frame ? Mpeg4Part2Family : word == H264Frame ? H264Family : NoFamily;
+}
+
+static bool OldOne(CodecFamily f) { return f == Mpeg4V1Family || f == Mpeg4V2Family || f == Mpeg4V3Family; }
+
+// Whether codes of `family` may stand for a stream whose frame says `word`.
+static bool OracleAllows(FrameWord word, CodecFamily family) {
+  if (OracleFamily(word) != NoFamily) return family == OracleFamily(word);
+  return word != OldMsMpeg4Frame || OldOne(family);
+}
+
 static void CheckStreams(const std::string& path, const Bytes& before, const SwitchRequest& request) {
   HeaderFindings found;
   SwitchHeader(path.c_str(), request, &found);
@@ -224,17 +288,34 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
   if (after.size() != before.size()) Fail("the size changed");
 
   std::vector<OracleStream> video;
-  bool walked = OracleWalk(before, &video);
+  uint64_t headerListEnd = 0;
+  size_t streams = 0;
+  bool walked = OracleWalk(before, &video, &headerListEnd, &streams);
   if (walked != (found.Status == Done)) Fail("the walk and the oracle disagree on the header");
   if (!walked) {
     if (after != before) Fail("a header that could not be walked was written");
     return;
   }
   if (found.Video.size() != video.size()) Fail("the walk found other video streams");
+  std::vector<uint64_t> frames = OracleFirstFrames(before, headerListEnd, streams);
   Bytes expected = before;
   for (size_t i = 0; i < video.size(); i++) {
     const OracleStream& s = video[i];
     const StreamCodes& codes = found.Video[i].Codes;
+    const FirstFrame& frame = found.Video[i].Frame;
+    // The walk may stop short of a frame far in; one it read is the first.
+    FrameWord word = NoFrameWord;
+    if (frame.Reach != FrameNotInReach) {
+      if ((size_t)codes.Number >= frames.size() || frame.At != frames[codes.Number])
+        Fail("the walk took another chunk for a stream's first frame");
+      if (frame.Reach == FrameRead) {
+        BitstreamFacts facts;
+        size_t size = std::min<size_t>({frame.Size, FrameBytesRead, before.size() - frame.At});
+        ReadBitstream(&before[frame.At], size, &facts);
+        if (facts.Word != frame.Facts.Word) Fail("the walk read a frame's bytes wrong");
+        word = facts.Word;
+      }
+    }
     if (s.HasHandler != codes.HasHandler || (s.HasHandler && s.Handler != codes.HandlerOffset) ||
         s.HasCompression != codes.HasCompression ||
         (s.HasCompression && s.Compression != codes.CompressionOffset)) {
@@ -242,8 +323,11 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
     }
     CodecId codec = OracleCodec(before, s);
     if (found.Video[i].Codec != codec) Fail("the walk recognised another codec");
-    // A stream of the target itself gets the table's codes too.
+    // A stream of the target itself gets the table's codes too; codes its
+    // frame contradicts only those of the stream's own family.
     bool switched = IsOffered(codec, request.Target) || codec == request.Target;
+    if (codec != UnknownCodec && !OracleAllows(word, CodecTable[codec].Family))
+      switched = request.Target != NoCodec && OracleAllows(word, CodecTable[request.Target].Family);
     if (request.Target == NoCodec || request.DryRun || !switched) continue;
     CodecCodes to = CodesFor(request.Target);
     if (s.HasHandler) memcpy(&expected[s.Handler], to.Handler.Bytes, 4);
@@ -261,8 +345,36 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
   if (undone.Status != Done || ReadAll(path) != before) Fail("the undo did not give back the input");
 }
 
+static bool IsText(const char* text, size_t room) {
+  size_t n = strnlen(text, room);
+  if (n == room) return false;
+  for (size_t i = 0; i < n; i++) {
+    if (text[i] < 0x20 || text[i] > 0x7E) return false;
+  }
+  return true;
+}
+
+// A frame's bytes alone: what the reader answers is of one bitstream.
+static void CheckFrame(const uint8_t* frame, size_t size) {
+  BitstreamFacts facts;
+  // A copy of its own, so that a read past it shows.
+  std::vector<uint8_t> bytes(frame, frame + size);
+  ReadBitstream(bytes.data(), bytes.size(), &facts);
+  if (!IsText(facts.Writer, sizeof facts.Writer) || !IsText(facts.Profile, sizeof facts.Profile))
+    Fail("a writer or profile that is no text");
+  bool traits = facts.Packed || facts.Qpel || facts.Gmc || facts.Interlaced;
+  if (traits && facts.Word != Part2Frame) Fail("traits of MPEG-4 Part 2 in another bitstream");
+  bool said = facts.Writer[0] || facts.Profile[0];
+  if (said && facts.Word != Part2Frame && facts.Word != H264Frame)
+    Fail("a writer or profile of no bitstream");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 16384) return 0;
+  if (data[1] & 32) {
+    CheckFrame(data + 2, size - 2);
+    return 0;
+  }
   // The dialog's patch and --strict take the dialog's nine; a walked
   // switch any codec of the table.
   CodecId target = (CodecId)(data[0] % 10);
@@ -270,7 +382,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (anyTarget == UnknownCodec) anyTarget = NoCodec;
   bool readOnly = data[1] & 1;
   bool oneOpen = data[1] & 2;
-  SwitchRequest request = {target, (data[1] & 16) == 0, (data[1] & 4) != 0, (data[1] & 8) != 0, nullptr};
+  SwitchRequest request = {target, (data[1] & 16) == 0, (data[1] & 4) != 0, (data[1] & 8) != 0, nullptr,
+                           nullptr};
   Bytes before(data + 2, data + size);
   std::string path = MakeFile("fuzz.avi", before);
   if (readOnly) SetReadOnly(path, true);

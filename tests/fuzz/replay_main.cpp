@@ -22,6 +22,18 @@ static std::string CodeText(CodecId id, bool handler) {
   return std::string((const char*)code.Bytes, 4);
 }
 
+static Bytes Real(const char* name) { return ReadAll(std::string(REAL_AVI_FOLDER) + "/" + name); }
+
+// The data of the first chunk of stream 0 after "movi", as far as 4 KiB.
+static Bytes FirstFrame(const Bytes& file) {
+  std::string text(file.begin(), file.end());
+  size_t movie = text.find("movi");
+  size_t at = std::min(text.find("00dc", movie), text.find("00db", movie));
+  if (movie == std::string::npos || at == std::string::npos || at + 8 > file.size()) return {};
+  size_t from = at + 8, to = std::min(file.size(), from + 4096);
+  return Bytes(file.begin() + from, file.begin() + to);
+}
+
 static std::vector<Bytes> Seeds() {
   std::vector<Bytes> files;
   for (CodecId from = FirstCodec; from < CodecCount; from = NextCodec(from)) {
@@ -37,12 +49,17 @@ static std::vector<Bytes> Seeds() {
   files.push_back(AviHeader("Mp42", "MP42", 240));
   for (size_t n : {0, 3, 4, 11, 12, 115, 116, 150, 191, 192}) files.push_back(Prefix(usual, n));
   files.push_back(With(usual, 8, "WAVE"));
-  // Real writers' headers, cut where their header lists end or soon after.
+  // Real writers' headers, cut where their header lists end or soon after,
+  // most with their first frames: of each family, and under codes of
+  // another family (their codes at 112 and 188, as ffmpeg lays them out).
   for (const char* name : {"ffmpeg-audio-first.avi", "ffmpeg-two-video.avi", "ffmpeg-pipe.avi",
-                           "gst-mp42-sound.avi", "vlc-div3.avi", "mencoder-div3.avi"}) {
-    Bytes real = ReadAll(std::string(REAL_AVI_FOLDER) + "/" + name);
-    files.push_back(Prefix(real, std::min<size_t>(real.size(), 9000)));
+                           "gst-mp42-sound.avi", "vlc-div3.avi", "mencoder-div3.avi", "ffmpeg-h264.avi",
+                           "gst-h264.avi", "mencoder-xvid.avi", "gst-mpeg4.avi"}) {
+    files.push_back(Prefix(Real(name), std::min<size_t>(Real(name).size(), 9000)));
   }
+  Bytes part2 = Prefix(Real("ffmpeg-fmp4.avi"), 9000), old = Prefix(Real("ffmpeg-mp43.avi"), 9000);
+  files.push_back(With(With(part2, 112, "div3"), 188, "DIV3"));
+  files.push_back(With(With(old, 112, "XVID"), 188, "XVID"));
 
   std::vector<Bytes> inputs;
   for (const Bytes& file : files) {
@@ -52,6 +69,16 @@ static std::vector<Bytes> Seeds() {
         input.insert(input.end(), file.begin(), file.end());
         inputs.push_back(input);
       }
+    }
+  }
+  // First frames alone, whole and cut short.
+  for (const char* name : {"ffmpeg-xvid.avi", "ffmpeg-fmp4.avi", "ffmpeg-h264.avi", "gst-h264.avi",
+                           "ffmpeg-mp43.avi", "mencoder-xvid.avi"}) {
+    Bytes frame = FirstFrame(Real(name));
+    for (size_t size : {frame.size(), (size_t)40, (size_t)9}) {
+      Bytes input = {0, 32};
+      input.insert(input.end(), frame.begin(), frame.begin() + std::min(size, frame.size()));
+      inputs.push_back(input);
     }
   }
   return inputs;

@@ -127,15 +127,15 @@ std::vector<std::string> FilesToSwitch(const std::string& folder, int count) {
 }
 
 FileWork SwitchTo(const std::string& path, CodecId target) {
-  SwitchRequest request = {target, false, false, false, nullptr};
+  SwitchRequest request = {target, false, false, false, nullptr, nullptr};
   return [path, request](const FileHooks& hooks) { return ProcessFile(path, request, RegularFile, hooks); };
 }
 
 // Gives each file to the pipeline as the run does, one at a time ahead of
 // the log (`jobs` 0) or on `jobs` workers; answers the paths reported, in
 // the order reported.
-std::vector<std::string> RunThrough(WriteAheadPipeline* pipeline, std::vector<std::string>* reported, int jobs,
-                                    const std::vector<std::string>& paths) {
+std::vector<std::string> RunThrough(WriteAheadPipeline* pipeline, std::vector<std::string>* reported,
+                                    int jobs, const std::vector<std::string>& paths) {
   if (jobs == 0) {
     for (size_t i = 0; i < paths.size(); i++) {
       pipeline->Ahead(i, {}, SwitchTo(paths[i], MsMpeg4V3));
@@ -284,9 +284,9 @@ TEST(WriteAheadPipeline, NoMoreFilesWaitThanItMay) {
 // that a run over a shared folder never fails for want of descriptors.
 TEST(WriteAheadPipeline, TheProgramKeepsOpenNoMoreFilesThanItMay) {
   struct Case {
-    int OpenLimit;   // ulimit -n
-    int MostOpen;    // files it may keep open waiting
-    int LeastOpen;   // and at least
+    int OpenLimit;  // ulimit -n
+    int MostOpen;   // files it may keep open waiting
+    int LeastOpen;  // and at least
   };
   const Case cases[] = {{4096, 256, 256}, {100, 50, 1}};
   int round = 0;

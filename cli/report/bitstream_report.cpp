@@ -1,0 +1,76 @@
+#include "report/bitstream_report.h"
+
+#include <vector>
+
+#include "logs/json_text.h"
+#include "lossy_utf8.h"
+#include "report/messages.h"
+
+// "a, b and c".
+static std::string Listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); i++) {
+    if (i) text += i + 1 == items.size() ? std::string(" ") + Text(TextAnd) + " " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+static std::vector<std::string> Traits(const BitstreamFacts& f) {
+  std::vector<std::string> traits;
+  if (f.Packed) traits.push_back(Text(TextPackedBitstream));
+  if (f.Qpel) traits.push_back(Text(TextQuarterPixel));
+  if (f.Gmc) traits.push_back(Text(TextGmc));
+  if (f.Interlaced) traits.push_back(Text(TextInterlaced));
+  return traits;
+}
+
+// Who wrote it, its profile and traits, each where the frame says it.
+static std::string Said(const BitstreamFacts& f) {
+  std::string text;
+  for (const std::string& item : {std::string(f.Writer), std::string(f.Profile)}) {
+    if (!item.empty()) text += (text.empty() ? "" : ", ") + item;
+  }
+  for (const std::string& trait : Traits(f)) text += (text.empty() ? "" : ", ") + trait;
+  return text;
+}
+
+std::string StreamFamilyName(const FirstFrame& frame) {
+  CodecFamily family = StreamFamily(frame);
+  return family == NoFamily ? Text(TextOldFamilies) : FamilyName(family);
+}
+
+std::string StreamFamilyInWords(const FirstFrame& frame) {
+  std::string said = StreamFamily(frame) == NoFamily ? Text(TextOldMsMpeg4) : Said(frame.Facts);
+  return StreamFamilyName(frame) + (said.empty() ? "" : " (" + said + ")");
+}
+
+std::string FrameInWords(const FirstFrame& frame) {
+  if (frame.Reach == FrameEmpty) return std::string(" (") + Text(TextFrameEmpty) + ")";
+  if (frame.Reach != FrameRead) return "";
+  if (frame.Facts.Word == NoFrameWord) return std::string(" (") + Text(TextFrameSaysNothing) + ")";
+  std::string said = Said(frame.Facts);
+  return said.empty() ? "" : " (" + said + ")";
+}
+
+std::string TraitsWarning(const FirstFrame& frame, CodecId target) {
+  if (StreamFamily(frame) != Mpeg4Part2Family) return "";
+  std::vector<std::string> traits = Traits(frame.Facts);
+  if (traits.empty()) return "";
+  std::string code((const char*)CodesFor(target).Compression.Bytes, 4);
+  return " (" + Filled(TextStreamHas, {code, Listed(traits)}) + ")";
+}
+
+static std::string JsonText(const char* text) { return text[0] ? JsonString(LossyUtf8(text)) : "null"; }
+
+static const char* JsonBool(bool b) { return b ? "true" : "false"; }
+
+std::string BitstreamMember(const FirstFrame& frame) {
+  CodecFamily family = StreamFamily(frame);
+  const BitstreamFacts& f = frame.Facts;
+  return std::string(",\"bitstream\":{\"family\":") +
+         (family == NoFamily ? "null" : JsonString(FamilyName(family))) +
+         ",\"writer\":" + JsonText(f.Writer) + ",\"profile\":" + JsonText(f.Profile) +
+         ",\"packed\":" + JsonBool(f.Packed) + ",\"qpel\":" + JsonBool(f.Qpel) +
+         ",\"gmc\":" + JsonBool(f.Gmc) + ",\"interlaced\":" + JsonBool(f.Interlaced) + ",\"decoded\":null}";
+}

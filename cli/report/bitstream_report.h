@@ -1,0 +1,28 @@
+// What the command line says of a stream's first frame: the family its
+// bytes are of where the codes say another, who wrote it, its profile, and
+// the traits of MPEG-4 Part 2 that players refuse.
+#pragma once
+
+#include <string>
+
+#include "header_switch.h"
+
+// The family the frame's bytes are of: "MPEG-4 Part 2", or for an old
+// MS-MPEG4 stream, "MPEG-4 V1, V2 or V3".
+std::string StreamFamilyName(const FirstFrame& frame);
+
+// The same with what else they say: "MPEG-4 Part 2 (Lavc59.37.100,
+// Simple@L1)".
+std::string StreamFamilyInWords(const FirstFrame& frame);
+
+// Show mode's parenthesis after a stream's codes where its codes agree with
+// it: " (XviD0069, Advanced Simple@L5, packed bitstream)", or that its
+// frame says nothing certain; "" where there is nothing to say.
+std::string FrameInWords(const FirstFrame& frame);
+
+// A switch to `target` within MPEG-4 Part 2 of a stream with a trait many
+// players that take the codes refuse: " (the stream has ...)"; else "".
+std::string TraitsWarning(const FirstFrame& frame, CodecId target);
+
+// A stream's JSON member: `,"bitstream":{...}`.
+std::string BitstreamMember(const FirstFrame& frame);

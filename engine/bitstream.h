@@ -1,0 +1,67 @@
+// What a video stream's first frame says of itself, read from its bytes:
+// which bitstream it is, whatever codes the header declares, who wrote it,
+// its profile, and what of MPEG-4 Part 2 hardware players refuse. A pure
+// function over the frame's first bytes; what it cannot tell it leaves
+// untold, and the caller believes the header as it would without it.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "codec_table.h"
+
+// A frame's first bytes read: those hold every header a first frame
+// carries (x264's SEI, the longest, is under a kilobyte).
+const uint32_t FrameBytesRead = 4096;
+
+// What the bytes tell of the bitstream.
+enum FrameWord : uint8_t {
+  NoFrameWord,      // no frame within reach, an empty one, or bytes that tell nothing certain
+  Part2Frame,       // MPEG-4 Part 2: its start codes and headers
+  H264Frame,        // H.264 with Annex B start codes: its NAL units
+  OldMsMpeg4Frame,  // no start codes, and an MS-MPEG4 picture header: V1, V2 or V3,
+                    // which the bytes cannot tell apart (a decoder can)
+};
+
+struct BitstreamFacts {
+  FrameWord Word = NoFrameWord;
+  // The writer, as the stream names itself: MPEG-4 Part 2's user data
+  // ("XviD0069", "DivX503b1393p", "Lavc59.37.100"), x264's SEI ("x264 -
+  // core 164 r3095 baee400"); "" where it does not.
+  char Writer[48] = {};
+  // "Simple@L1", "Advanced Simple@L5", "High@L1.1", or the type alone
+  // where no level is given ("Advanced Simple"); "" where none is.
+  char Profile[40] = {};
+  // MPEG-4 Part 2 only: what many hardware players that take the codes
+  // still refuse.
+  bool Packed = false;      // a packed bitstream: DivX's user data ends in 'p'
+  bool Qpel = false;        // quarter_sample: quarter-pixel motion
+  bool Gmc = false;         // sprite_enable of GMC: global motion compensation
+  bool Interlaced = false;  // interlaced
+};
+
+// Whether a stream's first frame was found, and read.
+enum FrameReach : uint8_t {
+  FrameNotInReach,  // none in the movie list within what is read of a file, or no movie list
+  FrameEmpty,       // its chunk holds no byte (a dropped frame)
+  FrameRead,        // its first bytes were read; Facts tell what they say
+};
+
+struct FirstFrame {
+  FrameReach Reach = FrameNotInReach;
+  uint64_t At = 0;    // where its bytes begin in the file
+  uint32_t Size = 0;  // as its chunk declares it
+  BitstreamFacts Facts;
+};
+
+// Reads what the first `size` bytes of a frame say.
+void ReadBitstream(const uint8_t* frame, size_t size, BitstreamFacts* facts);
+
+// The family a frame's bytes prove, NoFamily where they prove none: MPEG-4
+// Part 2 or H.264. An old MS-MPEG4 frame proves only that it is none of
+// those two.
+CodecFamily FamilyOfWord(FrameWord word);
+
+// Whether the three old families are the ones the bytes leave (an
+// OldMsMpeg4Frame).
+bool IsOldFamily(CodecFamily family);

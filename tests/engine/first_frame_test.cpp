@@ -1,0 +1,226 @@
+// What a video stream's first frame says: where the walk finds it in the
+// movie list, and what its bytes tell of the bitstream, in real writers'
+// files and in the layouts they may take.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "avi_streams.h"
+#include "bitstream.h"
+#include "file_access.h"
+#include "riff_builder.h"
+#include "test_files.h"
+
+// Bytes written as hex pairs, blanks between them ignored.
+static Bytes Hex(const char* text) {
+  Bytes bytes;
+  for (const char* c = text; *c;) {
+    if (*c == ' ') {
+      c++;
+      continue;
+    }
+    bytes.push_back((uint8_t)strtoul(std::string(c, 2).c_str(), nullptr, 16));
+    c += 2;
+  }
+  return bytes;
+}
+
+static uint32_t BytesAsked;
+
+static int32_t CountingReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
+  BytesAsked += size;
+  return PlatformFiles.ReadAt(file, offset, bytes, size);
+}
+
+// The file's streams and first frames, as a switch reads them, counting the
+// bytes asked for.
+static AviStreams ReadWithFrames(const Bytes& file) {
+  std::string path = MakeFile("frames.avi", file);
+  FileApi counting = PlatformFiles;
+  counting.ReadAt = CountingReadAt;
+  BytesAsked = 0;
+  Files = &counting;
+  FileHandle handle = Files->Open(path.c_str(), ReadOnly);
+  AviStreams streams;
+  ReadStreams(handle, &streams, true);
+  Files->Close(handle);
+  Files = &PlatformFiles;
+  return streams;
+}
+
+// The first bytes of an MS-MPEG4 V3 intra picture, as ffmpeg writes one.
+static const Bytes OldFrame = Hex("097bc0f34b06a00c81d03e83");
+
+TEST(FirstFrames, AreFoundWhereWritersPutThem) {
+  struct Case {
+    const char* What;
+    Bytes File;
+    std::vector<FrameReach> Reach;  // each stream's, in order
+  };
+  const Bytes header = List("hdrl", {MainHeader(), VideoList("div3", "DIV3")});
+  const Bytes audioThenVideo = List("hdrl", {MainHeader(), AudioList(), VideoList("div3", "DIV3")});
+  const Bytes twoVideo = List("hdrl", {MainHeader(), VideoList("div3", "DIV3"), VideoList("mp42", "MP42")});
+  const Bytes frame = Chunk("00dc", OldFrame);
+  const Case cases[] = {
+      {"right after the header list", Riff({header, List("movi", {frame})}), {FrameRead}},
+      {"00db, as GStreamer stores compressed video",
+       Riff({header, List("movi", {Chunk("00db", OldFrame)})}),
+       {FrameRead}},
+      {"after JUNK and LIST INFO",
+       Riff({header, List("INFO", {Chunk("ISFT", BytesOf("x"))}), Chunk("JUNK", Bytes(1016, 0)),
+             List("movi", {frame})}),
+       {FrameRead}},
+      {"inside LIST rec, after an index chunk",
+       Riff({header, List("movi", {Chunk("ix00", Bytes(24, 0)), List("rec ", {frame})})}),
+       {FrameRead}},
+      {"the audio stream's chunks first",
+       Riff({audioThenVideo, List("movi", {Chunk("00wb", Bytes(400, 1)), Chunk("01dc", OldFrame)})}),
+       {FrameNotInReach, FrameRead}},
+      {"two video streams",
+       Riff({twoVideo, List("movi", {frame, Chunk("01dc", OldFrame)})}),
+       {FrameRead, FrameRead}},
+      {"a dropped frame first", Riff({header, List("movi", {Chunk("00dc", {}), frame})}), {FrameEmpty}},
+      {"no movie list", Riff({header}), {FrameNotInReach}},
+      {"the index before any movie list",
+       Riff({header, Chunk("idx1", Bytes(16, 0)), List("movi", {frame})}),
+       {FrameNotInReach}},
+      {"a chunk running past the movie list",
+       Riff({header, Chunk("LIST", Cat({Code("movi"), Chunk("00wb", Bytes(40, 0), 900)}))}),
+       {FrameNotInReach}},
+      {"past a MiB of JUNK",
+       Riff({header, Chunk("JUNK", Bytes(1100000, 0)), List("movi", {frame})}),
+       {FrameNotInReach}},
+      {"past 900 KiB of JUNK, in one more read",
+       Riff({header, Chunk("JUNK", Bytes(900000, 0)), List("movi", {frame})}),
+       {FrameRead}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    AviStreams found = ReadWithFrames(c.File);
+    ASSERT_EQ(found.Status, Done);
+    ASSERT_EQ(found.Frames.size(), c.Reach.size());
+    for (size_t i = 0; i < c.Reach.size(); i++) {
+      EXPECT_EQ(found.Frames[i].Reach, c.Reach[i]) << "stream " << i;
+      if (c.Reach[i] != FrameRead) continue;
+      EXPECT_EQ(found.Frames[i].Facts.Word, OldMsMpeg4Frame);
+      EXPECT_EQ(found.Frames[i].Size, OldFrame.size());
+    }
+    // A few KiB a file at most, wherever the frames lie.
+    EXPECT_LE(BytesAsked, 8192 + MostFrameReads * FrameBytesRead);
+  }
+}
+
+// A chunk that claims gigabytes is not read whole: its first bytes tell.
+TEST(FirstFrames, AreReadOnlyAsFarAsTheirHeaders) {
+  Bytes part2Start = Hex("000001b001000001b58913000001000000012000c48d8800cd05040f1443");
+  Bytes huge = Cat({Code("00dc"), Le32(0xC0000000), part2Start, Bytes(20000, 0x55)});
+  Bytes file = Riff({List("hdrl", {MainHeader(), VideoList("div3", "DIV3")}),
+                     Chunk("LIST", Cat({Code("movi"), huge}), 0xC0000010)},
+                    0);
+  AviStreams found = ReadWithFrames(file);
+  ASSERT_EQ(found.Frames.size(), 1u);
+  EXPECT_EQ(found.Frames[0].Reach, FrameRead);
+  EXPECT_EQ(found.Frames[0].Facts.Word, Part2Frame);
+  EXPECT_STREQ(found.Frames[0].Facts.Profile, "Simple@L1");
+  EXPECT_LE(BytesAsked, 8192 + FrameBytesRead);
+}
+
+struct RealStream {
+  const char* File;
+  FrameWord Word;
+  const char* Writer;
+  const char* Profile;
+  bool Packed, Qpel, Gmc, Interlaced;
+};
+
+// What each real writer's first frame says, as ffprobe and the writers'
+// options say it.
+TEST(FirstFrames, SayWhatRealWritersWrote) {
+  const RealStream cases[] = {
+      {"ffmpeg-xvid.avi", Part2Frame, "XviD0069", "Simple@L3", false, false, false, false},
+      {"mencoder-xvid.avi", Part2Frame, "XviD0069", "Advanced Simple@L5", false, false, false, false},
+      // -gmc 1 -flags +qpel -bf 2: Xvid writes DivX's string too, with the
+      // 'p' of its packed B-frames.
+      {"ffmpeg-xvid-gmc-qpel-packed.avi", Part2Frame, "XviD0069", "Advanced Simple@L5", true, true, true,
+       false},
+      {"ffmpeg-fmp4.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", false, false, false, false},
+      {"ffmpeg-mpeg4-qpel.avi", Part2Frame, "Lavc59.37.100", "Advanced Simple@L1", false, true, false, false},
+      {"ffmpeg-mpeg4-interlaced.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", false, false, false, true},
+      {"mencoder-fmp4.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", false, false, false, false},
+      {"gst-mpeg4.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", false, false, false, false},
+      {"ffmpeg-h264.avi", H264Frame, "x264 - core 164 r3095 baee400", "High@L1.1", false, false, false,
+       false},
+      {"mencoder-x264.avi", H264Frame, "x264 - core 164 r3095 baee400", "High@L1.1", false, false, false,
+       false},
+      // An access unit delimiter first, in a "00db" chunk.
+      {"gst-h264.avi", H264Frame, "x264 - core 164 r3095 baee400", "High 4:4:4 Predictive@L1.3", false, false,
+       false, false},
+      {"ffmpeg-mp43.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
+      {"ffmpeg-mp42.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
+      {"opencv-div3.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
+      // Sound chunks first.
+      {"mencoder-div3.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
+      {"gst-mp42-sound.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
+      // A frame that claims 268,006 bytes of a file cut at 16 KiB.
+      {"ffmpeg-opendml-head.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
+  };
+  for (const RealStream& c : cases) {
+    SCOPED_TRACE(c.File);
+    AviStreams found = ReadWithFrames(ReadAll(std::string(REAL_AVI_FOLDER) + "/" + c.File));
+    ASSERT_EQ(found.Status, Done);
+    const FirstFrame* video = nullptr;
+    for (size_t i = 0; i < found.Streams.size() && !video; i++) {
+      if (IsVideo(found.Streams[i])) video = &found.Frames[i];
+    }
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->Reach, FrameRead);
+    const BitstreamFacts& f = video->Facts;
+    EXPECT_EQ(f.Word, c.Word);
+    EXPECT_STREQ(f.Writer, c.Writer);
+    EXPECT_STREQ(f.Profile, c.Profile);
+    EXPECT_EQ(f.Packed, c.Packed);
+    EXPECT_EQ(f.Qpel, c.Qpel);
+    EXPECT_EQ(f.Gmc, c.Gmc);
+    EXPECT_EQ(f.Interlaced, c.Interlaced);
+  }
+}
+
+// Where the start codes of MPEG-4 Part 2 and the NAL unit headers of H.264
+// share their values, the syntax that follows tells them apart; and what
+// tells nothing certain is said to.
+TEST(Bitstream, TellsTheFamilyOnlyWhereTheBytesAreCertain) {
+  struct Case {
+    const char* What;
+    const char* Bytes;
+    FrameWord Word;
+  };
+  const Case cases[] = {
+      {"Part 2: a visual object sequence", "000001b001000001b58913", Part2Frame},
+      {"Part 2: a VOP alone (the layer in the format)", "000001b650f0230a3c52", Part2Frame},
+      {"Part 2: video object 9, then its layer", "000001090000012000c48d8800cd05040f1443", Part2Frame},
+      {"Part 2: a layer alone, whole", "0000012000c48d8800cd05040f1443", Part2Frame},
+      {"a layer cut short proves nothing", "0000012000c4", NoFrameWord},
+      {"H.264: a delimiter first, which Part 2's object 9 is not followed by",
+       "0000000109100000000167f4000d90d9b28508fc4e", H264Frame},
+      {"H.264: a parameter set of a profile it has", "000000016764000bacd942847e5c0440", H264Frame},
+      {"a parameter set of no profile H.264 has", "000000016707000bacd942847e5c0440", NoFrameWord},
+      {"H.264: an IDR slice first", "0000000165888401", H264Frame},
+      {"the same with forbidden_zero_bit set", "00000001e5888401", NoFrameWord},
+      {"MS-MPEG4 V1: its picture start code, no layer after it", "000001001a2b3c4d5e6f", OldMsMpeg4Frame},
+      {"MS-MPEG4 V2 or V3: an intra picture's header", "097bc0f34b06a00c", OldMsMpeg4Frame},
+      {"a predicted picture first: nothing certain", "45fa5f0291", NoFrameWord},
+      {"a quantiser of 0: nothing certain", "017bc0f3", NoFrameWord},
+      {"zeros", "0000000000000000", NoFrameWord},
+      {"nothing", "", NoFrameWord},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Bytes bytes = Hex(c.Bytes);
+    BitstreamFacts facts;
+    ReadBitstream(bytes.data(), bytes.size(), &facts);
+    EXPECT_EQ(facts.Word, c.Word);
+  }
+}
