@@ -38,9 +38,15 @@ struct Span {
 };
 }  // namespace
 
+// Room on the stack for the spans and bytes of nearly every write: a
+// file's streams' codes lie within a few hundred bytes of each other.
+static const size_t SpansOnStack = 8;
+static const uint32_t BytesOnStack = 2048;
+
 WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t count) {
   if (count == 0) return CodesWritten;
-  Span* spans = (Span*)malloc(count * sizeof(Span));
+  Span spansHere[SpansOnStack];
+  Span* spans = count <= SpansOnStack ? spansHere : (Span*)malloc(count * sizeof(Span));
   if (!spans) return WriteFailed;
   size_t spanCount = 0;
   for (size_t i = 0; i < count; i++) {
@@ -59,9 +65,10 @@ WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t
     total += spans[s].To - spans[s].From;
   }
   // The bytes as read, then as they are to be.
-  uint8_t* before = (uint8_t*)malloc(2 * (size_t)total);
+  uint8_t bytesHere[2 * BytesOnStack];
+  uint8_t* before = total <= BytesOnStack ? bytesHere : (uint8_t*)malloc(2 * (size_t)total);
   if (!before) {
-    free(spans);
+    if (spans != spansHere) free(spans);
     return WriteFailed;
   }
   uint8_t* after = before + total;
@@ -90,8 +97,8 @@ WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t
     }
     outcome = WriteFailed;
   }
-  free(before);
-  free(spans);
+  if (before != bytesHere) free(before);
+  if (spans != spansHere) free(spans);
   return outcome;
 }
 

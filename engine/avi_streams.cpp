@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "movie_frames.h"
 
 // Most files' header lists end within this much; one read takes it all.
@@ -156,7 +158,7 @@ struct Window {
 // while reads are left.
 static void ReadFramesFound(FileHandle file, const FrameWalk& walk, const Window& w, int* readsLeft,
                             bool* looked, AviStreams* streams) {
-  for (size_t i = 0; i < streams->Streams.size() && i < (size_t)MostStreamsNamed; i++) {
+  for (int i = 0; i < walk.Count; i++) {
     const FramePlace& place = walk.Streams[i];
     FirstFrame& frame = streams->Frames[i];
     if (!place.Found || looked[i]) continue;
@@ -188,17 +190,16 @@ static void ReadFramesFound(FileHandle file, const FrameWalk& walk, const Window
 // Finds each video stream's first frame, from the read that took the
 // header (`first`), and reads what it says.
 static void ReadFirstFrames(FileHandle file, const Window& first, AviStreams* streams) {
-  streams->Frames.assign(streams->Streams.size(), FirstFrame());
+  int count = (int)std::min(streams->Streams.size(), (size_t)MostStreamsNamed);
+  bool wanted[MostStreamsNamed];
+  for (int i = 0; i < count; i++) wanted[i] = IsVideo(streams->Streams[i]);
+  streams->Frames.resize(streams->Streams.size());
   FrameWalk walk;
-  StartFrameWalk(streams->HeaderListEnd, streams->RiffEnd, &walk);
-  bool anyVideo = false;
-  for (size_t i = 0; i < streams->Streams.size() && i < (size_t)MostStreamsNamed; i++) {
-    walk.Streams[i].Wanted = IsVideo(streams->Streams[i]);
-    anyVideo = anyVideo || walk.Streams[i].Wanted;
-  }
-  if (!anyVideo) return;
+  StartFrameWalk(streams->HeaderListEnd, streams->RiffEnd, count, wanted, &walk);
+  if (walk.Missing == 0) return;
   int readsLeft = MostFrameReads;
-  bool looked[MostStreamsNamed] = {};
+  bool looked[MostStreamsNamed];
+  std::fill(looked, looked + count, false);
   Window w = first;
   uint8_t more[FrameBytesRead];
   for (;;) {

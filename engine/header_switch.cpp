@@ -55,13 +55,14 @@ static void ReadWalkedHeader(FileHandle file, bool firstFrames, HeaderFindings* 
   AviStreams walk;
   ReadStreams(file, &walk, firstFrames);
   found->Status = walk.Status;
+  found->Video.reserve(walk.Streams.size());
   for (size_t i = 0; i < walk.Streams.size(); i++) {
     const StreamCodes& codes = walk.Streams[i];
     if (!IsVideo(codes)) continue;
-    VideoStream video = {codes, UnknownCodec, false, StreamShown, NoCodec, {}};
+    found->Video.push_back({codes, UnknownCodec, false, StreamShown, NoCodec, {}});
+    VideoStream& video = found->Video.back();
     video.Codec = CodecOfStream(codes, &video.ByCompression);
     if (i < walk.Frames.size()) video.Frame = walk.Frames[i];
-    found->Video.push_back(video);
   }
 }
 
@@ -80,6 +81,7 @@ static bool HoldsTheTablesCodes(const StreamCodes& s, CodecId codec) {
 // each codec (to the one that plays): there a stream's own codes are the
 // ones a decoder took.
 static void PlanSwitch(const SwitchRequest& request, HeaderFindings* found) {
+  found->Changes.reserve(2 * found->Video.size());
   for (VideoStream& v : found->Video) {
     CodecId target = request.TargetFor(v.Codec);
     v.Verdict = VerdictForStream(v.Codec, v.Frame, target);

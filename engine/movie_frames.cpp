@@ -19,22 +19,23 @@ static int VideoChunkStream(const uint8_t* id) {
   return (id[0] - '0') * 10 + (id[1] - '0');
 }
 
-void StartFrameWalk(uint64_t headerListEnd, uint64_t riffEnd, FrameWalk* walk) {
-  memset(walk, 0, sizeof *walk);
+void StartFrameWalk(uint64_t headerListEnd, uint64_t riffEnd, int streams, const bool* wanted,
+                    FrameWalk* walk) {
+  walk->Count = streams < MostStreamsNamed ? streams : MostStreamsNamed;
+  walk->Missing = 0;
   walk->At = headerListEnd;
   walk->End = riffEnd;
-}
-
-static bool AllFound(const FrameWalk& walk) {
-  for (const FramePlace& place : walk.Streams) {
-    if (place.Wanted && !place.Found) return false;
+  walk->InMovie = false;
+  walk->RecordEnd = walk->RecordNext = 0;
+  for (int i = 0; i < walk->Count; i++) {
+    walk->Streams[i] = {wanted[i], false, 0, 0};
+    walk->Missing += wanted[i];
   }
-  return true;
 }
 
 uint64_t WalkToFrames(const uint8_t* window, uint64_t windowAt, uint32_t size, bool whole, FrameWalk* walk) {
   uint64_t windowEnd = windowAt + size;
-  while (!AllFound(*walk)) {
+  while (walk->Missing > 0) {
     uint64_t at = walk->At;
     // Fewer bytes than a chunk header at the end of a record hold nothing.
     if (walk->RecordEnd && at + ChunkHeaderSize > walk->RecordEnd) {
@@ -73,8 +74,11 @@ uint64_t WalkToFrames(const uint8_t* window, uint64_t windowAt, uint32_t size, b
       next = at + ListHeaderSize;
     } else {
       int stream = VideoChunkStream(chunk);
-      if (stream >= 0 && walk->Streams[stream].Wanted && !walk->Streams[stream].Found)
+      if (stream >= 0 && stream < walk->Count && walk->Streams[stream].Wanted &&
+          !walk->Streams[stream].Found) {
         walk->Streams[stream] = {true, true, at + ChunkHeaderSize, dataSize};
+        walk->Missing--;
+      }
     }
     walk->At = next;
   }

@@ -21,17 +21,21 @@ struct FramePlace {
 };
 
 struct FrameWalk {
+  int Count;     // the streams of the file, of those named
+  int Missing;   // the frames wanted and not yet found
   uint64_t At;   // the next chunk header to look at
   uint64_t End;  // where the chunks there end: the RIFF's end, then the movie list's
   bool InMovie;
   uint64_t RecordEnd;                    // inside a LIST "rec ", where its chunks end; else 0
   uint64_t RecordNext;                   // and where the walk goes on after it
-  FramePlace Streams[MostStreamsNamed];  // by stream number
+  FramePlace Streams[MostStreamsNamed];  // by stream number, the first Count of them
 };
 
 // Starts a walk at `headerListEnd`, the first byte after the header list,
-// within a RIFF that ends at `riffEnd`. The caller marks the streams wanted.
-void StartFrameWalk(uint64_t headerListEnd, uint64_t riffEnd, FrameWalk* walk);
+// within a RIFF that ends at `riffEnd`, for a file of `streams` streams,
+// whose first frames `wanted` says are looked for (a video stream's).
+void StartFrameWalk(uint64_t headerListEnd, uint64_t riffEnd, int streams, const bool* wanted,
+                    FrameWalk* walk);
 
 // Walks the chunks whose headers lie in `window`, the `size` bytes of the
 // file from `windowAt`; `whole` says the file ends there. Answers 0 when

@@ -111,6 +111,16 @@ say "10,000 files: mpeg4switch-cli $(ms "$ours") ms, switch_limit $(ms "$theirs"
 say "that is $(echo "10000 / $ours" | bc -l | cut -d. -f1) files per second"
 row "\`mpeg4switch-cli -r --to\` over 10,000 small AVI files, against \`switch_limit\`" \
   "$(ms "$ours") ms against $(ms "$theirs") ms: ratio $(ratio "$ours" "$theirs")"
+# The same with both pinned to one processor and taken in turn: a spare
+# core would hide work the run does beside its files (a thread of its own
+# costs every later call of the C library its locks).
+one_cpu="taskset -c 0"
+read -r limit1 cli1 batch_ratio1 < <(in_turn 30 "$limit div3 DIV3 $work/many" \
+  "$one_cpu $limit mp43 MP43 $work/many" "$one_cpu $cli -r --to mp43 $work/many")
+say "both on one processor: mpeg4switch-cli $(ms "$cli1") ms, switch_limit $(ms "$limit1") ms;" \
+  "ratio $(num 2 "$batch_ratio1") (median of 30 runs taken in turn; target: at most 1.2)"
+row "the same, both pinned to one processor (\`taskset -c 0\`), taken in turn" \
+  "$(ms "$cli1") ms against $(ms "$limit1") ms: ratio $(num 2 "$batch_ratio1")"
 say "with -j 16 (workers from the start): $(ms "$j16") ms, ratio $(ratio "$j16" "$theirs")"
 row "the same with \`-j 16\`, workers from the start" "$(ms "$j16") ms: ratio $(ratio "$j16" "$theirs")"
 # --log: each file's line on storage before its write; the flushes go on
@@ -131,7 +141,6 @@ row "the same with \`--log\` (each file's line on storage before its write, flus
   "$(ms "$logged") ms against $(ms "$plain") ms without: $(num 2 "$log_ratio") times as long; $flushes flushes for 10,000 files"
 # The same with both pinned to one processor: a spare core would hide the
 # log's own work, its flushes and the making of its lines.
-one_cpu="taskset -c 0"
 read -r plain1 logged1 log_ratio1 < <(in_turn 30 "$back_many" "$one_cpu $cli -r --to mp43 $work/many" \
   "$one_cpu $cli --log $work/many.log -r --to mp43 $work/many")
 say "with --log, both on one processor: $(ms "$logged1") ms against $(ms "$plain1") ms without:" \

@@ -58,8 +58,10 @@ void SwitchAll(RunState* run) {
   const RunSettings& s = run->Settings;
   SwitchRequest request = s.Request;
   ProgressLine* progress = run->Progress.get();
+  WalkAhead::Settings walk;
+  walk.Recursive = s.Recursive;
   WalkAhead found(
-      s.Paths, s.Recursive,
+      s.Paths, walk,
       [progress] {
         if (progress) progress->Found();
       },

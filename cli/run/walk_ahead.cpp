@@ -1,26 +1,37 @@
 #include "run/walk_ahead.h"
 
-#include "run/folder_walk.h"
-
-WalkAhead::WalkAhead(std::vector<std::string> paths, bool recursive, std::function<void()> found,
+WalkAhead::WalkAhead(std::vector<std::string> paths, const Settings& settings, std::function<void()> found,
                      std::function<void()> allFound)
     : paths_(std::move(paths)),
-      recursive_(recursive),
+      settings_(settings),
       found_(std::move(found)),
-      allFound_(std::move(allFound)) {
+      allFound_(std::move(allFound)),
+      folders_({[this](const std::string& path, PathKind kind) {
+                  Add({path, FoundPath::Walked, kind, NoOpenFailure});
+                },
+                [this](const std::string& folder, OpenFailure why) {
+                  Add({folder, FoundPath::UnreadableFolder, Folder, why});
+                }}) {
   // Without -r every path is known already, and whether it is a folder
   // is part of its file's work, done beside the others': there is nothing
-  // to walk, and a thread would cost a short run more than its file.
-  if (!recursive_) {
+  // to walk.
+  if (!settings_.Recursive) {
     for (std::string& path : paths_) {
       taking_.push_back({std::move(path), FoundPath::Given, MissingPath, NoOpenFailure});
       if (found_) found_();
     }
-    ended_ = true;
-    if (allFound_ && !StopSignal()) allFound_();
+    End();
     return;
   }
-  walker_ = std::thread([this] { Find(); });
+  if (Walk(settings_.HeadStart)) {
+    End();
+    return;
+  }
+  threaded_ = true;
+  walker_ = std::thread([this] {
+    Walk(-1);
+    End();
+  });
 }
 
 WalkAhead::~WalkAhead() {
@@ -47,7 +58,9 @@ void WalkAhead::Hand() {
   size_t bytes = 0;
   for (const FoundPath& p : batch_) bytes += p.Path.size();
   std::unique_lock<std::mutex> hold(lock_);
-  taken_.wait(hold, [&] { return waitingBytes_ < MostWaiting || quit_; });
+  // Before the walk has a thread, nobody takes a path meanwhile: the head
+  // start stops at the bound instead (Walk).
+  if (threaded_) taken_.wait(hold, [&] { return waitingBytes_ < settings_.MostWaiting || quit_; });
   if (!quit_) {
     waitingBytes_ += bytes;
     for (FoundPath& p : batch_) waiting_.push_back(std::move(p));
@@ -57,30 +70,37 @@ void WalkAhead::Hand() {
   added_.notify_one();
 }
 
-void WalkAhead::Find() {
-  FolderVisitor visit;
-  visit.File = [this](const std::string& path, PathKind kind) {
-    Add({path, FoundPath::Walked, kind, NoOpenFailure});
-  };
-  visit.Unreadable = [this](const std::string& folder, OpenFailure why) {
-    Add({folder, FoundPath::UnreadableFolder, Folder, why});
-  };
-  for (const std::string& path : paths_) {
-    if (StopSignal()) break;
+bool WalkAhead::Walk(int listings) {
+  bool headStart = listings >= 0;
+  for (;;) {
+    if (StopSignal()) return true;
     {
       std::lock_guard<std::mutex> hold(lock_);
-      if (quit_) break;
+      if (quit_) return true;
+      if (headStart && waitingBytes_ >= settings_.MostWaiting) return false;
     }
+    if (inFolder_) {
+      if (headStart && listings-- == 0) return false;
+      inFolder_ = folders_.ListNext();
+      // A folder's files go to work as soon as it is walked.
+      if (!inFolder_) Hand();
+      continue;
+    }
+    if (nextPath_ == paths_.size()) break;
+    const std::string& path = paths_[nextPath_++];
     PathKind kind = ClassifyPath(path);
     if (kind == Folder) {
-      Walk(path, visit);
-      // A folder's files go to work as soon as it is walked.
-      Hand();
+      folders_.Start(path);
+      inFolder_ = true;
     } else {
       Add({path, FoundPath::Given, kind, NoOpenFailure});
     }
   }
   Hand();
+  return true;
+}
+
+void WalkAhead::End() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     ended_ = true;
