@@ -46,13 +46,14 @@ int CommandLineMain(int argc, char** argv) {
   // it does not start.
   if (!s.LogPath.empty()) {
     run.Log.reset(new WriteAheadLog);
-    OpenFailure why;
+    FileFailure why;
     std::string systemWords;
     if (!run.Log->Open(s.LogPath, &why, &systemWords)) {
       std::string reason = LogNotOpenedInWords(why, ClassifyPath(FolderOf(s.LogPath)) == Folder, systemWords);
+      // The command line is right: only why the log cannot be made is said.
       Print(&run, stderr,
             "mpeg4switch-cli: " + std::string(Text(TextCannotOpenLog)) + " '" + s.LogPath + "'" +
-                (reason.empty() ? "" : ": " + reason) + "\n" + Text(TextTryHelp) + "\n");
+                (reason.empty() ? "" : ": " + reason) + "\n");
       return Finish(&run, 2);
     }
   }

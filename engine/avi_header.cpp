@@ -43,7 +43,7 @@ struct Span {
 static const size_t SpansOnStack = 8;
 static const uint32_t BytesOnStack = 2048;
 
-WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t count) {
+WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t count, FileFailure* why) {
   if (count == 0) return CodesWritten;
   Span spansHere[SpansOnStack];
   Span* spans = count <= SpansOnStack ? spansHere : (Span*)malloc(count * sizeof(Span));
@@ -90,6 +90,7 @@ WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t
   }
   for (size_t s = 0; s < spanCount && outcome == CodesWritten; s++) {
     if (Files->WriteAt(file, spans[s].From, after + spans[s].Buffer, spans[s].To - spans[s].From)) continue;
+    if (why) *why = Files->WhyFailed();
     // Back to what was read, from this span down to the first; there is
     // nothing more to try if that fails too.
     for (size_t back = s + 1; back-- > 0;) {

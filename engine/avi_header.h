@@ -115,7 +115,6 @@ struct TargetChoice {
 // StreamRefused, StreamNoTarget or StreamUnknown.
 StreamVerdict VerdictFor(CodecId codec, CodecId target);
 
-
 // What became of a write of planned changes.
 enum WriteOutcome : uint8_t {
   CodesWritten,
@@ -135,8 +134,10 @@ const uint32_t SpanLimit = 4096;
 // them. So a process stopped between two calls never leaves a stream
 // half-switched, and each span costs one write. Every span is read and
 // each change's Before checked before anything is written. A write that
-// fails puts back what each span written so far held, the failed one too.
-WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t count);
+// fails puts back what each span written so far held, the failed one too,
+// and gives the system's reason in `why` where asked.
+WriteOutcome WriteIfUnchanged(FileHandle file, const CodeChange* changes, size_t count,
+                              FileFailure* why = nullptr);
 
 // The file's status after such a write: Done, NotWritten (nothing written)
 // or CannotWrite.

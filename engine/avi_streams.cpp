@@ -222,10 +222,12 @@ void ReadStreams(FileHandle file, AviStreams* streams, bool firstFrames) {
   uint32_t asked = FirstRead;
   int32_t got = Files->ReadAt(file, 0, first, FirstRead);
   streams->Frames.clear();
+  streams->ReadFailure = NoFileFailure;
   for (;;) {
     if (got < 0) {
       streams->Streams.clear();
       streams->Status = CannotRead;
+      streams->ReadFailure = Files->WhyFailed();
       return;
     }
     uint32_t wanted = WalkStreams(header, (uint32_t)got, (uint32_t)got < asked, streams);

@@ -23,6 +23,7 @@ struct AviStreams {
   // the end of the file, or there is no header list before the data.
   // HeaderTooLong: the header list ends past HeaderReadLimit.
   HeaderStatus Status;
+  FileFailure ReadFailure;           // for CannotRead where a read failed: why
   std::vector<StreamCodes> Streams;  // in the file's order
   // Where the header list ends (the next chunk's offset) and the RIFF.
   uint64_t HeaderListEnd;

@@ -9,15 +9,32 @@ const FileHandle NoFile = -1;
 
 enum FileMode { ReadOnly, ReadWrite };
 
-// Why an open failed, as far as the system tells.
-enum OpenFailure : uint8_t {
-  NoOpenFailure,
-  FileMissing,       // no such file, or no such folder on its path
-  AccessDenied,      // the user may not open it so
-  FileInUse,         // another program holds it without sharing it so
-  FileIsFolder,      // a folder, not a file
-  OtherOpenFailure,  // anything else (a device that refused, a broken path, ...)
+// Why a file operation failed (an open, a read, a write; of a file, a
+// folder, the log or the output), as far as the system tells: one map from
+// errno and from Windows' error codes (FailureOfSystemError), and one word
+// and one text for each in what the command line says.
+enum FileFailure : uint8_t {
+  NoFileFailure,
+  FileMissing,         // no such file, or no such folder on its path
+  AccessDenied,        // the user may not open it so
+  FileInUse,           // another program holds it without sharing it so
+  FileIsFolder,        // a folder, not a file
+  ReadOnlyFileSystem,  // on a file system mounted read-only, or a write-protected disk
+  NotPermitted,        // the system lets no one change it: immutable or append-only (chattr)
+  LinkLoop,            // its path is a loop of symbolic links
+  StorageFull,         // no room left on the storage (or over the quota)
+  DeviceError,         // the device reported an error
+  PipeClosed,          // a pipe whose reader has gone
+  OtherFileFailure,    // anything else (a device that refused, a broken path, ...)
+  FileFailureCount     // not a failure: how many there are
 };
+
+// The failure a system error code stands for: errno on POSIX, a Windows
+// error code (GetLastError) on Windows.
+FileFailure FailureOfSystemError(uint32_t code);
+
+// This thread's last system error code, as FailureOfSystemError takes it.
+uint32_t LastSystemError();
 
 // The file's attributes in the platform's own form. Only this bit is looked
 // at; on POSIX it stands for a missing owner-write permission.
@@ -36,8 +53,9 @@ struct FileApi {
   // Exactly `size` bytes; a short transfer counts as failed.
   bool (*WriteAt)(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size);
   void (*Close)(FileHandle file);
-  // Why this thread's last Open answered NoFile; asked right after it.
-  OpenFailure (*WhyNotOpened)();
+  // Why this thread's last call that failed (an Open that answered
+  // NoFile, a read or a write) failed; asked right after it.
+  FileFailure (*WhyFailed)();
   bool (*GetAttributes)(const char* path, uint32_t* attributes);
   bool (*SetAttributes)(const char* path, uint32_t attributes);
 };

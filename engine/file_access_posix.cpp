@@ -27,21 +27,31 @@ static FileHandle PosixOpen(const char* path, FileMode mode) {
   return fd;
 }
 
-static OpenFailure PosixWhyNotOpened() {
-  switch (errno) {
+FileFailure FailureOfSystemError(uint32_t code) {
+  switch (code) {
     case ENOENT:
     case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return FileMissing;
-    case EACCES:
-    case EPERM:
-    case EROFS: return AccessDenied;
+    case ENAMETOOLONG: return FileMissing;
+    case EACCES: return AccessDenied;
     case ETXTBSY:
     case EBUSY: return FileInUse;
     case EISDIR: return FileIsFolder;
-    default: return OtherOpenFailure;
+    case EROFS: return ReadOnlyFileSystem;
+    // Linux answers EPERM, not EACCES, for a file marked immutable or
+    // append-only, which not even root may change.
+    case EPERM: return NotPermitted;
+    case ELOOP: return LinkLoop;
+    case ENOSPC:
+    case EDQUOT: return StorageFull;
+    case EIO: return DeviceError;
+    case EPIPE: return PipeClosed;
+    default: return OtherFileFailure;
   }
 }
+
+uint32_t LastSystemError() { return (uint32_t)errno; }
+
+static FileFailure PosixWhyFailed() { return FailureOfSystemError(LastSystemError()); }
 
 static void PosixClose(FileHandle file) { close((int)file); }
 
@@ -84,6 +94,6 @@ bool IdentifyFile(FileHandle file, FileIdentity* identity) {
   return true;
 }
 
-const FileApi PlatformFiles = {PosixOpen,         PosixReadAt,        PosixWriteAt,      PosixClose,
-                               PosixWhyNotOpened, PosixGetAttributes, PosixSetAttributes};
+const FileApi PlatformFiles = {PosixOpen,      PosixReadAt,        PosixWriteAt,      PosixClose,
+                               PosixWhyFailed, PosixGetAttributes, PosixSetAttributes};
 const FileApi* Files = &PlatformFiles;

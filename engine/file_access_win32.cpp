@@ -43,21 +43,35 @@ static FileHandle Win32Open(const char* path, FileMode mode) {
   return NoFile;
 }
 
-static OpenFailure Win32WhyNotOpened() {
-  switch (GetLastError()) {
+FileFailure FailureOfSystemError(uint32_t code) {
+  switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
     case ERROR_INVALID_DRIVE: return FileMissing;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT: return AccessDenied;
+    case ERROR_ACCESS_DENIED: return AccessDenied;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION: return FileInUse;
     case ERROR_DIRECTORY: return FileIsFolder;
-    default: return OtherOpenFailure;
+    case ERROR_WRITE_PROTECT: return ReadOnlyFileSystem;
+    case ERROR_CANT_RESOLVE_FILENAME: return LinkLoop;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return StorageFull;
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT: return DeviceError;
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE: return PipeClosed;
+    default: return OtherFileFailure;
   }
 }
+
+uint32_t LastSystemError() { return (uint32_t)GetLastError(); }
+
+static FileFailure Win32WhyFailed() { return FailureOfSystemError(LastSystemError()); }
 
 static void Win32Close(FileHandle file) { CloseHandle(AsHandle(file)); }
 
@@ -103,6 +117,6 @@ bool IdentifyFile(FileHandle file, FileIdentity* identity) {
   return true;
 }
 
-const FileApi PlatformFiles = {Win32Open,         Win32ReadAt,        Win32WriteAt,      Win32Close,
-                               Win32WhyNotOpened, Win32GetAttributes, Win32SetAttributes};
+const FileApi PlatformFiles = {Win32Open,      Win32ReadAt,        Win32WriteAt,      Win32Close,
+                               Win32WhyFailed, Win32GetAttributes, Win32SetAttributes};
 const FileApi* Files = &PlatformFiles;

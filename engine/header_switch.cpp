@@ -55,6 +55,7 @@ static void ReadWalkedHeader(FileHandle file, bool firstFrames, HeaderFindings* 
   AviStreams walk;
   ReadStreams(file, &walk, firstFrames);
   found->Status = walk.Status;
+  found->Why = walk.ReadFailure;
   found->Video.reserve(walk.Streams.size());
   for (size_t i = 0; i < walk.Streams.size(); i++) {
     const StreamCodes& codes = walk.Streams[i];
@@ -150,7 +151,7 @@ static void PlanRestore(const std::vector<CodeChange>& logged, HeaderFindings* f
 
 // Reads the open file's header and plans the changes; none unless Done.
 static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
-  *found = HeaderFindings{Done, {}, {}, NoOpenFailure};
+  *found = HeaderFindings{Done, {}, {}, NoFileFailure};
   if (work.Kind == FileWork::Switch && work.Request.Strict) {
     ReadFixedHeader(file, work.Request, found);
   } else {
@@ -171,7 +172,9 @@ static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
 // since), or, unless `write`, drops them (NotWritten).
 static void WriteOrDrop(FileHandle file, bool write, HeaderFindings* found) {
   if (write) {
-    found->Status = StatusAfterWrite(WriteIfUnchanged(file, found->Changes.data(), found->Changes.size()));
+    WriteOutcome outcome = WriteIfUnchanged(file, found->Changes.data(), found->Changes.size(), &found->Why);
+    found->Status = StatusAfterWrite(outcome);
+    found->WriteFailed = outcome == WriteFailed;
   } else {
     found->Status = NotWritten;
     found->Changes.clear();
@@ -211,17 +214,17 @@ void FinishHeldWrite(HeldWrite* held, bool write, HeaderFindings* found) {
 // the file read and written through a new open, and the attribute put back.
 static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* found,
                        const FileHooks& hooks) {
-  *found = HeaderFindings{NotFound, {}, {}, NoOpenFailure};
+  *found = HeaderFindings{NotFound, {}, {}, NoFileFailure};
   if (hooks.Hold) *hooks.Hold = HeldWrite{};
 
   // One open: for writing when the work may write, else (or when that
   // fails) for reading.
   FileHandle file = work.MayWrite() ? Files->Open(path, ReadWrite) : NoFile;
   bool writable = file != NoFile;
-  OpenFailure notWritable = work.MayWrite() && !writable ? Files->WhyNotOpened() : NoOpenFailure;
+  FileFailure notWritable = work.MayWrite() && !writable ? Files->WhyFailed() : NoFileFailure;
   if (!writable) file = Files->Open(path, ReadOnly);
   if (file == NoFile) {
-    found->Why = Files->WhyNotOpened();
+    found->Why = Files->WhyFailed();
     return;
   }
   if (hooks.Opened) hooks.Opened(file);
@@ -250,7 +253,7 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
   file = Files->Open(path, ReadWrite);
   if (file == NoFile) {
     found->Status = CannotWrite;
-    found->Why = Files->WhyNotOpened();
+    found->Why = Files->WhyFailed();
     PutBackAttributes(path, attributes, found);
     return;
   }

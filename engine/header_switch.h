@@ -40,9 +40,12 @@ struct HeaderFindings {
   HeaderStatus Status;
   std::vector<VideoStream> Video;   // in the file's order
   std::vector<CodeChange> Changes;  // made, or in a dry run due
-  // For NotFound, and for CannotWrite when the file would not open for
-  // writing: why the open failed.
-  OpenFailure Why = NoOpenFailure;
+  // For NotFound, for CannotRead where a read failed, and for CannotWrite:
+  // why the open, the read or the write failed, as the system says.
+  FileFailure Why = NoFileFailure;
+  // CannotWrite came of a write that failed (and was put back), not of an
+  // open for writing.
+  bool WriteFailed = false;
   // The read-only attribute, lifted to write the file, could not be put
   // back: the file was written, but is read-only no more.
   bool ReadOnlyLost = false;

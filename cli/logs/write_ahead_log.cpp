@@ -6,8 +6,8 @@ WriteAheadLog::~WriteAheadLog() {
   if (file_ != NoLog) Close();
 }
 
-bool WriteAheadLog::Open(const std::string& path, OpenFailure* why, std::string* systemWords) {
-  OpenFailure failure = NoOpenFailure;
+bool WriteAheadLog::Open(const std::string& path, FileFailure* why, std::string* systemWords) {
+  FileFailure failure = NoFileFailure;
   std::string words;
   file_ = OpenLogFile(path, &failure, &words);
   if (why) *why = failure;

@@ -10,6 +10,7 @@
 #include "report/bitstream_report.h"
 #include "report/code_text.h"
 #include "report/decoder_report.h"
+#include "report/failure_words.h"
 #include "report/messages.h"
 #include "table_rows.h"
 
@@ -179,35 +180,21 @@ static std::string StreamsMessage(const FileReport& r) {
   return text;
 }
 
-// Why a file would not open, as the user needs it to act: look for it, ask
-// for the right, close the program that holds it.
+// Why a file would not open, or be written, as the user needs it to act.
+// An open for reading that failed for no reason the system gave is taken
+// for a missing file.
 static std::string NotOpenedInWords(const HeaderFindings& found) {
-  bool forReading = found.Status == NotFound;
-  switch (found.Why) {
-    case FileMissing: return Text(TextNotFound);
-    case AccessDenied: return Text(forReading ? TextNotReadableAccess : TextNotWritableAccess);
-    case FileInUse: return Text(forReading ? TextNotReadableInUse : TextNotWritableInUse);
-    case FileIsFolder: return Text(TextIsAFolder);
-    case OtherOpenFailure: return Text(forReading ? TextCannotOpen : TextCannotWrite);
-    case NoOpenFailure: break;
-  }
-  return Text(forReading ? TextNotFound : TextCannotWrite);
+  bool writing = found.Status == CannotWrite;
+  if (found.Why == NoFileFailure && !writing) return Text(TextNotFound);
+  return FailureInWords(found.Why, writing);
 }
 
-std::string LogNotOpenedInWords(OpenFailure why, bool folderThere, const std::string& systemWords) {
-  switch (why) {
-    // The file is made where missing: its folder is, unless the system
-    // will not make files there (as in /proc).
-    case FileMissing:
-      if (!folderThere) return Text(TextLogFolderMissing);
-      break;
-    case AccessDenied: return Text(TextNotWritableAccess);
-    case FileInUse: return Text(TextNotWritableInUse);
-    case FileIsFolder: return Text(TextIsAFolder);
-    case OtherOpenFailure:
-    case NoOpenFailure: break;
-  }
-  return systemWords;
+std::string LogNotOpenedInWords(FileFailure why, bool folderThere, const std::string& systemWords) {
+  // The file is made where missing: its folder is, unless the system will
+  // not make files there (as in /proc), which only its words say.
+  if (why == FileMissing) return folderThere ? systemWords : Text(TextLogFolderMissing);
+  if (why == OtherFileFailure || why == NoFileFailure) return systemWords;
+  return FailureInWords(why, true);
 }
 
 // The usual header ends with the compression code; a file that stops
@@ -222,6 +209,13 @@ static TextId CannotReadInWords(const FileReport& r) {
   return TextCannotRead;
 }
 
+// The same, with the system's reason for a read that failed.
+static std::string CannotReadInFull(const FileReport& r) {
+  TextId why = CannotReadInWords(r);
+  bool known = r.Found.Why != NoFileFailure && r.Found.Why != OtherFileFailure;
+  return why == TextCannotRead && known ? FailureInWords(r.Found.Why, false) : Text(why);
+}
+
 static std::string StatusInWords(const FileReport& r) {
   const HeaderFindings& found = r.Found;
   WriteRule rule = r.Rule;
@@ -229,7 +223,7 @@ static std::string StatusInWords(const FileReport& r) {
     case Done: return Text(TextUnknownCodec);
     case NotFound:
     case CannotWrite: return NotOpenedInWords(found);
-    case CannotRead: return Text(CannotReadInWords(r));
+    case CannotRead: return CannotReadInFull(r);
     case NotAvi: return Text(TextNotAvi);
     case NotWritten:
       if (rule == FixedOffsets) return Text(TextNotUsualLayout);
@@ -261,14 +255,10 @@ static const char* ReasonName(const FileReport& r) {
   bool opened = r.Action == UnreadableFolder ||
                 (FileWasRead(r.Action) && (r.Found.Status == NotFound || r.Found.Status == CannotWrite));
   if (!opened) return nullptr;
-  switch (r.Found.Why) {
-    case FileMissing: return "not-found";
-    case AccessDenied: return "access-denied";
-    case FileInUse: return "in-use";
-    case FileIsFolder: return "folder";
-    case OtherOpenFailure: return "other";
-    case NoOpenFailure: break;
-  }
+  // A write that failed is write-failed whatever the system said: the
+  // message gives its reason.
+  if (r.Found.Status == CannotWrite && r.Found.WriteFailed) return "write-failed";
+  if (r.Found.Why != NoFileFailure) return FailureName(r.Found.Why);
   if (r.Action == UnreadableFolder) return "other";
   return r.Found.Status == CannotWrite ? "write-failed" : "not-found";
 }

@@ -64,7 +64,7 @@ const char* ActionLabel(FileAction action);
 
 // Why the --log file would not open, in words: ours where we know it (its
 // folder missing, as `folderThere` says), else the system's.
-std::string LogNotOpenedInWords(OpenFailure why, bool folderThere, const std::string& systemWords);
+std::string LogNotOpenedInWords(FileFailure why, bool folderThere, const std::string& systemWords);
 
 // One line of text, UTF-8, without the line end.
 std::string ReportLine(const FileReport& report);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "logs/undo_log.h"
+#include "report/failure_words.h"
 #include "report/messages.h"
 #include "run/file_work.h"
 #include "run/walk_ahead.h"
@@ -16,14 +17,18 @@ int UndoAll(RunState* run) {
   const RunSettings& s = run->Settings;
   bool fromStdin = s.UndoLog == "-";
   FILE* file = fromStdin ? stdin : OpenFile(s.UndoLog, "rb");
+  FileFailure why = file ? NoFileFailure : FailureOfSystemError(LastSystemError());
   LogLines log;
   bool read = file && ReadLogLines(file, &log);
+  if (file && !read) why = FailureOfSystemError(LastSystemError());
   if (file && !fromStdin) fclose(file);
   // A stop ends a wait for the log (a FIFO, standard input): the run ends
   // as stopped, without a word of the log.
   if (!read && StopSignal()) return 1;
   if (!read) {
-    Print(run, stderr, "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + "\n");
+    Print(run, stderr,
+          "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + ": " +
+              FailureInWords(why, false) + "\n");
     return 2;
   }
   // A log with no record at all is not what --undo takes (a text output,

@@ -50,7 +50,7 @@ static void NoteSize(const std::string& path, FileReport* r) {
 FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
                        const FileHooks& hooks, bool walked) {
   WriteRule rule = request.Strict ? FixedOffsets : WalkedHeader;
-  FileReport r = {path, Shown, {NotFound, {}, {}, NoOpenFailure}, request.Target, rule, {}};
+  FileReport r = {path, Shown, {NotFound, {}, {}, NoFileFailure}, request.Target, rule, {}};
   if (IsNoFile(kind, walked, &r)) return r;
   SwitchHeader(path.c_str(), request, &r.Found, hooks);
   NoteSize(path, &r);
@@ -60,7 +60,7 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
 
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
                     PathKind kind, const FileHooks& hooks) {
-  FileReport r = {path, Restored, {NotFound, {}, {}, NoOpenFailure}, NoCodec, UndoLog, {}};
+  FileReport r = {path, Restored, {NotFound, {}, {}, NoFileFailure}, NoCodec, UndoLog, {}};
   if (IsNoFile(kind, false, &r)) return r;
   RestoreCodes(path.c_str(), changes, dryRun, &r.Found, hooks);
   NoteSize(path, &r);
@@ -68,7 +68,7 @@ FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& chan
   return r;
 }
 
-FileReport FolderNotRead(const std::string& folder, CodecId asked, OpenFailure why) {
+FileReport FolderNotRead(const std::string& folder, CodecId asked, FileFailure why) {
   return {folder, UnreadableFolder, {NotFound, {}, {}, why}, asked, WalkedHeader, {}};
 }
 

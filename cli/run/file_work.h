@@ -23,7 +23,7 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
 void FinishHeldFile(FileReport* report, HeldWrite* held, bool write);
 
 // A folder that -r could not list.
-FileReport FolderNotRead(const std::string& folder, CodecId asked, OpenFailure why);
+FileReport FolderNotRead(const std::string& folder, CodecId asked, FileFailure why);
 
 // Puts back the bytes an earlier switch replaced, as its log records them;
 // a file that holds them already is left as it is (AlreadyThere).

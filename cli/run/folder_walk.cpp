@@ -20,7 +20,7 @@ bool FolderWalk::ListNext() {
     if (!toList_.empty()) {
       Listed next = {std::move(toList_.back()), {}, 0};
       toList_.pop_back();
-      OpenFailure why = NoOpenFailure;
+      FileFailure why = NoFileFailure;
       if (!ListFolder(next.Folder, &next.Entries, &why)) {
         visit_.Unreadable(next.Folder, why);
       } else {

@@ -14,7 +14,7 @@ struct FolderVisitor {
   // A file to take: its path, and what the path reaches.
   std::function<void(const std::string& path, PathKind kind)> File;
   // A folder that could not be listed, and why.
-  std::function<void(const std::string& folder, OpenFailure why)> Unreadable;
+  std::function<void(const std::string& folder, FileFailure why)> Unreadable;
 };
 
 class FolderWalk {

@@ -7,9 +7,9 @@ WalkAhead::WalkAhead(std::vector<std::string> paths, const Settings& settings, s
       found_(std::move(found)),
       allFound_(std::move(allFound)),
       folders_({[this](const std::string& path, PathKind kind) {
-                  Add({path, FoundPath::Walked, kind, NoOpenFailure});
+                  Add({path, FoundPath::Walked, kind, NoFileFailure});
                 },
-                [this](const std::string& folder, OpenFailure why) {
+                [this](const std::string& folder, FileFailure why) {
                   Add({folder, FoundPath::UnreadableFolder, Folder, why});
                 }}) {
   // Without -r every path is known already, and whether it is a folder
@@ -17,7 +17,7 @@ WalkAhead::WalkAhead(std::vector<std::string> paths, const Settings& settings, s
   // to walk.
   if (!settings_.Recursive) {
     for (std::string& path : paths_) {
-      taking_.push_back({std::move(path), FoundPath::Given, MissingPath, NoOpenFailure});
+      taking_.push_back({std::move(path), FoundPath::Given, MissingPath, NoFileFailure});
       if (found_) found_();
     }
     End();
@@ -93,7 +93,7 @@ bool WalkAhead::Walk(int listings) {
       folders_.Start(path);
       inFolder_ = true;
     } else {
-      Add({path, FoundPath::Given, kind, NoOpenFailure});
+      Add({path, FoundPath::Given, kind, NoFileFailure});
     }
   }
   Hand();

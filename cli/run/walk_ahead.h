@@ -27,7 +27,7 @@ struct FoundPath {
   std::string Path;
   enum { Given, Walked, UnreadableFolder } How;
   PathKind Kind;    // for Walked, and for Given with -r: what it reaches; else not looked at yet
-  OpenFailure Why;  // for UnreadableFolder
+  FileFailure Why;  // for UnreadableFolder
 };
 
 class WalkAhead {

@@ -41,7 +41,7 @@ struct FolderEntry {
 
 // The entries of a folder but "." and "..". Answers false, and why, if it
 // cannot be read.
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, OpenFailure* why);
+bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, FileFailure* why);
 
 #ifndef _WIN32
 // For the tests: the listing ignores the types the file system gives, as
@@ -120,7 +120,7 @@ typedef intptr_t LogHandle;
 const LogHandle NoLog = -1;
 // Made if missing, appended to. Where it will not open, why, and in
 // `systemWords` what the system says of it.
-LogHandle OpenLogFile(const std::string& path, OpenFailure* why, std::string* systemWords);
+LogHandle OpenLogFile(const std::string& path, FileFailure* why, std::string* systemWords);
 bool AppendToLog(LogHandle log, const std::string& bytes);
 bool SyncLog(LogHandle log);
 void CloseLog(LogHandle log);

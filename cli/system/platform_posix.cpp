@@ -33,16 +33,6 @@ bool FileSize(const std::string& path, uint64_t* size) {
   return true;
 }
 
-static OpenFailure FailureOf(int error) {
-  switch (error) {
-    case ENOENT: return FileMissing;
-    case EACCES:
-    case EPERM: return AccessDenied;
-    case EISDIR: return FileIsFolder;
-    default: return OtherOpenFailure;
-  }
-}
-
 bool ListingKeepsNoTypes = false;
 
 // What an entry is, from the type the folder listing gives where the file
@@ -68,10 +58,10 @@ static FolderEntry Entry(const std::string& folder, const struct dirent* e) {
   return {name, toFolder ? LinkToFolder : OtherEntry, toFolder ? MissingPath : LinkedFile};
 }
 
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, OpenFailure* why) {
+bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, FileFailure* why) {
   DIR* dir = opendir(path.c_str());
   if (!dir) {
-    *why = FailureOf(errno);
+    *why = FailureOfSystemError(LastSystemError());
     return false;
   }
   while (struct dirent* e = readdir(dir)) {
@@ -189,10 +179,10 @@ size_t FilesToKeepOpen() {
   return spare > SIZE_MAX ? SIZE_MAX : (size_t)spare;
 }
 
-LogHandle OpenLogFile(const std::string& path, OpenFailure* why, std::string* systemWords) {
+LogHandle OpenLogFile(const std::string& path, FileFailure* why, std::string* systemWords) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) {
-    *why = FailureOf(errno);
+    *why = FailureOfSystemError(LastSystemError());
     *systemWords = strerror(errno);
   }
   return fd < 0 ? NoLog : fd;

@@ -36,9 +36,9 @@ bool FileSize(const std::string& path, uint64_t* size) {
 }
 
 // The engine's reading of the last error, for the calls here.
-static OpenFailure LastFailure() { return PlatformFiles.WhyNotOpened(); }
+static FileFailure LastFailure() { return FailureOfSystemError(LastSystemError()); }
 
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, OpenFailure* why) {
+bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, FileFailure* why) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(WideFromUtf8(JoinPath(path, "*")).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
@@ -187,7 +187,7 @@ bool StopAsTestSays(const std::string& how) {
 // small limit as POSIX counts descriptors.
 size_t FilesToKeepOpen() { return SIZE_MAX; }
 
-LogHandle OpenLogFile(const std::string& path, OpenFailure* why, std::string* systemWords) {
+LogHandle OpenLogFile(const std::string& path, FileFailure* why, std::string* systemWords) {
   // Others may read the log while the run writes it.
   HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, NULL, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, NULL);

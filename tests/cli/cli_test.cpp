@@ -634,6 +634,19 @@ TEST(Cli, SaysWhyAFileWouldNotOpen) {
   std::string fifo = NativePath(ScratchDir() + "/why-fifo.avi");
   mkfifo(fifo.c_str(), 0666);
   cases.push_back({fifo, true, "not a regular file; left alone", "pipe", nullptr});
+  std::string loop = NativePath(ScratchDir() + "/why-loop.avi");
+  ASSERT_EQ(symlink("why-loop.avi", loop.c_str()), 0);
+  cases.push_back(
+      {loop, false, "cannot open the file: its path is a loop of symbolic links", "link-loop", "NotFound"});
+  // Marked immutable, which only root can do and undo, where the file
+  // system has the mark: not even root may write it.
+  std::string immutable = MakeFile("why-immutable.avi", v3);
+  bool marked = system(("chattr +i '" + immutable + "' 2>/dev/null").c_str()) == 0;
+  if (marked) {
+    cases.push_back({immutable, true,
+                     "file cannot be written: the system does not let the file be changed (immutable)",
+                     "not-permitted", "CannotWrite"});
+  }
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Path);
@@ -651,6 +664,11 @@ TEST(Cli, SaysWhyAFileWouldNotOpen) {
 #ifdef _WIN32
   CloseHandle(noSharing);
   CloseHandle(readSharing);
+#else
+  if (marked) {
+    EXPECT_EQ(ReadAll(immutable), v3);
+    EXPECT_EQ(system(("chattr -i '" + immutable + "'").c_str()), 0);
+  }
 #endif
   EXPECT_EQ(ReadAll(unwritable), v3);
   EXPECT_EQ(CliIn("ru", {missing}).Out, missing + U8(": Файл не найден\n"));
@@ -960,7 +978,7 @@ TEST(Cli, ListingWithoutTypesTellsEachEntryAll) {
     SCOPED_TRACE(typeless ? "no types in the listing" : "types in the listing");
     ListingKeepsNoTypes = typeless;
     std::vector<FolderEntry> entries;
-    OpenFailure why;
+    FileFailure why;
     ASSERT_TRUE(ListFolder(folder, &entries, &why));
     ListingKeepsNoTypes = false;
     std::map<std::string, std::pair<EntryKind, PathKind> > seen;
@@ -1023,3 +1041,25 @@ TEST(Cli, SummaryGroupsTheDigitsOfLargeCounts) {
   EXPECT_EQ(CliIn("ru", {"-n", "-r", "--to", "mp43", folder}).Err,
             U8("файлов: 1 000 (было бы переключено: 1 000)\n"));
 }
+
+#ifndef _WIN32
+// A file on a file system mounted read-only says so; the mount is made in a
+// namespace of the program's own, which needs root.
+TEST(Cli, SaysAFileOnAReadOnlyFileSystemCannotBeWritten) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string folder = MakeFolder("read-only-mount");
+  std::string file = MakeFile("read-only-mount/film.avi", v3);
+  std::string mountReadOnly = "mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" +
+                              folder + "' && exec '" + CliPath() + "' --lang en ";
+  ProgramRun run =
+      RunProgram("/usr/bin/unshare", {"-m", "sh", "-c", mountReadOnly + "--to mp43 '" + file + "'"});
+  if (run.Err.find("unshare:") != std::string::npos || run.Err.find("mount:") != std::string::npos)
+    GTEST_SKIP() << "no mount namespace here: " << run.Err;
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, file + ": file cannot be written: the file system is read-only\n");
+  run = RunProgram("/usr/bin/unshare", {"-m", "sh", "-c", mountReadOnly + "--json --to mp43 '" + file + "'"});
+  EXPECT_EQ(json::parse(run.Out)["reason"], "read-only-file-system");
+  EXPECT_EQ(ReadAll(file), v3);
+}
+#endif

@@ -190,12 +190,14 @@ TEST(ReadStreams, AFailedReadIsCannotRead) {
     std::string path = MakeFile("walk-read-error.avi", longList);
     FileFaults faults;
     faults.FailReadNumber = failing;
+    faults.FailWith = DeviceError;
     InjectFileFaults inject(&faults);
     FileHandle handle = Files->Open(path.c_str(), ReadOnly);
     AviStreams found;
     ReadStreams(handle, &found);
     Files->Close(handle);
     EXPECT_EQ(found.Status, CannotRead);
+    EXPECT_EQ(found.ReadFailure, DeviceError);
     EXPECT_TRUE(found.Streams.empty());
   }
 }

@@ -307,8 +307,13 @@ TEST(SwitchWalked, FailedWriteLeavesEveryCodeAsItWas) {
     std::string path = MakeFile("two-streams-fail.avi", original);
     FileFaults faults;
     (failing > 0 ? faults.FailWriteNumber : faults.PartialWriteNumber) = failing > 0 ? failing : -failing;
+    faults.FailWith = StorageFull;
     InjectFileFaults inject(&faults);
-    EXPECT_EQ(SwitchWalked(path, MsMpeg4V3).Status, CannotWrite);
+    HeaderFindings found = SwitchWalked(path, MsMpeg4V3);
+    EXPECT_EQ(found.Status, CannotWrite);
+    // The failed write's reason, not the one of the writes that put it back.
+    EXPECT_EQ(found.Why, StorageFull);
+    EXPECT_TRUE(found.WriteFailed);
     EXPECT_EQ(ReadAll(path), original);
   }
 }

@@ -4,32 +4,34 @@
 #include "test_files.h"
 
 static FileFaults* Active;
-// Why the seam refused the last open, or NoOpenFailure when the platform
-// answered.
-static thread_local OpenFailure Refused;
+// Why the seam refused the last open or failed the last read or write, or
+// NoFileFailure when the platform answered.
+static thread_local FileFailure Refused;
 
 static FileHandle Open(const char* path, FileMode mode) {
   Active->Opens++;
-  Refused = NoOpenFailure;
+  Refused = NoFileFailure;
   if (mode == ReadWrite) {
     Active->ReadWriteOpens++;
     Refused = AccessDenied;
     if (Active->FailOpenReadWrite) return NoFile;
     if (Active->RefuseWritingReadOnly && IsReadOnlyUtf8(path)) return NoFile;
-    Refused = NoOpenFailure;
+    Refused = NoFileFailure;
   }
   FileHandle file = PlatformFiles.Open(path, mode);
   if (file != NoFile && Active->AfterOpen) Active->AfterOpen(path, file);
   return file;
 }
 
-static OpenFailure WhyNotOpened() {
-  return Refused != NoOpenFailure ? Refused : PlatformFiles.WhyNotOpened();
-}
+static FileFailure WhyFailed() { return Refused != NoFileFailure ? Refused : PlatformFiles.WhyFailed(); }
 
 static int32_t ReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
   int n = ++Active->Reads;
-  if (n == Active->FailReadNumber) return -1;
+  Refused = NoFileFailure;
+  if (n == Active->FailReadNumber) {
+    Refused = Active->FailWith;
+    return -1;
+  }
   int32_t got = PlatformFiles.ReadAt(file, offset, bytes, size);
   if (n == 1 && Active->AfterFirstRead) Active->AfterFirstRead();
   return got;
@@ -38,9 +40,14 @@ static int32_t ReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t
 static bool WriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes, uint32_t size) {
   if (Active->BeforeWrite) Active->BeforeWrite(file);
   int n = ++Active->Writes;
-  if (n == Active->FailWriteNumber) return false;
+  Refused = NoFileFailure;
+  if (n == Active->FailWriteNumber) {
+    Refused = Active->FailWith;
+    return false;
+  }
   if (n == Active->PartialWriteNumber) {
     PlatformFiles.WriteAt(file, offset, bytes, 1);
+    Refused = Active->FailWith;
     return false;
   }
   return PlatformFiles.WriteAt(file, offset, bytes, size);
@@ -64,7 +71,7 @@ static bool SetAttributes(const char* path, uint32_t attributes) {
   return PlatformFiles.SetAttributes(path, attributes);
 }
 
-static const FileApi Faulty = {Open, ReadAt, WriteAt, Close, WhyNotOpened, GetAttributes, SetAttributes};
+static const FileApi Faulty = {Open, ReadAt, WriteAt, Close, WhyFailed, GetAttributes, SetAttributes};
 
 InjectFileFaults::InjectFileFaults(FileFaults* faults) {
   Active = faults;

@@ -14,6 +14,8 @@ struct FileFaults {
   // disk or a lost network share may leave it; 0: none.
   int PartialWriteNumber = 0;
   int FailReadNumber = 0;  // the n-th read fails (1-based); 0: none
+  // Why an injected read or write failed, as the system would say.
+  FileFailure FailWith = OtherFileFailure;
   bool FailOpenReadWrite = false;
   // Refuses a read-write open of a file whose read-only attribute is set, as
   // Windows does for every user; the tests run as root too, whom the

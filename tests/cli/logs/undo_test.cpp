@@ -133,9 +133,14 @@ TEST(Undo, TakesALogAlone) {
   }
   // A log that cannot be read is a fault of the command, as a --log that
   // cannot be opened is.
-  ProgramRun run = Cli({"--undo", ScratchDir() + "/no-such.log"});
+  std::string missing = NativePath(ScratchDir() + "/no-such.log");
+  ProgramRun run = Cli({"--undo", missing});
   EXPECT_EQ(run.ExitCode, 2);
-  EXPECT_NE(run.Err.find("cannot read the log"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err, "mpeg4switch-cli: " + missing + ": cannot read the log: file not found\n");
+  std::string folder = MakeFolder("a-folder.log");
+  run = Cli({"--undo", folder});
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Err, "mpeg4switch-cli: " + folder + ": cannot read the log: is a folder, not a file\n");
 }
 
 // However the log comes: without a newline at its end, with a record longer

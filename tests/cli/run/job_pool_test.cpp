@@ -29,7 +29,7 @@ struct HeldJobs {
       Changed.notify_all();
       Changed.wait(hold, [&] { return Released; });
       Running--;
-      return FileReport{std::to_string(number), Shown, {Done, {}, {}, NoOpenFailure}, NoCodec,
+      return FileReport{std::to_string(number), Shown, {Done, {}, {}, NoFileFailure}, NoCodec,
                         WalkedHeader,           {}};
     };
   }
@@ -92,7 +92,7 @@ TEST(JobPool, StartsNoMoreWorkersThanAsked) {
   EXPECT_EQ(held.MostAtOnce, 3);
 }
 
-static FileReport AShownFile() { return FileReport{"f", Shown, {Done, {}, {}, NoOpenFailure}, NoCodec, WalkedHeader, {}}; }
+static FileReport AShownFile() { return FileReport{"f", Shown, {Done, {}, {}, NoFileFailure}, NoCodec, WalkedHeader, {}}; }
 
 // Without -j, slow files start a trial of workers; with -j given, never:
 // -j 1 stays one at a time however slow the files are.

@@ -253,16 +253,25 @@ TEST(Stop, ALogThatCannotBeOpenedIsAUsageError) {
   std::string missing = NativePath(ScratchDir() + "/no such folder/x.log");
   ProgramRun run = Cli({"--log", missing, "--to", "mp43", file});
   EXPECT_EQ(run.ExitCode, 2);
-  EXPECT_NE(run.Err.find("cannot open the log file '" + missing + "': its folder does not exist"),
-            std::string::npos)
-      << run.Err;
+  // The command is right: the reason, and no word of --help.
+  EXPECT_EQ(run.Err,
+            "mpeg4switch-cli: cannot open the log file '" + missing + "': its folder does not exist\n");
 #ifndef _WIN32
   // A folder there is, in which the system makes no file: its own words.
   run = Cli({"--log", "/proc/no-such.log", "--to", "mp43", file});
   EXPECT_EQ(run.ExitCode, 2);
-  EXPECT_NE(run.Err.find("cannot open the log file '/proc/no-such.log': No such file or directory"),
-            std::string::npos)
-      << run.Err;
+  EXPECT_EQ(run.Err,
+            "mpeg4switch-cli: cannot open the log file '/proc/no-such.log': No such file or directory\n");
+  // A folder the user may not write in.
+  std::string closed = MakeFolder("log-closed");
+  ASSERT_EQ(chmod(ScratchDir().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(closed.c_str(), 0755), 0);
+  ProgramOptions other;
+  other.User = 65534;
+  run = Cli({"--log", closed + "/run.log", "--to", "mp43", file}, other);
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Err, "mpeg4switch-cli: cannot open the log file '" + closed +
+                         "/run.log': file cannot be written: this user may not write it\n");
 #endif
   EXPECT_EQ(ReadAll(file), AviHeader("div3", "DIV3"));
 }
