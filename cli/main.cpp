@@ -35,6 +35,11 @@ int CommandLineMain(int argc, char** argv) {
     }
     return Finish(&run, 0);
   }
+  // What plays here is asked by a show and by --to playable: where nothing
+  // can be asked, that is said once, with what would give an answer.
+  bool shows = s.Request.Target == NoCodec && !s.Playable && s.UndoLog.empty();
+  if ((shows || s.Playable) && !DecodersCanBeAsked() && !s.Quiet)
+    Print(&run, stderr, "mpeg4switch-cli: " + std::string(Text(TextInstallLibavcodec)) + "\n");
   // Each codec's decoders are looked up here, once for the whole run.
   if (s.Playable) {
     PlayableTargets(run.Settings.PlayableTargets, s.Request.Strict);

@@ -46,6 +46,10 @@ struct NoDecoderReason {
 
 NoDecoderReason WhyNoDecoder(CodecId id);
 
+// Whether this system's decoders can be asked at all: on Windows always;
+// elsewhere whether a libavcodec is installed, loading it if not yet.
+bool DecodersCanBeAsked();
+
 // The decoders that take a known codec: on Windows in the order looked up
 // (Video for Windows, DirectShow, DMO, Media Foundation); elsewhere
 // libavcodec's, if it decodes the codec. Each is looked up once per codec

@@ -131,4 +131,6 @@ const Answer& AnswerFor(CodecId id) {
 
 NoDecoderReason WhyNoDecoder(CodecId id) { return AnswerFor(id).Why; }
 
+bool DecodersCanBeAsked() { return Calls().Loaded(); }
+
 const std::vector<Decoder>& DecodersOf(CodecId id) { return AnswerFor(id).Found; }

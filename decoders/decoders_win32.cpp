@@ -338,6 +338,8 @@ std::once_flag Asked[CodecCount];
 // Windows' decoders are looked up, and what is not found is not explained.
 NoDecoderReason WhyNoDecoder(CodecId) { return {}; }
 
+bool DecodersCanBeAsked() { return true; }
+
 const std::vector<Decoder>& DecodersOf(CodecId id) {
   if (!IsKnownCodec(id)) return Found[0];
   std::call_once(Asked[id], [id] { Found[id] = LookUp(id); });

@@ -74,15 +74,21 @@ Architecture: $arch
 Maintainer: $maintainer
 Installed-Size: $installed
 Depends: $depends
+Suggests: bash-completion, ffmpeg
 Section: video
 Priority: optional
 Description: show or switch the MPEG-4 codec AVI files declare
- Switches the video codec an AVI file declares among the nine codecs of the
- MPEG-4 family (Microsoft MPEG4 V1, V2 and V3; DivX V1, V2, V3 Low and V3
- Fast; Angel Potion V1 and V2) by overwriting the codes in the file's header,
- in place, so that another decoder takes the file. The video data is never
- touched, and every switch can be undone byte for byte (--undo), even after
- a run that was killed, when it kept a write-ahead log (--log).
+ Switches the video codec an AVI file declares among the codecs of its
+ MPEG-4 family by overwriting the codes in the file's header, in place, so
+ that another decoder takes the file: MPEG-4 Part 2 (Xvid, DivX 4 to 6,
+ FFmpeg MPEG-4, MP4V and the like), H.264 in AVI (H264, x264), and the three
+ old Microsoft families, MPEG-4 V1, V2 and V3 (Microsoft MPEG4, DivX ;-),
+ Angel Potion and their further codes). Each stream's first frame says
+ what the stream is, so codes that contradict it are named and mended.
+ The video data is never rewritten, and every switch can be undone byte
+ for byte (--undo), even after a run that was killed, when it kept a
+ write-ahead log (--log). What plays here is asked of FFmpeg's libraries
+ where they are installed (ffmpeg); bash-completion completes its options.
 CONTROL
 (cd "$root" && find usr -type f | LC_ALL=C sort | xargs md5sum >DEBIAN/md5sums)
 chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"

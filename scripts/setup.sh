@@ -3,6 +3,8 @@
 # packages named:   scripts/setup.sh [PACKAGE...]
 # or only what the command line for Linux needs, and any packages named:
 #   scripts/setup.sh --cli [PACKAGE...]
+# or only what the two Windows programs' build needs (no Wine):
+#   scripts/setup.sh --windows [PACKAGE...]
 # Safe to run again: it only asks apt for what is missing, and never waits
 # for input.
 set -euo pipefail
@@ -38,7 +40,12 @@ install_missing() {
 
 if [ "${1:-}" = "--cli" ]; then
   shift
-  install_missing g++ cmake make nlohmann-json3-dev "$@"
+  install_missing g++ cmake make "$@"
+  exit 0
+fi
+if [ "${1:-}" = "--windows" ]; then
+  shift
+  install_missing cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686 "$@"
   exit 0
 fi
 

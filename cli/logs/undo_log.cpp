@@ -2,41 +2,41 @@
 
 #include <string.h>
 
-#include <nlohmann/json.hpp>
 #include <map>
 
+#include "logs/json_reader.h"
 #include "logs/json_text.h"
 #include "logs/log_record.h"
 
-using nlohmann::json;
+static bool IsString(const JsonValue* v) { return v && v->Type == JsonValue::String; }
 
 // Eight hex digits, as the log gives four bytes.
-static bool FourCCFromHex(const json& text, FourCC* code) {
+static bool FourCCFromHex(const JsonValue* text, FourCC* code) {
   std::string bytes;
-  if (!text.is_string() || !FromHex(text.get<std::string>(), &bytes) || bytes.size() != 4) return false;
+  if (!IsString(text) || !FromHex(text->Text, &bytes) || bytes.size() != 4) return false;
   memcpy(code->Bytes, bytes.data(), 4);
   return true;
 }
 
-static bool PathOf(const json& record, std::string* path) {
+static bool PathOf(const JsonValue& record, std::string* path) {
   // A name that is not UTF-8 comes as its bytes in hex.
-  auto bytes = record.find(KeyPathBytes);
-  if (bytes != record.end() && bytes->is_string()) return FromHex(bytes->get<std::string>(), path);
-  auto text = record.find(KeyPath);
-  if (text == record.end() || !text->is_string()) return false;
-  *path = text->get<std::string>();
+  const JsonValue* bytes = record.Find(KeyPathBytes);
+  if (IsString(bytes)) return FromHex(bytes->Text, path);
+  const JsonValue* text = record.Find(KeyPath);
+  if (!IsString(text)) return false;
+  *path = text->Text;
   return true;
 }
 
-static bool ChangesOf(const json& record, std::vector<CodeChange>* changes) {
-  auto list = record.find(KeyChanges);
-  if (list == record.end() || !list->is_array() || list->empty()) return false;
-  for (const json& c : *list) {
-    if (!c.is_object() || !c.contains(KeyOffset) || !c[KeyOffset].is_number_unsigned()) return false;
-    uint64_t offset = c[KeyOffset].get<uint64_t>();
+static bool ChangesOf(const JsonValue& record, std::vector<CodeChange>* changes) {
+  const JsonValue* list = record.Find(KeyChanges);
+  if (!list || list->Type != JsonValue::Array || list->Items.empty()) return false;
+  for (const JsonValue& c : list->Items) {
+    const JsonValue* at = c.Find(KeyOffset);
+    uint64_t offset;
     CodeChange change;
-    if (offset > UINT32_MAX - 4 || !c.contains(KeyBefore) || !c.contains(KeyAfter) ||
-        !FourCCFromHex(c[KeyBefore], &change.Before) || !FourCCFromHex(c[KeyAfter], &change.After)) {
+    if (!at || !at->IsUnsigned(&offset) || offset > UINT32_MAX - 4 ||
+        !FourCCFromHex(c.Find(KeyBefore), &change.Before) || !FourCCFromHex(c.Find(KeyAfter), &change.After)) {
       return false;
     }
     change.Offset = (uint32_t)offset;
@@ -46,12 +46,10 @@ static bool ChangesOf(const json& record, std::vector<CodeChange>* changes) {
 }
 
 // A record: an object with a path and a result.
-static bool RecordOf(const json& object, LogRecord* record) {
-  auto result = object.find(KeyResult);
-  if (!object.is_object() || result == object.end() || !result->is_string() ||
-      !PathOf(object, &record->Write.Path))
-    return false;
-  record->Result = result->get<std::string>();
+static bool RecordOf(const JsonValue& object, LogRecord* record) {
+  const JsonValue* result = object.Find(KeyResult);
+  if (!IsString(result) || !PathOf(object, &record->Write.Path)) return false;
+  record->Result = result->Text;
   record->HasWrite = ResultCarriesChanges(record->Result.c_str()) && ChangesOf(object, &record->Write.Changes);
   return true;
 }
@@ -68,11 +66,12 @@ bool ReadLogLines(FILE* log, LogLines* lines) {
     if (line.back() != '\n' && !feof(log)) continue;
     number++;
     LogRecord record;
-    json object = json::parse(line, nullptr, false);
+    JsonValue object;
+    bool json = ReadJson(line, &object);
     size_t start = line.find_first_not_of(" \t");
-    if (RecordOf(object, &record)) {
+    if (json && RecordOf(object, &record)) {
       lines->Records.push_back(std::move(record));
-    } else if (start != std::string::npos && line[start] == '{' && object.is_discarded()) {
+    } else if (start != std::string::npos && line[start] == '{' && !json) {
       lines->DamagedLines.push_back(number);
     } else if (!Blank(line)) {
       lines->OtherLines++;

@@ -13,3 +13,7 @@ const char* FailureName(FileFailure why);
 // "file not found", "file cannot be written: the file system is read-only",
 // ...; `writing` for an open for writing or a write, else for reading.
 std::string FailureInWords(FileFailure why, bool writing);
+
+// The reason alone, of a write that failed ("no room left on the
+// storage"); "" where the system gave none.
+std::string FailureAlone(FileFailure why);

@@ -27,7 +27,7 @@ bool FileWasRead(FileAction a) {
 
 // Whether the file's record gives the changes written: a switch's or an
 // undo's, as the record's format decides.
-static bool Wrote(const FileReport& r) { return ResultCarriesChanges(ActionName(r.Action)); }
+bool WroteFile(const FileReport& r) { return ResultCarriesChanges(ActionName(r.Action)); }
 
 static bool NoVideo(const FileReport& r) { return r.Found.Status == Done && r.Found.Video.empty(); }
 
@@ -62,7 +62,7 @@ static std::string OfferNames(CodecId id, bool marked = false) {
 
 // Whether the run wrote to this stream.
 static bool StreamWritten(const FileReport& r, const VideoStream& v) {
-  return Wrote(r) && (v.Verdict == StreamToWrite || v.Verdict == StreamRestored);
+  return WroteFile(r) && (v.Verdict == StreamToWrite || v.Verdict == StreamRestored);
 }
 
 static CodecId CodecNow(const FileReport& r, const VideoStream& v) {
@@ -82,7 +82,7 @@ static StreamCodes CodesAfterChanges(const FileReport& r, const VideoStream& v) 
 // The stream's codes as the file holds them now: as read, with whatever
 // the run wrote in their place.
 static StreamCodes CodesNow(const FileReport& r, const VideoStream& v) {
-  return Wrote(r) ? CodesAfterChanges(r, v) : v.Codes;
+  return WroteFile(r) ? CodesAfterChanges(r, v) : v.Codes;
 }
 
 static std::string CodeOrNone(bool has, const FourCC& code) {
@@ -137,8 +137,12 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
                Filled(TextItsStreamIs, {StreamFamilyName(v.Frame)}) + ")";
       if (v.Becomes != codec)
         return Name(codec) + " -> " + Name(v.Becomes) + TraitsWarning(v.Frame, v.Becomes);
-      // The same codec, other codes: the table's, or an undo's.
-      return Name(codec) + ", " + Text(v.Verdict == StreamRestored ? TextCodesPutBack : TextTablesCodes) +
+      // The same codec, other codes: its own (for one of the nine, those the
+      // dialog knows), or an undo's.
+      return Name(codec) + ", " +
+             Text(v.Verdict == StreamRestored ? TextCodesPutBack
+                  : IsDialogCodec(codec)      ? TextDialogsCodes
+                                              : TextWritersCodes) +
              " " + CodePair(CodesAfterChanges(r, v)) + " (" + Text(TextWere) + " " + CodePair(v.Codes) + ")";
     case StreamAlready:
       // No one codec asked: --to playable, and this one plays.
@@ -454,6 +458,6 @@ std::string ReportJson(const FileReport& r) {
     json += DecodersMember(codecs);
   }
   // What a switch or an undo wrote, exactly: --undo takes it from here.
-  if (Wrote(r)) AppendChanges(&json, r.Found.Changes);
+  if (WroteFile(r)) AppendChanges(&json, r.Found.Changes);
   return json + "}";
 }

@@ -52,6 +52,9 @@ struct FileReport {
 // Whether the engine looked into the file, so Found tells what it holds.
 bool FileWasRead(FileAction action);
 
+// Whether the run wrote the file: switched it, or put its codes back.
+bool WroteFile(const FileReport& report);
+
 // Shown with one of the nine codecs, switched (or would be), restored, or
 // already there.
 bool Succeeded(const FileReport& report);

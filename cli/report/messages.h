@@ -44,7 +44,8 @@ enum TextId {
   TextNoVideoStream,
   TextDryRun,
   TextAlready,
-  TextTablesCodes,   // "{codec}, the table's codes {codes} (were {codes})"
+  TextDialogsCodes,  // "{codec}, the dialog's codes {codes} (were {codes})": one of its nine
+  TextWritersCodes,  // the same for a codec the dialog does not know: its own writer's codes
   TextCodesPutBack,  // the same, by an undo
   TextWere,
   TextCannotBecome,  // "{codec} cannot become {asked}"
@@ -65,12 +66,13 @@ enum TextId {
   TextNoDecoderPlayersPick,  // decoders there are, but of a merit players pass over
   TextMerit,
   TextTakes,
-  TextTakenForAnother,   // "libavcodec takes {code} for {codec}, whose decoder cannot read it"
-  TextKnowsNoDecoder,    // "libavcodec knows no decoder for {code}"
-  TextNoLibavcodec,      // no libavcodec installed
-  TextNoDecoderBuiltIn,  // "libavcodec here was built without the {family} decoder"
-  TextNotLogged,         // not written, since the --log file could not be
-  TextReadOnlyLost,      // written, but the read-only attribute lifted for it could not be put back
+  TextTakenForAnother,    // "libavcodec takes {code} for {codec}, whose decoder cannot read it"
+  TextKnowsNoDecoder,     // "libavcodec knows no decoder for {code}"
+  TextNoLibavcodec,       // no libavcodec installed
+  TextInstallLibavcodec,  // what the user installs for it, once a run
+  TextNoDecoderBuiltIn,   // "libavcodec here was built without the {family} decoder"
+  TextNotLogged,          // not written, since the --log file could not be
+  TextReadOnlyLost,       // written, but the read-only attribute lifted for it could not be put back
   // What a stream's first frame says of it.
   TextButStreamIs,        // "but the stream is {family}"
   TextWillNotPlayAs,      // "it will not play as {codec}"
@@ -129,6 +131,22 @@ enum TextId {
   TextCannotWriteLog,
   TextTryHelp,
   TextCannotWriteOutput,
+  TextNoAviUnder,        // "no AVI files under {folder}"
+  TextNothingToPutBack,  // an --undo log whose records wrote nothing: "nothing to put back ... ({n})"
+  TextUnrecordedOne,     // "{1} file changed has no record here: {path}"
+  TextUnrecordedMany,    // "{n} files changed have no record here, the first: {path}"
+  // A failure's reason alone, after "cannot write the output: ".
+  TextNoReason,
+  TextWhyMissing,
+  TextWhyAccess,
+  TextWhyInUse,
+  TextWhyFolder,
+  TextWhyReadOnlyFileSystem,
+  TextWhyNotPermitted,
+  TextWhyLinkLoop,
+  TextWhyStorageFull,
+  TextWhyDeviceError,
+  TextWhyPipeClosed,
   TextCount
 };
 

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <set>
 #include <string>
 
 #include "logs/undo_log.h"
@@ -45,7 +46,15 @@ int UndoAll(RunState* run) {
           "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextDamagedLine) + " " + std::to_string(line) + "\n");
   }
   bool dryRun = s.Request.DryRun;
+  std::set<std::string> named;
+  for (const LogRecord& r : log.Records) named.insert(r.Write.Path);
   std::vector<LoggedWrite> writes = WritesToUndo(std::move(log.Records));
+  // Records there are, of runs that wrote nothing (a show's --json, say):
+  // nothing is put back, which is said rather than left to silence.
+  if (writes.empty()) {
+    Print(run, stderr, "mpeg4switch-cli: " + Filled(TextNothingToPutBack, {Grouped(named.size())}) + "\n");
+    return 0;
+  }
   if (run->Progress) {
     for (size_t i = 0; i < writes.size(); i++) run->Progress->Found();
     run->Progress->FoundAll();
@@ -73,9 +82,12 @@ void SwitchAll(RunState* run) {
       [progress] {
         if (progress) progress->FoundAll();
       });
-  for (FoundPath next; !StopSignal() && found.Next(&next);) {
+  for (FoundPath next; !Stopping(run) && found.Next(&next);) {
     std::string path = std::move(next.Path);
     switch (next.How) {
+      case FoundPath::NothingUnder:
+        Print(run, stderr, "mpeg4switch-cli: " + Filled(TextNoAviUnder, {path}) + "\n");
+        break;
       case FoundPath::UnreadableFolder: {
         FileReport report = FolderNotRead(path, request.Target, next.Why);
         Submit(run, [report](const FileHooks&) { return report; });

@@ -76,6 +76,11 @@ void JobPool::Work() {
       hold.lock();
     }
     ReportReady(&hold);
+    // A worker takes its next file only once this one's result is out: a
+    // file's record may be all that can undo it, so that however the
+    // output fails, each worker has at most one file written whose record
+    // is not out (and a stop finds at most one under way a worker).
+    jobReported_.wait(hold, [&] { return reported_ > seq; });
     if (stopping_()) LetWaitingGo();
   }
 }
@@ -91,7 +96,7 @@ void JobPool::ReportReady(std::unique_lock<std::mutex>* hold) {
     report_(std::move(result));
     hold->lock();
     reported_++;
-    jobReported_.notify_one();
+    jobReported_.notify_all();
   }
   printing_ = false;
 }

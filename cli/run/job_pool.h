@@ -1,9 +1,11 @@
 // Works on several files at once and reports their results in the order
 // the files were given, as they come: a result waits only for those before
-// it. Memory stays bounded: the one giving jobs waits while a few times as
-// many as there are workers are given but not yet reported. Once the run is
-// to stop, no job is started any more: those waiting are let go, those
-// under way finish and are reported, in order.
+// it, and its worker waits with it, so that each worker has at most one
+// file done or under way whose result is not out. Memory stays bounded: the
+// one giving jobs waits while a few times as many as there are workers are
+// given but not yet reported. Once the run is to stop, no job is started any
+// more: those waiting are let go, those under way finish and are reported,
+// in order.
 #pragma once
 
 #include <stdint.h>

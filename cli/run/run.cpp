@@ -1,11 +1,23 @@
 #include "run/run.h"
 
+#include "report/failure_words.h"
 #include "report/messages.h"
 #include "system/platform.h"
 
+// Standard output failed: the records after this one are lost too.
+static void RecordsLostAt(RunState* run) {
+  if (!run->RecordsLost) run->RecordsLostWhy = OutputFailure();
+  run->OutputFailed = true;
+  run->RecordsLost = true;
+}
+
+bool Stopping(const RunState* run) { return StopSignal() != 0 || run->RecordsLost; }
+
 void Print(RunState* run, FILE* stream, const std::string& text) {
   auto print = [&] {
-    if (!WriteText(stream, text)) run->OutputFailed = true;
+    if (WriteText(stream, text)) return;
+    if (stream == stdout) RecordsLostAt(run);
+    run->OutputFailed = true;
   };
   if (run->Progress && (stream == stderr || run->OutputOnTerminal)) {
     run->Progress->PrintOver(print);
@@ -28,9 +40,15 @@ void Report(RunState* run, FileReport report) {
   if (!ok) run->AllSucceeded = false;
   if (run->Progress) run->Progress->Done(report.Action == Switched || report.Action == Restored, !ok);
   if (!run->Settings.Quiet || !ok) {
+    bool lostBefore = run->RecordsLost;
     Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");
     // Out at once: a run stopped any way loses no record of a file it wrote.
-    if (!FlushText(stdout)) run->OutputFailed = true;
+    if (!run->RecordsLost && !FlushText(stdout)) RecordsLostAt(run);
+    // A file written whose record is lost, and not kept in the log either,
+    // cannot be undone from the output: it is counted, and said.
+    if ((run->RecordsLost || lostBefore) && WroteFile(report) && report.Log != InLog) {
+      if (!run->Unrecorded++) run->FirstUnrecorded = report.Path;
+    }
   }
 }
 
@@ -39,6 +57,7 @@ void StartJobs(RunState* run) {
   settings.Jobs = run->Settings.Jobs;
   settings.Log = run->Log.get();
   settings.PlanAhead = run->Settings.UndoLog.empty();
+  settings.Stopping = [run] { return Stopping(run); };
   run->Files.reset(new Scheduler(settings, [run](FileReport r) { Report(run, std::move(r)); }));
 }
 
@@ -59,6 +78,7 @@ void PrintSummary(RunState* run) {
         std::string(counts.empty() ? "" : ", ") + ActionLabel((FileAction)a) + ": " + Grouped(run->Counts[a]);
   }
   if (run->Progress) run->Progress->End();
+  if (run->RecordsLost && run->RecordsLostWhy == PipeClosed) return;
   bool stopped = StopSignal() != 0;
   int skipped = run->SkippedLogLines;
   if (!stopped && (run->Settings.Quiet || (total < 2 && !skipped))) return;
@@ -72,10 +92,18 @@ void PrintSummary(RunState* run) {
 int Finish(RunState* run, int code) {
   if (run->Progress) run->Progress->End();
   // Buffered output that cannot be written shows only when it is flushed.
-  if (!FlushText(stdout)) run->OutputFailed = true;
-  if (run->OutputFailed) {
-    WriteText(stderr, std::string("mpeg4switch-cli: ") + Text(TextCannotWriteOutput) + "\n");
-    return 3;
+  if (!run->RecordsLost && !FlushText(stdout)) RecordsLostAt(run);
+  if (!run->OutputFailed) return code;
+  if (run->RecordsLost && run->RecordsLostWhy == PipeClosed) EndPipeClosed();
+  std::string said = std::string("mpeg4switch-cli: ") + Text(TextCannotWriteOutput);
+  if (run->RecordsLost) {
+    std::string why = FailureAlone(run->RecordsLostWhy);
+    if (!why.empty()) said += ": " + why;
   }
-  return code;
+  if (run->Unrecorded) {
+    said += "; " + Filled(run->Unrecorded == 1 ? TextUnrecordedOne : TextUnrecordedMany,
+                          {Grouped((uint64_t)run->Unrecorded), run->FirstUnrecorded});
+  }
+  WriteText(stderr, said + "\n");
+  return 3;
 }

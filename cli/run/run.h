@@ -5,6 +5,7 @@
 
 #include <stdio.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -18,12 +19,19 @@ struct RunState {
   RunSettings Settings;
   int Counts[ActionCount] = {};
   bool AllSucceeded = true;
-  bool OutputFailed = false;
-  int SkippedLogLines = 0;                 // lines of the --undo log that are no record
-  std::unique_ptr<WriteAheadLog> Log;      // --log
-  std::unique_ptr<Scheduler> Files;        // set by StartJobs
-  std::unique_ptr<ProgressLine> Progress;  // on a terminal; set by StartProgress
-  bool OutputOnTerminal = false;           // standard output is the status line's terminal
+  bool OutputFailed = false;  // some output could not be written: the run ends with 3
+  // Standard output, where the records go, could not be written: no file is
+  // started from then on, since its record would be lost. Set by whoever
+  // prints, read by the scheduler.
+  std::atomic<bool> RecordsLost{false};
+  FileFailure RecordsLostWhy = NoFileFailure;  // why, as the system said at the first failure
+  int Unrecorded = 0;                          // files changed whose record could not be written
+  std::string FirstUnrecorded;                 // the first of them
+  int SkippedLogLines = 0;                     // lines of the --undo log that are no record
+  std::unique_ptr<WriteAheadLog> Log;          // --log
+  std::unique_ptr<Scheduler> Files;            // set by StartJobs
+  std::unique_ptr<ProgressLine> Progress;      // on a terminal; set by StartProgress
+  bool OutputOnTerminal = false;               // standard output is the status line's terminal
 };
 
 // The status line, where standard error is a terminal and the run is not
@@ -48,9 +56,16 @@ void Report(RunState* run, FileReport report);
 // Writes to stdout or stderr; a failure makes the run end with code 3.
 void Print(RunState* run, FILE* stream, const std::string& text);
 
+// Whether the run is to start no more files: a stop was asked for, or
+// standard output failed.
+bool Stopping(const RunState* run);
+
 // The summary to standard error after more than one file, unless quiet;
-// after a stop, always, saying so.
+// after a stop, always, saying so. Nothing where the records' pipe closed.
 void PrintSummary(RunState* run);
 
-// The exit code: `code`, unless the output could not be written (3).
+// The exit code: `code`, unless the output could not be written (3), which
+// is said, with the files changed whose record was lost. Where standard
+// output is a pipe whose reader has gone, the program ends here, as
+// quietly as the system's tools end there (EndPipeClosed).
 int Finish(RunState* run, int code);

@@ -15,9 +15,19 @@ static size_t MostWaiting(const Scheduler::Settings& s) {
   return s.Jobs == 1 ? 1 : std::min(MostWaitingForLog, FilesToKeepOpen());
 }
 
+// The results go out in order, so the n-th reported is file n: the test
+// stop seam's "printed" point comes after it.
+static std::function<void(FileReport)> ReportingTo(std::function<void(FileReport)> report) {
+  auto reported = std::make_shared<uint64_t>(0);
+  return [report = std::move(report), reported](FileReport r) {
+    report(std::move(r));
+    AtTestStop(StopOncePrinted, (*reported)++);
+  };
+}
+
 Scheduler::Scheduler(const Settings& settings, std::function<void(FileReport)> report)
     : settings_(settings),
-      report_(std::move(report)),
+      report_(ReportingTo(std::move(report))),
       trial_(settings.Jobs),
       pipeline_(settings.Log, MostWaiting(settings), report_) {
   if (settings_.Jobs > 1) StartWorkers(settings_.Jobs);
@@ -44,13 +54,13 @@ void Scheduler::StartWorkers(int workers) {
   // The files planned one at a time are done first, so the results stay in
   // order (the pipeline's rule 3).
   pipeline_.FinishAhead();
-  pool_.reset(new JobPool(workers, report_, [] { return StopSignal() != 0; }));
+  pool_.reset(new JobPool(workers, report_, settings_.Stopping));
   poolFirst_ = given_;
   pool_->WhenHeld = [this](uint64_t job) { AtTestStop(StopWhileHeld, poolFirst_ + job); };
 }
 
 void Scheduler::Submit(FileWork work) {
-  if (StopSignal()) return;
+  if (settings_.Stopping()) return;
   uint64_t number = given_++;
   if (pool_) {
     pool_->Add([this, number, work](const OpenedHook& opened) {

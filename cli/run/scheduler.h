@@ -12,6 +12,7 @@
 #include "run/job_pool.h"
 #include "run/workers_trial.h"
 #include "run/write_ahead_pipeline.h"
+#include "system/platform.h"
 
 class Scheduler {
  public:
@@ -21,6 +22,8 @@ class Scheduler {
     // One at a time with a log, the next files are planned while a file's
     // line goes to storage. Not for an undo (write_ahead_pipeline.h, rule 6).
     bool PlanAhead = false;
+    // Whether to start no more files: asked before each is started.
+    std::function<bool()> Stopping = [] { return StopSignal() != 0; };
   };
 
   // `report` gets each file's result, in the order given, one at a time.

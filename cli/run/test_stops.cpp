@@ -39,6 +39,8 @@ void ReadTestStop() {
     Where = StopOnceLogged;
   } else if (where == "held") {
     Where = StopWhileHeld;
+  } else if (where == "printed") {
+    Where = StopOncePrinted;
   } else {
     return;
   }
@@ -52,6 +54,10 @@ bool TestStopConcerns(uint64_t file) {
 }
 
 static void Stop() {
+  if (How == "OUTPUT-CLOSED") {
+    WaitUntilOutputClosed();
+    return;
+  }
   for (size_t from = 0; from <= How.size();) {
     size_t comma = How.find(',', from);
     if (comma == std::string::npos) comma = How.size();

@@ -8,14 +8,17 @@
 //   logged  between its line in the --log file reaching storage and its
 //           first written byte;
 //   held    while its result waits for an earlier file's to be printed
-//           (with -j: the file before it holds back until then).
+//           (with -j: the file before it holds back until then);
+//   printed once its record is on standard output.
 // HOW may be given twice ("INT,INT") for a second signal right after the
-// first. Without the variable none of this costs more than a comparison.
+// first; "OUTPUT-CLOSED" stops nothing but waits there until standard
+// output's reader has gone (a test that closes the pipe after the first
+// record). Without the variable none of this costs more than a comparison.
 #pragma once
 
 #include <stdint.h>
 
-enum TestStopPoint { StopOnceOpened, StopOnceAppended, StopOnceLogged, StopWhileHeld };
+enum TestStopPoint { StopOnceOpened, StopOnceAppended, StopOnceLogged, StopWhileHeld, StopOncePrinted };
 
 // Reads the variable; at the start of a run.
 void ReadTestStop();

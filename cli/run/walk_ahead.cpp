@@ -48,6 +48,7 @@ WalkAhead::~WalkAhead() {
 const size_t BatchSize = 64;
 
 void WalkAhead::Add(FoundPath path) {
+  foundUnder_++;
   batch_.push_back(std::move(path));
   if (found_) found_();
   if (batch_.size() >= BatchSize) Hand();
@@ -82,8 +83,12 @@ bool WalkAhead::Walk(int listings) {
     if (inFolder_) {
       if (headStart && listings-- == 0) return false;
       inFolder_ = folders_.ListNext();
+      if (inFolder_) continue;
+      if (foundUnder_ == 0 && !StopSignal()) {
+        batch_.push_back({paths_[nextPath_ - 1], FoundPath::NothingUnder, Folder, NoFileFailure});
+      }
       // A folder's files go to work as soon as it is walked.
-      if (!inFolder_) Hand();
+      Hand();
       continue;
     }
     if (nextPath_ == paths_.size()) break;
@@ -92,6 +97,7 @@ bool WalkAhead::Walk(int listings) {
     if (kind == Folder) {
       folders_.Start(path);
       inFolder_ = true;
+      foundUnder_ = 0;
     } else {
       Add({path, FoundPath::Given, kind, NoFileFailure});
     }

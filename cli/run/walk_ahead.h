@@ -25,7 +25,9 @@
 
 struct FoundPath {
   std::string Path;
-  enum { Given, Walked, UnreadableFolder } How;
+  // NothingUnder: a folder given under which the walk found nothing at all,
+  // no file to take nor a folder it could not read.
+  enum { Given, Walked, UnreadableFolder, NothingUnder } How;
   PathKind Kind;    // for Walked, and for Given with -r: what it reaches; else not looked at yet
   FileFailure Why;  // for UnreadableFolder
 };
@@ -70,6 +72,7 @@ class WalkAhead {
   std::function<void()> found_, allFound_;
   FolderWalk folders_;
   bool inFolder_ = false;  // folders_ has a folder given under way
+  size_t foundUnder_ = 0;  // paths found under it so far
   // The paths pass in batches, so that the two threads meet once a batch,
   // not once a path.
   std::vector<FoundPath> batch_;  // the walk's, not yet handed over

@@ -75,6 +75,19 @@ bool WriteText(FILE* stream, const std::string& utf8);
 // written.
 bool FlushText(FILE* stream);
 
+// Why this thread's last WriteText or FlushText that failed failed: a
+// closed pipe (PipeClosed), a full storage, a device's error, ...
+FileFailure OutputFailure();
+
+// Ends the program as the tools of this system end at a pipe whose reader
+// has gone: on POSIX killed by SIGPIPE, which a shell shows as 141; on
+// Windows with the code 141.
+[[noreturn]] void EndPipeClosed();
+
+// For the tests (test_stops.h): waits until standard output's reader has
+// gone, where standard output is a pipe.
+void WaitUntilOutputClosed();
+
 // Whether standard error is a terminal (on Windows a console), and
 // whether standard output is that same terminal.
 bool ErrorIsTerminal();
@@ -91,7 +104,9 @@ Language UserLanguage();
 // the console's events (Ctrl+C, Ctrl+Break, the console closed, logoff,
 // shutdown), are caught from now on. The first asks the run to stop: the
 // run looks at StopSignal() between steps. A second one ends the program at
-// once.
+// once. SIGPIPE is ignored: a write to a pipe whose reader has gone fails
+// (PipeClosed), so that the run ends as it chooses, with no file started
+// after its record was lost.
 void CatchStopSignals();
 
 // 0 until a stop is asked for; then the signal's number. Windows' events

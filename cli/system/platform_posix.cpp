@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -108,6 +109,21 @@ bool FlushText(FILE* stream) {
   }
 }
 
+FileFailure OutputFailure() { return FailureOfSystemError(LastSystemError()); }
+
+void EndPipeClosed() {
+  ::signal(SIGPIPE, SIG_DFL);
+  raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
+}
+
+void WaitUntilOutputClosed() {
+  // A pipe's writing end reports an error once its reader has gone.
+  struct pollfd out = {STDOUT_FILENO, 0, 0};
+  while (poll(&out, 1, -1) >= 0 && !(out.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+  }
+}
+
 bool ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 bool OutputIsSameTerminal() {
@@ -153,6 +169,7 @@ void CatchStopSignals() {
   action.sa_flags = 0;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 int StopSignal() { return Stop.load(std::memory_order_relaxed); }

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <errno.h>
 #include <io.h>
 #include <stdio.h>
 #include <string.h>
@@ -101,6 +102,27 @@ bool WriteText(FILE* stream, const std::string& utf8) {
 }
 
 bool FlushText(FILE* stream) { return fflush(stream) == 0 && !ferror(stream); }
+
+// The C runtime's writes keep the reason in errno (a pipe whose reader has
+// gone is EPIPE, from ERROR_NO_DATA and ERROR_BROKEN_PIPE; a full disk
+// ENOSPC); a console's in the last error.
+FileFailure OutputFailure() {
+  switch (errno) {
+    case EPIPE: return PipeClosed;
+    case ENOSPC: return StorageFull;
+    case EIO: return DeviceError;
+  }
+  return FailureOfSystemError(LastSystemError());
+}
+
+void EndPipeClosed() { ExitProcess(141); }
+
+void WaitUntilOutputClosed() {
+  // Writing nothing to the pipe tells whether its reader is there still.
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD written;
+  while (WriteFile(out, "", 0, &written, NULL)) Sleep(10);
+}
 
 static HANDLE Console(DWORD which) {
   HANDLE handle = GetStdHandle(which);

@@ -131,9 +131,9 @@ TEST(Cli, SwitchesWithinTheFamilyOnly) {
   EXPECT_EQ(ReadAll(b), v3);
 }
 
-// A file of the codec asked is done: left as it is where its codes are the
-// table's, else given the table's codes (so that the dialog, which knows
-// only those, takes it), which an undo takes back.
+// A file of the codec asked is done: left as it is where its codes are its
+// own, else given them (for the dialog's nine, the dialog's codes, so that
+// the dialog, which knows only those, takes it), which an undo takes back.
 TEST(Cli, FileThatAlreadyDeclaresTheTargetCountsAsDone) {
   struct Case {
     const char* Handler;
@@ -144,20 +144,22 @@ TEST(Cli, FileThatAlreadyDeclaresTheTargetCountsAsDone) {
   };
   const Case cases[] = {
       {"div3", "DIV3", {}, "already DivX V3 Low", {"div3", "DIV3"}},
-      {"DIV3", "DIV3", {}, "DivX V3 Low, the table's codes div3, DIV3 (were DIV3, DIV3)", {"div3", "DIV3"}},
-      {"3VID", "DIV3", {}, "DivX V3 Low, the table's codes div3, DIV3 (were 3VID, DIV3)", {"div3", "DIV3"}},
+      {"DIV3", "DIV3", {}, "DivX V3 Low, the dialog's codes div3, DIV3 (were DIV3, DIV3)", {"div3", "DIV3"}},
+      {"3VID", "DIV3", {}, "DivX V3 Low, the dialog's codes div3, DIV3 (were 3VID, DIV3)", {"div3", "DIV3"}},
       {"DIV3",
        "DIV3",
        {"-n"},
-       "DivX V3 Low, the table's codes div3, DIV3 (were DIV3, DIV3) (dry run, nothing written)",
+       "DivX V3 Low, the dialog's codes div3, DIV3 (were DIV3, DIV3) (dry run, nothing written)",
        {"DIV3", "DIV3"}},
+      // A codec the dialog does not know gets the codes its own writer puts.
+      {"XVID", "XVID", {}, "Xvid, its writer's codes xvid, XVID (were XVID, XVID)", {"xvid", "XVID"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Handler) + (c.Options.empty() ? "" : " -n"));
     Bytes original = AviHeader(c.Handler, c.Compression);
     std::string file = MakeFile("already.avi", original);
     std::vector<std::string> args = c.Options;
-    args.insert(args.end(), {"--to", "DivX V3 Low", file});
+    args.insert(args.end(), {"--to", c.Handler[0] == 'X' ? "Xvid" : "DivX V3 Low", file});
     ProgramRun run = Cli(args);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, file + ": " + c.Says + "\n");
@@ -529,6 +531,15 @@ TEST(Cli, WalksFoldersForAviFilesOfAnyLetterCase) {
   for (const std::string& f : avi) EXPECT_EQ(CodeAt(ReadAll(f), 112), "div2");
   EXPECT_EQ(ReadAll(notes), v2);
   EXPECT_EQ(ReadAll(other), v2);
+
+  // A folder with no AVI file below it says so, and fails nothing.
+  std::string none = MakeFolder("walk-none");
+  MakeFolder("walk-none/inner");
+  MakeFile("walk-none/inner/notes.txt", v2);
+  run = Cli({"-r", "--to", "div2", none});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "mpeg4switch-cli: no AVI files under " + none + "\n");
 }
 
 TEST(Cli, BadInputIsRefusedAndWritesNothing) {
@@ -1016,20 +1027,88 @@ TEST(Cli, WalkReportsAFolderItCannotRead) {
   EXPECT_EQ(json::parse(records[1])["reason"], "access-denied");
 }
 
+#endif
+
 // Output that cannot be written is a failure, even if every file was fine.
+#ifdef _WIN32
+const char FullDevice[] = "Z:\\dev\\full";
+#else
+const char FullDevice[] = "/dev/full";
+#endif
+
 TEST(Cli, UnwritableOutputFails) {
   std::string file = MakeFile("full.avi", AviHeader("mp42", "MP42"));
   // The help and the version, which go out only when the output is flushed
   // at the end, as well as a file's line.
-  for (const char* mode : {"", "--json ", "--help ", "--version "}) {
-    SCOPED_TRACE(mode);
-    std::string command = "'" + CliPath() + "' --lang en " + mode + "'" + file + "' >/dev/full 2>/dev/null";
-    int status = system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3);
+  ProgramOptions full;
+  full.OutputTo = FullDevice;
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{file}, {"--json", file}, {"--help"}, {"--version"}}) {
+    SCOPED_TRACE(args[0]);
+    EXPECT_EQ(Cli(args, full).ExitCode, 3);
   }
 }
+
+// The output is the record of a run's writes, which --undo reads: once it
+// cannot be written, no file is started, those under way are finished, and
+// the files changed that have no record are said; a pipe whose reader has
+// gone ends the run as quietly as the system's tools end there. So the files
+// changed without a record are at most one a worker.
+TEST(Cli, OutputThatFailsStopsTheWrites) {
+  const Bytes v3 = AviHeader("div3", "DIV3");
+  struct Case {
+    const char* What;
+    std::vector<std::string> Jobs;
+    ProgramOptions Run;
+    int Workers;
+  };
+  ProgramOptions full, closedAtOnce, closedAfterOne;
+  full.OutputTo = FullDevice;
+  closedAtOnce.OutputLines = 0;
+  closedAfterOne.OutputLines = 1;
+  // The run waits after the first record until the test has closed the pipe.
+  closedAfterOne.Env = {"MPEG4SWITCH_TEST_STOP=printed:0:OUTPUT-CLOSED"};
+  std::vector<Case> cases = {
+      {"a full device", {"-j", "1"}, full, 1},
+      {"a full device, four workers", {"-j", "4"}, full, 4},
+      {"a pipe closed at once", {"-j", "1"}, closedAtOnce, 1},
+      {"a pipe closed at once, four workers", {"-j", "4"}, closedAtOnce, 4},
+  };
+#ifndef _WIN32
+  cases.push_back({"a pipe closed after the first record", {"-j", "1"}, closedAfterOne, 1});
+  cases.push_back({"a pipe closed after the first record, four workers", {"-j", "4"}, closedAfterOne, 4});
 #endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<std::string> args = {"--json", "--to", "mp43"};
+    args.insert(args.end(), c.Jobs.begin(), c.Jobs.end());
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; i++) {
+      files.push_back(MakeFile("lost-" + std::to_string(i) + ".avi", v3));
+      args.push_back(files.back());
+    }
+    ProgramRun run = Cli(args, c.Run);
+    int recorded = (int)Lines(run.Out).size(), changed = 0;
+    for (const std::string& f : files) changed += ReadAll(f) != v3;
+    EXPECT_GE(changed, 1) << "the run stopped before its first file";
+    EXPECT_LE(changed - recorded, c.Workers) << "files changed without a record";
+    EXPECT_LT(changed, (int)files.size()) << "the run went on writing";
+    if (c.Run.OutputTo.empty()) {
+      EXPECT_EQ(run.ExitCode, 141);
+      EXPECT_EQ(run.Err, "") << "a closed pipe ends the run quietly";
+      continue;
+    }
+    EXPECT_EQ(run.ExitCode, 3);
+    int unrecorded = changed - recorded;
+    std::string said = "mpeg4switch-cli: cannot write the output: no room left on the storage; " +
+                       std::to_string(unrecorded) +
+                       (unrecorded == 1 ? " file changed has no record here: "
+                                        : " files changed have no record here, the first: ") +
+                       files[0] + "\n";
+    // After the summary of the files done.
+    EXPECT_EQ(Lines(run.Err).back() + "\n", said) << run.Err;
+  }
+}
 
 // The summary writes its counts as the status line does, in the run's
 // language.

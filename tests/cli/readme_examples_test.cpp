@@ -144,7 +144,51 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The codecs of the README's table of families, each as it is named there:
+// a cell's items, the parts in parentheses (their codes) and the bold marks
+// left out.
+std::vector<std::string> FamilyTableNames(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> names;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "| Family | Codecs (codes) |") inTable = true;
+    if (!inTable || line.rfind("|---", 0) == 0 || line.rfind("| Family", 0) == 0) continue;
+    if (line.rfind("| ", 0) != 0) break;
+    std::string cell = line.substr(line.find('|', 1) + 1);
+    cell = cell.substr(0, cell.rfind('|'));
+    std::string name;
+    int depth = 0;
+    for (char c : cell + ",") {
+      if (c == '(') depth++;
+      if (c == ')') depth--;
+      if (depth > 0 || c == ')' || c == '*') continue;
+      if (c != ',') {
+        name += c;
+        continue;
+      }
+      size_t from = name.find_first_not_of(' '), to = name.find_last_not_of(' ');
+      if (from != std::string::npos) names.push_back(name.substr(from, to - from + 1));
+      name.clear();
+    }
+  }
+  return names;
+}
+
 }  // namespace
+
+// Every codec the README names, --to takes by that name: a user copies it.
+TEST(Readme, EveryCodecItNamesIsOneToTakes) {
+  std::vector<std::string> names = FamilyTableNames(README_PATH);
+  ASSERT_GE(names.size(), 25u) << "the README's table of families was not found";
+  std::string missing = ScratchDir() + "/no-such.avi";
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ProgramRun run = Cli({"-n", "--to", name, missing});
+    EXPECT_EQ(run.ExitCode, 1) << run.Err;
+    EXPECT_EQ(run.Out, missing + ": file not found\n");
+  }
+}
 
 TEST(Readme, EveryConsoleExampleGivesWhatItShows) {
   std::vector<Example> examples = ReadExamples(README_PATH);

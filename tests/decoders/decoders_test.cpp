@@ -56,16 +56,27 @@ TEST(Decoders, WithoutLibavcodecNothingPlaysAndItIsSaid) {
       << listed.Out;
   EXPECT_EQ(listed.Out.find("plays here"), std::string::npos) << listed.Out;
   std::string file = MakeFile("no-libavcodec.avi", AviHeader("xvid", "xvid"));
+  std::string other = MakeFile("no-libavcodec-2.avi", AviHeader("div3", "DIV3"));
+  // Said once a run, with what to install, where what plays is asked.
+  const std::string install =
+      "mpeg4switch-cli: no libavcodec here, so nothing plays here: players here decode with FFmpeg's "
+      "libraries (Debian and Ubuntu: apt-get install ffmpeg)\n";
+  ProgramRun shown = Cli({file, other}, none);
   EXPECT_EQ(
-      Cli({file}, none).Out,
+      Lines(shown.Out)[0],
       file +
           ": Xvid (codes xvid, xvid; no decoder here); offers: DivX 4 (no decoder here), DivX 5 (no decoder "
           "here), FFmpeg MPEG-4 (no decoder here), MP4V (no decoder here), MP4S (no decoder here), M4S2 (no "
-          "decoder here), 3ivx D4 (no decoder here)\n");
+          "decoder here), 3ivx D4 (no decoder here)");
+  EXPECT_EQ(shown.Err, install + "files: 2 (shown: 2)\n");
   ProgramRun run = Cli({"--to", "playable", file}, none);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, file + ": no decoder here for the MPEG-4 Part 2 family; left unchanged\n");
+  EXPECT_EQ(run.Err, install);
   EXPECT_EQ(ReadAll(file), AviHeader("xvid", "xvid"));
+  // A switch to a codec named asks nothing.
+  EXPECT_EQ(Cli({"--to", "mp43", other}, none).Err, "");
+  EXPECT_EQ(Cli({file}).Err, "") << "with libavcodec, nothing to say";
 }
 TEST(Decoders, AreLibavcodecsElsewhere) {
   ProgramRun listed = Cli({"--decoders"});

@@ -323,7 +323,7 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
     }
     CodecId codec = OracleCodec(before, s);
     if (found.Video[i].Codec != codec) Fail("the walk recognised another codec");
-    // A stream of the target itself gets the table's codes too; codes its
+    // A stream of the target itself gets its own codes too; codes its
     // frame contradicts only those of the stream's own family.
     bool switched = IsOffered(codec, request.Target) || codec == request.Target;
     if (codec != UnknownCodec && !OracleAllows(word, CodecTable[codec].Family))

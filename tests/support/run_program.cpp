@@ -92,6 +92,18 @@ static bool TakeWaiting(HANDLE pipe, std::string* text) {
   return took;
 }
 
+// Whether `text` holds `lines` lines; if so, cuts what follows them.
+static bool CutAfterLines(std::string* text, int lines) {
+  size_t end = 0;
+  for (int i = 0; i < lines; i++) {
+    size_t newline = text->find('\n', end);
+    if (newline == std::string::npos) return false;
+    end = newline + 1;
+  }
+  text->resize(end);
+  return true;
+}
+
 // This program's environment with `changes` made (ProgramOptions::Env), as
 // CreateProcessW takes it: each "NAME=value" ended by a zero, and a zero
 // after the last. Windows compares names without regard to case; the
@@ -135,7 +147,12 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = options.GiveInput ? inRead : GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = outWrite;
+  HANDLE outFile = INVALID_HANDLE_VALUE;
+  if (!options.OutputTo.empty()) {
+    outFile = CreateFileW(WideOf(options.OutputTo, CP_UTF8).c_str(), GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, NULL);
+  }
+  si.hStdOutput = outFile != INVALID_HANDLE_VALUE ? outFile : outWrite;
   si.hStdError = errWrite;
   PROCESS_INFORMATION pi;
   ProgramRun run = {-1, "", ""};
@@ -144,6 +161,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                                 options.Env.empty() ? NULL : &env[0], NULL, &si, &pi);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
+  if (outFile != INVALID_HANDLE_VALUE) CloseHandle(outFile);
   if (inRead) CloseHandle(inRead);
   if (started) {
     std::thread inWriter([&] {
@@ -157,7 +175,12 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     // that a test fails rather than hangs.
     DWORD begun = GetTickCount();
     for (bool ended = false;;) {
-      bool more = TakeWaiting(outRead, &run.Out) | TakeWaiting(errRead, &run.Err);
+      bool more = (outRead && TakeWaiting(outRead, &run.Out)) | TakeWaiting(errRead, &run.Err);
+      // As many lines as asked: the pipe is closed, and the rest dropped.
+      if (outRead && options.OutputLines >= 0 && CutAfterLines(&run.Out, options.OutputLines)) {
+        CloseHandle(outRead);
+        outRead = NULL;
+      }
       if (ended && !more) break;
       if (!ended) {
         ended = WaitForSingleObject(pi.hProcess, more ? 0 : 5) == WAIT_OBJECT_0;
@@ -171,7 +194,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
   }
-  CloseHandle(outRead);
+  if (outRead) CloseHandle(outRead);
   CloseHandle(errRead);
   run.Out = WithoutCarriageReturns(run.Out);
   run.Err = WithoutCarriageReturns(run.Err);
@@ -193,6 +216,18 @@ static std::string ReadAllFrom(int fd) {
   std::string text;
   char chunk[4096];
   for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, (size_t)got);
+  return text;
+}
+
+// The first `lines` lines of what comes from `fd`, a byte at a time so that
+// nothing after them is taken.
+static std::string ReadLines(int fd, int lines) {
+  std::string text;
+  char c;
+  for (int seen = 0; seen < lines && read(fd, &c, 1) == 1;) {
+    text += c;
+    if (c == '\n') seen++;
+  }
   return text;
 }
 
@@ -263,7 +298,9 @@ ProgramRun RunProgram(const std::string& given, const std::vector<std::string>& 
   envp.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
-    dup2(out[1], 1);
+    int to = options.OutputTo.empty() ? out[1] : open(options.OutputTo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (to < 0) _exit(125);
+    dup2(to, 1);
     dup2(err[1], 2);
     if (in[0] >= 0) dup2(in[0], 0);
     if (options.User >= 0 && (setgroups(0, nullptr) != 0 || setgid((gid_t)options.User) != 0 ||
@@ -297,7 +334,13 @@ ProgramRun RunProgram(const std::string& given, const std::vector<std::string>& 
       timespec none = {0, 0};
       sigtimedwait(&pipeSignal, nullptr, &none);
     });
-    run.Out = ReadAllFrom(out[0]);
+    if (options.OutputLines >= 0) {
+      run.Out = ReadLines(out[0], options.OutputLines);
+      close(out[0]);
+      out[0] = -1;
+    } else {
+      run.Out = ReadAllFrom(out[0]);
+    }
     errReader.join();
     inWriter.join();
     int status;
@@ -308,7 +351,7 @@ ProgramRun RunProgram(const std::string& given, const std::vector<std::string>& 
   } else if (in[1] >= 0) {
     close(in[1]);
   }
-  close(out[0]);
+  if (out[0] >= 0) close(out[0]);
   close(err[0]);
   return run;
 }

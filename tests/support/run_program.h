@@ -27,6 +27,11 @@ struct ProgramOptions {
   // The arguments are UTF-8, whatever the ANSI code page (Windows): names
   // it cannot spell reach the program whole.
   bool Utf8Arguments = false;
+  // Standard output goes to this file ("/dev/full") instead of Out.
+  std::string OutputTo;
+  // Only this many lines of standard output are read, then its pipe is
+  // closed, as `| head -n N` closes it; -1: all of it.
+  int OutputLines = -1;
 };
 
 // The path of `name` in the folder this test program lies in.

@@ -50,7 +50,7 @@ TEST(Streams, EveryVideoStreamOfTheTargetsFamilyIsSwitchedAndTheOthersReported) 
   EXPECT_EQ(run.Out, file + ": stream 1: Angel Potion V2 -> Microsoft MPEG4 V2\n");
 }
 
-// Switching back picks the same decoder, but writes the table's codes; the
+// Switching back picks the same decoder, but writes the dialog's codes; the
 // log of the runs gives back the very bytes, here ffmpeg's lower-case
 // compression code, run after run, last run first.
 TEST(Undo, PutsBackTheExactBytesOfEveryRunInTheLog) {
@@ -231,6 +231,14 @@ TEST(Undo, ALogWithoutRecordsIsAnError) {
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Err, "files: 1 (restored: 1); lines of the log skipped: 2\n");
   EXPECT_EQ(ReadAll(other), v3);
+
+  // Records of a run that wrote nothing: nothing to put back, which is said.
+  std::string shown = Log("shown.log", Cli({"--json", file, other}).Out);
+  run = Cli({"--undo", shown});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err,
+            "mpeg4switch-cli: nothing to put back: the log records no write to the files it names (2)\n");
 }
 
 // A --log file says each file twice, before its write and after; two runs
