@@ -40,6 +40,16 @@ int CommandLineMain(int argc, char** argv) {
   bool shows = s.Request.Target == NoCodec && !s.Playable && s.UndoLog.empty();
   if ((shows || s.Playable) && !DecodersCanBeAsked() && !s.Quiet)
     Print(&run, stderr, "mpeg4switch-cli: " + std::string(Text(TextInstallLibavcodec)) + "\n");
+  // A decoder is asked about a stream's first frame where a show or --to
+  // playable needs it to tell the family, or where the user asks.
+  run.Settings.Request.Decoders = &SystemDecoders;
+  switch (s.Decoding) {
+    case RunSettings::DecodeAll: run.Settings.Request.Decode = DecodeEvery; break;
+    case RunSettings::DecodeNone: run.Settings.Request.Decode = DecodeNever; break;
+    case RunSettings::DecodeByDefault:
+      run.Settings.Request.Decode = shows || s.Playable ? DecodeWhereUntold : DecodeNever;
+      break;
+  }
   // Each codec's decoders are looked up here, once for the whole run.
   if (s.Playable) {
     PlayableTargets(run.Settings.PlayableTargets, s.Request.Strict);

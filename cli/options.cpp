@@ -19,7 +19,9 @@ enum LongOnly {
   OptDecoders,
   OptJson,
   OptLang,
-  OptVersion
+  OptVersion,
+  OptDecode,
+  OptNoDecode
 };
 
 const struct option LongOptions[] = {
@@ -29,6 +31,8 @@ const struct option LongOptions[] = {
     {"undo", required_argument, nullptr, OptUndo},
     {"log", required_argument, nullptr, OptLog},
     {"decoders", no_argument, nullptr, OptDecoders},
+    {"decode", no_argument, nullptr, OptDecode},
+    {"no-decode", no_argument, nullptr, OptNoDecode},
     {"dry-run", no_argument, nullptr, 'n'},
     {"recursive", no_argument, nullptr, 'r'},
     {"quiet", no_argument, nullptr, 'q'},
@@ -136,6 +140,8 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
       case OptUndo: s->UndoLog = optarg; break;
       case OptLog: s->LogPath = optarg; break;
       case OptDecoders: s->ListDecoders = true; break;
+      case OptDecode: s->Decoding = RunSettings::DecodeAll; break;
+      case OptNoDecode: s->Decoding = RunSettings::DecodeNone; break;
       case 'j':
         if (!ReadJobs(optarg, &s->Jobs)) fault(JobsProblem);
         break;
@@ -232,6 +238,9 @@ std::string Usage() {
            "  --decoders     какие декодеры здесь принимают каждый кодек: в Windows\n"
            "                 установленные, в других системах декодеры libavcodec, по коду\n"
            "                 формата\n"
+           "  --decode       декодировать здесь первый кадр каждого потока (по умолчанию —\n"
+           "                 только где его байты не говорят о семействе, при показе и с\n"
+           "                 --to playable); --no-decode: ни одного\n"
            "  --strict       правила окна: девять его кодеков, коды только первого потока,\n"
            "                 в байтах 112 и 188, запись только при обычном устройстве\n"
            "                 заголовка, коды только в регистре окна\n"
@@ -285,6 +294,9 @@ std::string Usage() {
          "                 its family that plays here\n"
          "  --decoders     which decoders here take each codec: on Windows the installed\n"
          "                 ones, elsewhere libavcodec's, by the format code\n"
+         "  --decode       ask a decoder here to decode every stream's first frame (by\n"
+         "                 default only where its bytes cannot tell its family, when\n"
+         "                 showing and with --to playable); --no-decode: none\n"
          "  --strict       the dialog's rules: its nine codecs, the first stream's codes\n"
          "                 only, at bytes 112 and 188, written only in a header laid out\n"
          "                 as usual, and recognised only in the dialog's letter case\n"

@@ -24,6 +24,10 @@ struct RunSettings {
   std::string LogPath;        // --log: the write-ahead log, appended to
   bool ListDecoders = false;  // --decoders
   bool Playable = false;      // --to playable
+  // --decode, --no-decode: whether decoders are asked about every stream's
+  // first frame, or none; else about those whose bytes cannot tell their
+  // family, in a show and --to playable (header_switch.h).
+  enum { DecodeByDefault, DecodeAll, DecodeNone } Decoding = DecodeByDefault;
   // For --to playable: what each codec becomes (Request.TargetByCodec).
   CodecId PlayableTargets[CodecCount] = {};
   // For --to playable: what a stream whose first frame contradicts its

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codec_table.h"
+#include "header_switch.h"
 
 enum DecoderKind {
   VideoForWindowsDriver,     // an installable compressor (ICM), "vidc" drivers
@@ -45,6 +46,19 @@ struct NoDecoderReason {
 };
 
 NoDecoderReason WhyNoDecoder(CodecId id);
+
+// What the decoder a player here picks for a stream of `code` makes of the
+// stream's first frame: on Windows a Video for Windows decompressor,
+// elsewhere libavcodec's. DecodeNotAsked where none takes the code, or the
+// decoder cannot be asked.
+FrameDecode DecodeByCode(const FourCC& code, const FrameToDecode& frame);
+
+// The same with a decoder of `family` (for an old family, one that decodes
+// only its own family's streams cleanly).
+FrameDecode DecodeByFamily(CodecFamily family, const FrameToDecode& frame);
+
+// Both, as a switch asks them (SwitchRequest::Decoders).
+extern const FrameDecoders SystemDecoders;
 
 // Whether this system's decoders can be asked at all: on Windows always;
 // elsewhere whether a libavcodec is installed, loading it if not yet.

@@ -4,6 +4,7 @@
 // and Ubuntu ship, so that the program has no dependency on it and costs a
 // run that does not ask nothing.
 #include <dlfcn.h>
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -17,6 +18,8 @@ namespace {
 
 // The few calls asked of libavformat and libavcodec, by their C names. An
 // AVCodecID is an int; an AVCodec begins with its name, in every version.
+// Nothing else of theirs is read: the calls that decode a frame take and
+// give only pointers, and set a decoder's fields through its options.
 struct Libavcodec {
   typedef const void* (*RiffVideoTags)();                                  // avformat_get_riff_video_tags
   typedef int (*CodecIdOfTag)(const void* const* tags, unsigned int tag);  // av_codec_get_id
@@ -27,6 +30,30 @@ struct Libavcodec {
   FindDecoder Decoder = nullptr;
   CodecName Name = nullptr;
   bool Loaded() const { return Tags && IdOf && Decoder && Name; }
+
+  // For decoding a frame; where any is missing (an older or newer
+  // libavcodec), no frame is decoded, and nothing is said of one.
+  void* (*AllocContext)(const void* codec) = nullptr;                       // avcodec_alloc_context3
+  int (*Open)(void* context, const void* codec, void** options) = nullptr;  // avcodec_open2
+  void (*FreeContext)(void** context) = nullptr;                            // avcodec_free_context
+  int (*SetOption)(void* object, const char* name, int64_t value, int flags) = nullptr;  // av_opt_set_int
+  int (*SetSize)(void* object, const char* name, int width, int height,
+                 int flags) = nullptr;                                     // av_opt_set_image_size
+  void* (*PacketAlloc)() = nullptr;                                        // av_packet_alloc
+  void (*PacketFree)(void** packet) = nullptr;                             // av_packet_free
+  int (*PacketFromData)(void* packet, uint8_t* data, int size) = nullptr;  // av_packet_from_data
+  void* (*FrameAlloc)() = nullptr;                                         // av_frame_alloc
+  void (*FrameFree)(void** frame) = nullptr;                               // av_frame_free
+  int (*SendPacket)(void* context, const void* packet) = nullptr;          // avcodec_send_packet
+  int (*ReceiveFrame)(void* context, void* frame) = nullptr;               // avcodec_receive_frame
+  void* (*Malloc)(size_t size) = nullptr;                                  // av_malloc
+  void (*Free)(void* pointer) = nullptr;                                   // av_free
+  void (*SetLogLevel)(int level) = nullptr;                                // av_log_set_level
+  bool CanDecode() const {
+    return AllocContext && Open && FreeContext && SetOption && SetSize && PacketAlloc && PacketFree &&
+           PacketFromData && FrameAlloc && FrameFree && SendPacket && ReceiveFrame && Malloc && Free &&
+           SetLogLevel;
+  }
 };
 
 // FFmpeg 8, 7, 6, 5 and 4: Debian 13 and 12, Ubuntu 25.04 to 20.04.
@@ -53,6 +80,26 @@ Libavcodec Load() {
     calls.IdOf = Find<Libavcodec::CodecIdOfTag>(format, "av_codec_get_id");
     calls.Decoder = Find<Libavcodec::FindDecoder>(codec, "avcodec_find_decoder");
     calls.Name = Find<Libavcodec::CodecName>(codec, "avcodec_get_name");
+    // libavutil's calls come through libavcodec, which needs it.
+    calls.AllocContext = Find<decltype(calls.AllocContext)>(codec, "avcodec_alloc_context3");
+    calls.Open = Find<decltype(calls.Open)>(codec, "avcodec_open2");
+    calls.FreeContext = Find<decltype(calls.FreeContext)>(codec, "avcodec_free_context");
+    calls.SetOption = Find<decltype(calls.SetOption)>(codec, "av_opt_set_int");
+    calls.SetSize = Find<decltype(calls.SetSize)>(codec, "av_opt_set_image_size");
+    calls.PacketAlloc = Find<decltype(calls.PacketAlloc)>(codec, "av_packet_alloc");
+    calls.PacketFree = Find<decltype(calls.PacketFree)>(codec, "av_packet_free");
+    calls.PacketFromData = Find<decltype(calls.PacketFromData)>(codec, "av_packet_from_data");
+    calls.FrameAlloc = Find<decltype(calls.FrameAlloc)>(codec, "av_frame_alloc");
+    calls.FrameFree = Find<decltype(calls.FrameFree)>(codec, "av_frame_free");
+    calls.SendPacket = Find<decltype(calls.SendPacket)>(codec, "avcodec_send_packet");
+    calls.ReceiveFrame = Find<decltype(calls.ReceiveFrame)>(codec, "avcodec_receive_frame");
+    calls.Malloc = Find<decltype(calls.Malloc)>(codec, "av_malloc");
+    calls.Free = Find<decltype(calls.Free)>(codec, "av_free");
+    calls.SetLogLevel = Find<decltype(calls.SetLogLevel)>(codec, "av_log_set_level");
+    // A decoder that fails says so on standard error: the run says it its
+    // own way.
+    const int Quiet = -8;  // AV_LOG_QUIET
+    if (calls.SetLogLevel) calls.SetLogLevel(Quiet);
     // Kept loaded for the rest of the run.
     if (calls.Loaded()) return calls;
     calls = Libavcodec();
@@ -127,9 +174,72 @@ const Answer& AnswerFor(CodecId id) {
   return Answers[id];
 }
 
+// What a decoder makes of a frame: opened with the picture's size (an MS-MPEG4
+// stream does not carry it: its decoder has it from the container), on one
+// thread, at the smallest size it offers (lowres: the bitstream is read
+// whole, only less is drawn), and told to stop at any error rather than
+// hide it; then given the frame, and flushed for a decoder that holds
+// frames back.
+FrameDecode Decode(const void* decoder, const FrameToDecode& frame) {
+  const Libavcodec& c = Calls();
+  if (!decoder || !c.CanDecode()) return DecodeNotAsked;
+  // AV_INPUT_BUFFER_PADDING_SIZE: zeros a decoder may read past the end.
+  const size_t Padding = 64;
+  const int64_t ErrorsStop = 2 | 4 | 8;  // AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE
+  const int Again = -EAGAIN;             // AVERROR(EAGAIN)
+  void* context = c.AllocContext(decoder);
+  if (!context) return DecodeNotAsked;
+  // A bottom-up picture's height is negative; the codec context has no
+  // width or height option of its own, only the two as video_size.
+  c.SetSize(context, "video_size", frame.Width, frame.Height < 0 ? -frame.Height : frame.Height, 0);
+  c.SetOption(context, "threads", 1, 0);
+  c.SetOption(context, "lowres", 3, 0);
+  c.SetOption(context, "err_detect", ErrorsStop, 0);
+  FrameDecode result = DecodeNotAsked;
+  void* packet = nullptr;
+  void* picture = nullptr;
+  uint8_t* data = (uint8_t*)c.Malloc(frame.Size + Padding);
+  if (c.Open(context, decoder, nullptr) == 0 && data && (packet = c.PacketAlloc()) &&
+      (picture = c.FrameAlloc())) {
+    memcpy(data, frame.Bytes, frame.Size);
+    memset(data + frame.Size, 0, Padding);
+    if (c.PacketFromData(packet, data, (int)frame.Size) == 0) {
+      data = nullptr;  // the packet's now
+      int sent = c.SendPacket(context, packet);
+      int got = sent < 0 ? sent : c.ReceiveFrame(context, picture);
+      if (got == Again && c.SendPacket(context, nullptr) == 0) got = c.ReceiveFrame(context, picture);
+      result = got == 0 ? FrameDecoded : FrameNotDecoded;
+    }
+  }
+  if (data) c.Free(data);
+  if (picture) c.FrameFree(&picture);
+  if (packet) c.PacketFree(&packet);
+  c.FreeContext(&context);
+  return result;
+}
+
 }  // namespace
 
 NoDecoderReason WhyNoDecoder(CodecId id) { return AnswerFor(id).Why; }
+
+FrameDecode DecodeByCode(const FourCC& code, const FrameToDecode& frame) {
+  const Libavcodec& c = Calls();
+  if (!c.Loaded() || !c.CanDecode()) return DecodeNotAsked;
+  const void* tags[] = {c.Tags(), nullptr};
+  int codec = c.IdOf(tags, AsTag(code));
+  return codec == 0 ? DecodeNotAsked : Decode(c.Decoder(codec), frame);
+}
+
+// A family's decoder is the one its first codec's compression code selects
+// (MPG4, MP42, MP43: libavcodec's decoder of each old family alone).
+FrameDecode DecodeByFamily(CodecFamily family, const FrameToDecode& frame) {
+  for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
+    if (FamilyOf(id) == family) return DecodeByCode(CodesFor(id).Compression, frame);
+  }
+  return DecodeNotAsked;
+}
+
+const FrameDecoders SystemDecoders = {DecodeByCode, DecodeByFamily};
 
 bool DecodersCanBeAsked() { return Calls().Loaded(); }
 

@@ -333,7 +333,71 @@ std::vector<Decoder> LookUp(CodecId id) {
 std::vector<Decoder> Found[CodecCount];
 std::once_flag Asked[CodecCount];
 
+// Video for Windows' calls to decode a picture, from msvfw32 as the lookup
+// takes them; every one is on Windows XP.
+struct Decompressing {
+  HMODULE Library = LoadLibraryW(L"msvfw32.dll");
+  HIC(VFWAPI* Locate)
+  (DWORD, DWORD, LPBITMAPINFOHEADER, LPBITMAPINFOHEADER, WORD) = Find<decltype(Locate)>(Library, "ICLocate");
+  LRESULT(VFWAPI* Send)(HIC, UINT, DWORD_PTR, DWORD_PTR) = Find<decltype(Send)>(Library, "ICSendMessage");
+  DWORD(VFWAPIV* Decompress)
+  (HIC, DWORD, LPBITMAPINFOHEADER, LPVOID, LPBITMAPINFOHEADER,
+   LPVOID) = Find<decltype(Decompress)>(Library, "ICDecompress");
+  LRESULT(VFWAPI* Close)(HIC) = Find<decltype(Close)>(Library, "ICClose");
+  bool Ready() const { return Locate && Send && Decompress && Close; }
+};
+
+// The decompressor ICLocate finds for a picture of the code, as Video for
+// Windows picks one for a player, asked to decompress the frame to 24-bit
+// RGB of its size; or DecodeNotAsked where none takes the code.
+FrameDecode DecompressWithVideoForWindows(DWORD code, const FrameToDecode& frame) {
+  static Decompressing vfw;
+  if (!vfw.Ready() || frame.Width <= 0 || frame.Height == 0) return DecodeNotAsked;
+  BITMAPINFOHEADER in = {};
+  in.biSize = sizeof in;
+  in.biWidth = frame.Width;
+  in.biHeight = frame.Height;
+  in.biPlanes = 1;
+  in.biBitCount = 24;
+  in.biCompression = code;
+  in.biSizeImage = frame.Size;
+  BITMAPINFOHEADER out = in;
+  out.biCompression = BI_RGB;
+  LONG rows = frame.Height < 0 ? -frame.Height : frame.Height;
+  out.biHeight = rows;
+  out.biSizeImage = (DWORD)(((frame.Width * 3 + 3) & ~3) * rows);
+  HIC decompressor = vfw.Locate(ICTYPE_VIDEO, 0, &in, NULL, ICMODE_DECOMPRESS);
+  if (!decompressor) return DecodeNotAsked;
+  FrameDecode result = FrameNotDecoded;
+  std::vector<uint8_t> picture(out.biSizeImage);
+  if (vfw.Send(decompressor, ICM_DECOMPRESS_BEGIN, (DWORD_PTR)&in, (DWORD_PTR)&out) == ICERR_OK) {
+    if (vfw.Decompress(decompressor, 0, &in, (LPVOID)frame.Bytes, &out, picture.data()) == ICERR_OK)
+      result = FrameDecoded;
+    vfw.Send(decompressor, ICM_DECOMPRESS_END, 0, 0);
+  }
+  vfw.Close(decompressor);
+  return result;
+}
+
 }  // namespace
+
+FrameDecode DecodeByCode(const FourCC& code, const FrameToDecode& frame) {
+  return DecompressWithVideoForWindows(AsDword(code), frame);
+}
+
+// A family's decoder: the first any of its codes finds.
+FrameDecode DecodeByFamily(CodecFamily family, const FrameToDecode& frame) {
+  for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
+    if (FamilyOf(id) != family) continue;
+    for (DWORD code : CodesOf(id)) {
+      FrameDecode decoded = DecompressWithVideoForWindows(code, frame);
+      if (decoded != DecodeNotAsked) return decoded;
+    }
+  }
+  return DecodeNotAsked;
+}
+
+const FrameDecoders SystemDecoders = {DecodeByCode, DecodeByFamily};
 
 // Windows' decoders are looked up, and what is not found is not explained.
 NoDecoderReason WhyNoDecoder(CodecId) { return {}; }

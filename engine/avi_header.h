@@ -53,6 +53,7 @@ struct StreamCodes {
   bool HasCompression;
   FourCC Compression;  // biCompression, 16 bytes into the format
   uint32_t CompressionOffset;
+  int32_t Width, Height;  // biWidth and biHeight, with the compression code
 };
 
 enum StreamVerdict : uint8_t {
@@ -73,6 +74,9 @@ enum StreamVerdict : uint8_t {
   // under codes of another, and which of the three it is nothing here
   // tells. Left alone.
   StreamFamilyUntold,
+  // --to playable: its codes' decoder here failed on its first frame, and
+  // no decoder told another family: the stream may be damaged. Left alone.
+  StreamUndecodable,
 };
 
 struct VideoStream {

@@ -64,6 +64,8 @@ static bool WalkStreamList(const uint8_t* h, uint64_t at, uint64_t end, StreamCo
         stream->HasCompression = true;
         stream->Compression = FourCCAt(data + 16);
         stream->CompressionOffset = (uint32_t)(dataAt + 16);
+        stream->Width = (int32_t)Le32(data + 4);
+        stream->Height = (int32_t)Le32(data + 8);
       }
     }
     return true;

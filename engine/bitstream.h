@@ -47,11 +47,23 @@ enum FrameReach : uint8_t {
   FrameRead,        // its first bytes were read; Facts tell what they say
 };
 
+// What a decoder here made of a frame.
+enum FrameDecode : uint8_t {
+  DecodeNotAsked,   // none was asked: none takes the code, or the run asks none
+  FrameDecoded,     // it decoded the frame, with no error
+  FrameNotDecoded,  // it failed on it
+};
+
 struct FirstFrame {
   FrameReach Reach = FrameNotInReach;
   uint64_t At = 0;    // where its bytes begin in the file
   uint32_t Size = 0;  // as its chunk declares it
   BitstreamFacts Facts;
+  // Where a decoder was asked (header_switch.h): what the decoder the
+  // codes select made of it, and for a stream of an old family, which one
+  // a decoder of it proved, else NoFamily.
+  FrameDecode Decoded = DecodeNotAsked;
+  CodecFamily DecodedFamily = NoFamily;
 };
 
 // Reads what the first `size` bytes of a frame say.

@@ -27,7 +27,7 @@ bool HasUsualLayout(FileHandle file, FourCC* compression) {
 void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, FixedOffsetsFindings* found) {
   *found = {};
   StreamCodes& codes = found->Stream.Codes;
-  codes = {0, VideoStreamType, false, {}, HandlerCodeOffset, false, {}, CompressionCodeOffset};
+  codes = {0, VideoStreamType, false, {}, HandlerCodeOffset, false, {}, CompressionCodeOffset, 0, 0};
   found->Stream.Verdict = StreamShown;
   found->Stream.Becomes = NoCodec;
 
@@ -36,8 +36,9 @@ void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, F
   // A stream header at 100 whose type is not "vids" (audio first, say)
   // holds no video codes at 112 and 188.
   FourCC header, type;
-  if (request.Describe && ReadCode(file, StreamHeaderOffset, &header) && SameFourCC(header, StreamHeaderChunk) &&
-      ReadCode(file, StreamTypeOffset, &type) && !SameFourCC(type, VideoStreamType)) {
+  if (request.Describe && ReadCode(file, StreamHeaderOffset, &header) &&
+      SameFourCC(header, StreamHeaderChunk) && ReadCode(file, StreamTypeOffset, &type) &&
+      !SameFourCC(type, VideoStreamType)) {
     found->Status = FirstStreamNotVideo;
     return;
   }

@@ -5,7 +5,8 @@
 #include "fixed_offsets.h"
 
 CodecFamily StreamFamily(const FirstFrame& frame) {
-  return frame.Reach == FrameRead ? FamilyOfWord(frame.Facts.Word) : NoFamily;
+  if (frame.Reach != FrameRead) return NoFamily;
+  return frame.Facts.Word == OldMsMpeg4Frame ? frame.DecodedFamily : FamilyOfWord(frame.Facts.Word);
 }
 
 // The bytes say only that the stream is one of the three old families.
@@ -67,6 +68,43 @@ static void ReadWalkedHeader(FileHandle file, bool firstFrames, HeaderFindings* 
   }
 }
 
+// The code a player picks a stream's decoder by: its format's compression
+// code, else its handler code.
+static FourCC DecoderCode(const StreamCodes& s) { return s.HasCompression ? s.Compression : s.Handler; }
+
+// Asks the decoders about the stream's first frame, read whole as far as
+// MostFrameDecoded: the one its codes select; and where that one did not
+// decode a stream of an old family, each old family's, so that the one
+// that decodes it names the family (where exactly one does).
+static void DecodeFirstFrame(FileHandle file, const FrameDecoders& decoders, VideoStream* v) {
+  FirstFrame& frame = v->Frame;
+  uint32_t size = frame.Size < MostFrameDecoded ? frame.Size : MostFrameDecoded;
+  std::vector<uint8_t> bytes(size);
+  int32_t got = Files->ReadAt(file, (uint32_t)frame.At, bytes.data(), size);
+  if (got <= 0) return;
+  FrameToDecode input = {bytes.data(), (uint32_t)got, v->Codes.Width, v->Codes.Height};
+  frame.Decoded = decoders.ByCode(DecoderCode(v->Codes), input);
+  if (frame.Facts.Word != OldMsMpeg4Frame) return;
+  if (frame.Decoded == FrameDecoded && IsOldFamily(FamilyOf(v->Codec))) {
+    frame.DecodedFamily = FamilyOf(v->Codec);
+    return;
+  }
+  int decodedBy = 0;
+  for (CodecFamily family : {Mpeg4V1Family, Mpeg4V2Family, Mpeg4V3Family}) {
+    if (decoders.ByFamily(family, input) != FrameDecoded) continue;
+    frame.DecodedFamily = family;
+    decodedBy++;
+  }
+  if (decodedBy != 1) frame.DecodedFamily = NoFamily;
+}
+
+// Whether the run asks a decoder about the stream's first frame.
+static bool ToDecode(const SwitchRequest& request, const VideoStream& v) {
+  if (!request.Decoders || v.Frame.Reach != FrameRead || request.Decode == DecodeNever) return false;
+  if (request.Decode == DecodeEvery) return true;
+  return v.Frame.Facts.Word == OldMsMpeg4Frame || CodesContradictStream(v.Codec, v.Frame);
+}
+
 // Whether the stream's codes are the table's for `codec`, letter for letter.
 static bool HoldsTheTablesCodes(const StreamCodes& s, CodecId codec) {
   CodecCodes table = CodesFor(codec);
@@ -96,6 +134,12 @@ static void PlanSwitch(const SwitchRequest& request, HeaderFindings* found) {
       }
       target = request.TargetByFamily ? request.TargetByFamily[family] : (CodecId)NoCodec;
       v.Verdict = VerdictForStream(v.Codec, v.Frame, target);
+    }
+    // To the one that plays, a stream whose own codes' decoder failed on
+    // its first frame does not play as it is: it is said, not taken for done.
+    if (request.TargetByCodec && v.Verdict == StreamAlready && v.Frame.Decoded == FrameNotDecoded) {
+      v.Verdict = StreamUndecodable;
+      continue;
     }
     bool toTheTablesCodes =
         v.Verdict == StreamAlready && !request.TargetByCodec && !HoldsTheTablesCodes(v.Codes, target);
@@ -156,6 +200,11 @@ static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
     ReadFixedHeader(file, work.Request, found);
   } else {
     ReadWalkedHeader(file, work.Kind == FileWork::Switch, found);
+    if (work.Kind == FileWork::Switch) {
+      for (VideoStream& v : found->Video) {
+        if (ToDecode(work.Request, v)) DecodeFirstFrame(file, *work.Request.Decoders, &v);
+      }
+    }
     if (found->Status == Done) {
       if (work.Kind == FileWork::Undo) {
         PlanRestore(*work.Logged, found);

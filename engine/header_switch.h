@@ -15,8 +15,9 @@
 #include "codec_table.h"
 #include "file_access.h"
 
-// The family a stream's first frame proves: MPEG-4 Part 2, H.264, or the
-// old family a decoder told; NoFamily where it proves none.
+// The family a stream's first frame proves: MPEG-4 Part 2 or H.264 by its
+// bytes, or an old family a decoder of it proved; NoFamily where it
+// proves none.
 CodecFamily StreamFamily(const FirstFrame& frame);
 
 // Whether a stream's first frame says its codes are of a family it is not:
@@ -51,6 +52,34 @@ struct HeaderFindings {
   bool ReadOnlyLost = false;
 };
 
+// A stream's first frame to decode: its bytes, as far as read, and the
+// picture's size as the stream's format gives it.
+struct FrameToDecode {
+  const uint8_t* Bytes;
+  uint32_t Size;
+  int32_t Width, Height;
+};
+
+// The decoders a run may ask about a stream's first frame (decoders.h gives
+// this system's): the one a code selects, as a player picks it, and one of
+// a family's.
+struct FrameDecoders {
+  FrameDecode (*ByCode)(const FourCC& code, const FrameToDecode& frame);
+  FrameDecode (*ByFamily)(CodecFamily family, const FrameToDecode& frame);
+};
+
+// Which streams' first frames a decoder is asked about.
+enum DecodeWhen : uint8_t {
+  DecodeNever,        // a switch to a codec named, an undo
+  DecodeWhereUntold,  // where the bytes cannot tell the family (an old MS-MPEG4 stream) or contradict the
+                      // codes
+  DecodeEvery,        // every stream whose first frame was read
+};
+
+// A decoder is given at most this much of a frame: more than any first
+// frame of a standard-definition stream holds.
+const uint32_t MostFrameDecoded = 1 << 20;
+
 struct SwitchRequest {
   CodecId Target;  // NoCodec: only read
   // The dialog's rules: the first stream's codes at the fixed offsets,
@@ -69,6 +98,10 @@ struct SwitchRequest {
   // instead, across its codes' family (NoCodec: none of that family is
   // wanted).
   const CodecId* TargetByFamily;
+  // Where given, the decoders asked about the streams' first frames, when
+  // Decode says; what they make of one is the stream's Frame.Decoded.
+  const FrameDecoders* Decoders = nullptr;
+  DecodeWhen Decode = DecodeNever;
 
   TargetChoice Targets() const { return {Target, TargetByCodec}; }
   bool Switches() const { return Targets().Switches(); }

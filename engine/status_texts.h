@@ -26,4 +26,5 @@ inline constexpr TextRow<HeaderStatus> StatusTexts[] = {
      "Файл оставлен без изменений: его заголовок устроен не так, как обычно, или файл изменился после "
      "открытия"},
 };
-static_assert(RowsInOrder(StatusTexts, DialogStatusCount), "one row for each status the dialog meets, in order");
+static_assert(RowsInOrder(StatusTexts, DialogStatusCount),
+              "one row for each status the dialog meets, in order");

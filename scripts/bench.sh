@@ -157,6 +157,25 @@ row "\`mpeg4switch-cli --to\` on one file (whole command), against \`switch_limi
   "$ours_ms ms against $theirs_ms ms: ratio $(ratio "$ours" "$theirs")"
 
 say
+say "== a show that decodes each stream's first frame"
+# 1,000 files of an old family, whose bytes cannot tell it: a show asks
+# libavcodec to decode each first frame (640x480, at its smallest size).
+mkdir "$work/shown"
+ffmpeg -v error -f lavfi -i "testsrc=size=640x480:rate=25" -frames:v 2 -c:v msmpeg4 -q:v 3 "$work/shown/one.avi"
+for i in $(seq 1 999); do cp "$work/shown/one.avi" "$work/shown/copy-$i.avi"; done
+read -r undecoded decoded decode_ratio < <(in_turn 15 true "$cli --no-decode -r $work/shown" "$cli -r $work/shown")
+say "1,000 files shown: $(ms "$decoded") ms decoding their first frames, $(ms "$undecoded") ms with --no-decode:" \
+  "$(num 2 "$decode_ratio") times as long (target: at most 4)"
+row "\`mpeg4switch-cli -r\` showing 1,000 files of 640x480 MS-MPEG4 V3, each first frame decoded, against \`--no-decode\`" \
+  "$(ms "$decoded") ms against $(ms "$undecoded") ms: $(num 2 "$decode_ratio") times as long"
+read -r probe show show_ratio < <(in_turn 15 true "ffprobe -v error -show_streams $work/shown/one.avi" \
+  "$cli $work/shown/one.avi")
+say "one such file shown: $(ms "$show") ms; ffprobe -v error -show_streams: $(ms "$probe") ms;" \
+  "ratio $(num 2 "$show_ratio") (target: under 1)"
+row "one such file shown (whole command), against \`ffprobe -v error -show_streams\`" \
+  "$(ms "$show") ms against $(ms "$probe") ms: ratio $(num 2 "$show_ratio")"
+
+say
 say "== mpeg4switch-cli against ffmpeg -c copy -vtag on one real AVI"
 # Noise keeps the encoder from squeezing the picture, so 25 s make >100 MiB.
 ffmpeg -v error -f lavfi -i "testsrc=size=720x576:rate=25,noise=alls=80:allf=t+u" -t 25 \

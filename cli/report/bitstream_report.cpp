@@ -72,5 +72,6 @@ std::string BitstreamMember(const FirstFrame& frame) {
          (family == NoFamily ? "null" : JsonString(FamilyName(family))) +
          ",\"writer\":" + JsonText(f.Writer) + ",\"profile\":" + JsonText(f.Profile) +
          ",\"packed\":" + JsonBool(f.Packed) + ",\"qpel\":" + JsonBool(f.Qpel) +
-         ",\"gmc\":" + JsonBool(f.Gmc) + ",\"interlaced\":" + JsonBool(f.Interlaced) + ",\"decoded\":null}";
+         ",\"gmc\":" + JsonBool(f.Gmc) + ",\"interlaced\":" + JsonBool(f.Interlaced) + ",\"decoded\":" +
+         (frame.Decoded == DecodeNotAsked ? "null" : JsonBool(frame.Decoded == FrameDecoded)) + "}";
 }

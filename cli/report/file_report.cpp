@@ -94,10 +94,19 @@ static std::string CodePair(const StreamCodes& s) {
   return CodeOrNone(s.HasHandler, s.Handler) + ", " + CodeOrNone(s.HasCompression, s.Compression);
 }
 
+// "a decoder here takes DIV3 but failed on this file's first frame: the
+// stream may be damaged".
+static std::string DecodeFailedNote(const VideoStream& v) {
+  const StreamCodes& s = v.Codes;
+  return Filled(TextDecoderFailed, {CodeForOutput(s.HasCompression ? s.Compression : s.Handler)});
+}
+
 // The codes that told the codec; where `marked`, whether it plays here.
 static std::string CodesInWords(const VideoStream& v, bool marked = false) {
   const StreamCodes& s = v.Codes;
-  std::string note = marked ? PlayNote(v.Codec) : "";
+  std::string note = !marked                              ? ""
+                     : v.Frame.Decoded == FrameNotDecoded ? "; " + DecodeFailedNote(v)
+                                                          : PlayNote(v.Codec);
   if (v.ByCompression) {
     return std::string(" (") + Text(TextByFormatCode) + " " + CodeForOutput(s.Compression) + "; " +
            Text(TextHandler) + " " + CodeOrNone(s.HasHandler, s.Handler) + note + ")";
@@ -165,6 +174,7 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
              Mend(v.Frame) + "; " + Text(TextLeftUnchanged);
     }
     case StreamFamilyUntold: return Contradiction(v) + "; " + Text(TextLeftUnchanged);
+    case StreamUndecodable: return Name(codec) + CodesInWords(v, true) + "; " + Text(TextLeftUnchanged);
   }
   return "";
 }
@@ -249,6 +259,7 @@ static const char* ReasonName(const FileReport& r) {
   if (r.Action == NotWrittenFile && r.Found.Status == Done) {
     for (const VideoStream& v : r.Found.Video) {
       if (v.Verdict == StreamFamilyUntold) return "family-untold";
+      if (v.Verdict == StreamUndecodable) return "decode-failed";
     }
     return "no-decoder";
   }
@@ -376,7 +387,8 @@ static const char* StreamResult(const FileReport& r, const VideoStream& v) {
     case StreamContradicted: return ActionName(Refused);
     case StreamUnusualLayout:
     case StreamNoTarget:
-    case StreamFamilyUntold: return ActionName(NotWrittenFile);
+    case StreamFamilyUntold:
+    case StreamUndecodable: return ActionName(NotWrittenFile);
   }
   return "";
 }
@@ -392,9 +404,12 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   json += ",\"codes\":" + JsonCodes(now);
   json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
           JsonOffset(now.HasCompression, now.CompressionOffset) + "]";
-  // Only a stream of the family its codes say plays under them.
+  // Only a stream of the family its codes say plays under them, and not
+  // where the decoder they select failed on it (a decode of codes the run
+  // replaced says nothing of the new ones).
   if (IsKnownCodec(codec)) {
-    bool plays = PlaysHere(codec) && !CodesContradictStream(codec, v.Frame);
+    bool failed = v.Frame.Decoded == FrameNotDecoded && !StreamWritten(r, v);
+    bool plays = PlaysHere(codec) && !CodesContradictStream(codec, v.Frame) && !failed;
     json += ",\"plays_here\":" + std::string(plays ? "true" : "false");
   }
   json += BitstreamMember(v.Frame);

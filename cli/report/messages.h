@@ -91,6 +91,7 @@ enum TextId {
   TextInterlaced,
   TextFrameSaysNothing,  // a first frame whose bytes tell no family
   TextFrameEmpty,        // a first frame of no bytes
+  TextDecoderFailed,     // "a decoder here takes {code} but failed on this file's first frame: ..."
   // The summary and its counts, by result.
   TextTotal,
   TextInterrupted,

@@ -19,8 +19,10 @@ static FileAction ActionOf(const HeaderFindings& found, bool switches, bool dryR
   if (!switches) return firstKnown ? Shown : Failed;
   if (AnyStream(found, StreamToWrite)) return dryRun ? WouldSwitch : Switched;
   // A stream whose family has no codec wanted (--to playable: none plays),
-  // or whose family its frame leaves untold.
-  if (AnyStream(found, StreamNoTarget) || AnyStream(found, StreamFamilyUntold)) return NotWrittenFile;
+  // whose family its frame leaves untold, or that its decoder failed on.
+  if (AnyStream(found, StreamNoTarget) || AnyStream(found, StreamFamilyUntold) ||
+      AnyStream(found, StreamUndecodable))
+    return NotWrittenFile;
   if (AnyStream(found, StreamAlready)) return AlreadyThere;
   return firstKnown ? Refused : Failed;
 }

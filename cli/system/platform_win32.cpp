@@ -83,7 +83,17 @@ std::string FolderOf(const std::string& path) {
 }
 
 FILE* OpenFile(const std::string& path, const char* mode) {
-  return _wfopen(WideFromUtf8(path).c_str(), WideFromUtf8(mode).c_str());
+  std::wstring wide = WideFromUtf8(path);
+  FILE* file = _wfopen(wide.c_str(), WideFromUtf8(mode).c_str());
+  // A folder refuses an open as a file with "access denied", as in the
+  // engine's open: say which.
+  DWORD attributes;
+  if (!file && GetLastError() == ERROR_ACCESS_DENIED &&
+      (attributes = GetFileAttributesW(wide.c_str())) != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    SetLastError(ERROR_DIRECTORY);
+  }
+  return file;
 }
 
 // A console gets UTF-16 through WriteConsoleW, which shows every character

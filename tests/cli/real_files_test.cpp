@@ -152,18 +152,30 @@ static std::string FirstPlaying(const std::string& family) {
 // A relabelled stream is told by its first frame: shown as the family it
 // is, never as playing; a switch that keeps codes it contradicts is
 // refused; the stream's own family is written across its codes' family,
-// --to playable choosing one that plays; every write undone exactly.
+// --to playable choosing one that plays; every write undone exactly. An old
+// MS-MPEG4 stream's bytes tell only that it is one of the three; which one,
+// the decoder that decodes it tells, where there is one (libavcodec has
+// each; Wine none).
 TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
   struct Case {
     const char* File;
     const char* Handler;
     const char* Compression;
-    const char* StreamFamily;  // as JSON says it; null for an old MS-MPEG4 stream
-    const char* Shown;         // show mode's line, in English
-    const char* Refused;       // a --to that keeps codes the stream contradicts
-    const char* Own;           // a codec of the stream's own family
+    const char* Family;   // as JSON says it; null where nothing here tells it
+    const char* Shown;    // show mode's line begins so, in English
+    const char* Refused;  // a --to that keeps codes the stream contradicts, which --decode lets be seen
+    const char* Own;      // a codec of the stream's own family, which --decode lets be seen
   };
-  const Case cases[] = {
+#ifdef _WIN32
+  const char* v2 = nullptr;
+  const char* v3 = nullptr;
+  const std::string oldStream =
+      "MPEG-4 V1, V2 or V3 (an old MS-MPEG4 stream, without start codes): it will not play as ";
+#else
+  const char* v2 = "MPEG-4 V2";
+  const char* v3 = "MPEG-4 V3";
+#endif
+  std::vector<Case> cases = {
       {"ffmpeg-fmp4.avi", "div3", "DIV3", "MPEG-4 Part 2",
        "DivX V3 Low (codes div3, DIV3), but the stream is MPEG-4 Part 2 (Lavc59.37.100, Simple@L1): it will "
        "not "
@@ -179,20 +191,31 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
        "not "
        "play as H.264; ",
        "x264", "xvid"},
+#ifdef _WIN32
       {"ffmpeg-mp43.avi", "XVID", "XVID", nullptr,
-       "Xvid (codes XVID, XVID), but the stream is MPEG-4 V1, V2 or V3 (an old MS-MPEG4 stream, without "
-       "start "
-       "codes): it will not play as Xvid; nothing here tells which of the three it is",
-       "dx50", "mp43"},
-      {"gst-mp42-sound.avi", "H264", "H264", nullptr,
-       "H.264 (codes H264, H264), but the stream is MPEG-4 V1, V2 or V3 (an old MS-MPEG4 stream, without "
-       "start "
-       "codes): it will not play as H.264; ",
-       "xvid", "mp42"},
+       "Xvid (codes XVID, XVID), but the stream is " + oldStream + "Xvid; ", "dx50", "mp43"},
+#endif
   };
+#ifndef _WIN32
+  std::vector<Case> told = {
+      {"ffmpeg-mp43.avi", "XVID", "XVID", v3,
+       "Xvid (codes XVID, XVID), but the stream is MPEG-4 V3: it will not play as Xvid; ", "dx50", "mp43"},
+      {"ffmpeg-mp42.avi", "H264", "H264", v2,
+       "H.264 (codes H264, H264), but the stream is MPEG-4 V2: it will not play as H.264; ", "xvid", "mp42"},
+      // One old family under another's codes: only a decoder tells.
+      {"ffmpeg-mp42.avi", "div3", "DIV3", v2,
+       "DivX V3 Low (codes div3, DIV3), but the stream is MPEG-4 V2: it will not play as DivX V3 Low; ",
+       "mp43", "mp42"},
+      {"ffmpeg-mp43.avi", "mp42", "MP42", v3,
+       "Microsoft MPEG4 V2 (codes mp42, MP42), but the stream is MPEG-4 V3: it will not play as Microsoft "
+       "MPEG4 V2; ",
+       "div2", "div3"},
+  };
+  cases.insert(cases.end(), told.begin(), told.end());
+#endif
   MakeFolder("relabelled");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.File);
+    SCOPED_TRACE(std::string(c.File) + " as " + c.Handler);
     Bytes relabelled =
         Relabelled(ReadAll(std::string(REAL_AVI_FOLDER) + "/" + c.File), c.Handler, c.Compression);
     std::string file = MakeFile(std::string("relabelled/") + c.File, relabelled);
@@ -201,18 +224,17 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
     EXPECT_EQ(shown.ExitCode, 0) << shown.Out;
     json stream = json::parse(shown.Out)["streams"][0];
     EXPECT_EQ(stream["plays_here"], false);
-    EXPECT_EQ(stream["bitstream"]["family"], c.StreamFamily ? json(c.StreamFamily) : json(nullptr));
-    EXPECT_NE(json::parse(shown.Out)["message"].get<std::string>().find(c.Shown), std::string::npos)
-        << shown.Out;
+    EXPECT_EQ(stream["bitstream"]["family"], c.Family ? json(c.Family) : json(nullptr));
+    EXPECT_EQ(json::parse(shown.Out)["message"].get<std::string>().rfind(c.Shown, 0), 0u) << shown.Out;
 
-    ProgramRun refused = Cli({"--json", "--to", c.Refused, file});
+    ProgramRun refused = Cli({"--json", "--decode", "--to", c.Refused, file});
     EXPECT_EQ(refused.ExitCode, 1) << refused.Out;
     EXPECT_EQ(json::parse(refused.Out)["result"], "refused");
     EXPECT_EQ(ReadAll(file), relabelled) << "a refused switch writes nothing";
 
     // To the one that plays: a codec of the stream's family that plays
     // here; an old stream's family nothing here tells.
-    std::string playable = c.StreamFamily ? FirstPlaying(c.StreamFamily) : "";
+    std::string playable = c.Family ? FirstPlaying(c.Family) : "";
     ProgramRun played = Cli({"--json", "--to", "playable", file});
     json record = json::parse(played.Out);
     if (playable.empty()) {
@@ -227,7 +249,8 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
       EXPECT_EQ(ReadAll(file), relabelled) << "undo gives back every byte";
     }
 
-    ProgramRun own = Cli({"--json", "--to", c.Own, file});
+    // A switch to a codec named asks no decoder unless told to.
+    ProgramRun own = Cli({"--json", "--decode", "--to", c.Own, file});
     EXPECT_EQ(own.ExitCode, 0) << own.Out;
     EXPECT_EQ(json::parse(own.Out)["result"], "switched");
     std::string log = MakeFile("relabelled/own.log", Bytes(own.Out.begin(), own.Out.end()));

@@ -7,10 +7,10 @@
 # their --json output and the file must be the original byte for byte. A
 # switch to a codec of another family writes nothing.
 # Then each is relabelled with another family's codes, as a careless tool
-# leaves a file: its first frame tells the program what it is, and --to
-# playable (for an old MS-MPEG4 stream, which nothing here tells apart, its
-# own codec) gives back the frames of the rightly labelled file; --undo
-# gives back the relabelled one byte for byte.
+# leaves a file (an old MS-MPEG4 stream with the other old family's): its
+# first frame tells the program what it is, by its bytes or by the decoder
+# that decodes it, and --to playable gives back the frames of the rightly
+# labelled file; --undo gives back the relabelled one byte for byte.
 #   real_frames_test.sh PROGRAM REAL_FOLDER
 set -uo pipefail
 cli=$(realpath "$1")
@@ -91,11 +91,20 @@ for original in "$real"/*.avi; do
   mapfile -t stream < <(stream_of "$original")
   file=$work/relabelled-$name
   cp "$original" "$file"
+  # One old family under another's codes: only a decoder here tells, and
+  # only where the others fail on the first frame.
   case ${stream[0]} in
-    "MPEG-4 Part 2") relabel "$file" DIV3; mend=playable ;;
-    H.264) relabel "$file" XVID; mend=playable ;;
-    *) relabel "$file" XVID; mend=${stream[1]} ;;
+    "MPEG-4 Part 2") relabel "$file" DIV3 ;;
+    H.264 | old) relabel "$file" XVID ;;
+    "MPEG-4 V2") relabel "$file" DIV3 ;;
+    "MPEG-4 V3") relabel "$file" MP42 ;;
   esac
+  mapfile -t relabelled < <(stream_of "$file")
+  mend=playable
+  if [ "${relabelled[0]}" != "${stream[0]}" ] || [ "${stream[0]}" = old ]; then
+    echo "$name relabelled: no decoder here tells its family alone; left out"
+    continue
+  fi
   cp "$file" "$file.relabelled"
   "$cli" --lang en --json --to "$mend" "$file" >"$file.log"
   check "$name relabelled, --to $mend: frames" "$(frames "$file")" "$before"

@@ -73,6 +73,11 @@ TEST(Decoders, WithoutLibavcodecNothingPlaysAndItIsSaid) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, file + ": no decoder here for the MPEG-4 Part 2 family; left unchanged\n");
   EXPECT_EQ(run.Err, install);
+  // No decoder asked: decoded null, and the family the bytes leave untold.
+  json stream =
+      json::parse(Cli({"--json", std::string(REAL_AVI_FOLDER) + "/ffmpeg-mp43.avi"}, none).Out)["streams"][0];
+  EXPECT_EQ(stream["bitstream"]["decoded"], nullptr);
+  EXPECT_EQ(stream["bitstream"]["family"], nullptr);
   EXPECT_EQ(ReadAll(file), AviHeader("xvid", "xvid"));
   // A switch to a codec named asks nothing.
   EXPECT_EQ(Cli({"--to", "mp43", other}, none).Err, "");
@@ -106,6 +111,39 @@ TEST(Decoders, AreLibavcodecsElsewhere) {
                          ": Angel Potion V2 -> Microsoft MPEG4 V2\n" + v3 +
                          ": already plays here: DivX V3 Low\n");
   EXPECT_EQ(ReadAll(v3), AviHeader("DIV3", "DIV3")) << "a stream that plays keeps its codes";
+
+  // A show decodes an old family's first frame, which its bytes cannot
+  // tell: each rightly labelled file decodes, and names its family; a
+  // frame cut short by the file's end (the first 16 KiB of a 1.1 GiB
+  // file) fails, and that is said.
+  for (const char* name : {"ffmpeg-mp43.avi", "ffmpeg-mp42.avi", "gst-mp42-sound.avi", "opencv-div3.avi"}) {
+    SCOPED_TRACE(name);
+    json stream = json::parse(Cli({"--json", std::string(REAL_AVI_FOLDER) + "/" + name}).Out)["streams"][0];
+    EXPECT_EQ(stream["bitstream"]["decoded"], true);
+    EXPECT_EQ(stream["bitstream"]["family"],
+              json(stream["codec"] == "Microsoft MPEG4 V2" ? "MPEG-4 V2" : "MPEG-4 V3"));
+    EXPECT_EQ(stream["plays_here"], true);
+  }
+  std::string cut = std::string(REAL_AVI_FOLDER) + "/ffmpeg-opendml-head.avi";
+  ProgramRun damaged = Cli({cut});
+  EXPECT_EQ(damaged.ExitCode, 0);
+  EXPECT_EQ(damaged.Out.substr(0, damaged.Out.find(';', damaged.Out.find(';') + 1)),
+            cut +
+                ": DivX V3 Low (codes DIV3, DIV3; a decoder here takes DIV3 but failed on this file's first "
+                "frame: the stream may be damaged)");
+  run = Cli({"--to", "playable", cut});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Out.find("; left unchanged"), std::string::npos) << run.Out;
+  json record = json::parse(Cli({"--json", "--to", "playable", cut}).Out);
+  EXPECT_EQ(record["reason"], "decode-failed");
+  // --decode asks about a stream whose bytes tell its family too; --no-decode
+  // about none.
+  std::string part2 = std::string(REAL_AVI_FOLDER) + "/ffmpeg-fmp4.avi";
+  EXPECT_EQ(json::parse(Cli({"--json", part2}).Out)["streams"][0]["bitstream"]["decoded"], nullptr);
+  EXPECT_EQ(json::parse(Cli({"--json", "--decode", part2}).Out)["streams"][0]["bitstream"]["decoded"], true);
+  EXPECT_EQ(json::parse(Cli({"--json", "--no-decode", std::string(REAL_AVI_FOLDER) + "/ffmpeg-mp43.avi"})
+                            .Out)["streams"][0]["bitstream"]["decoded"],
+            nullptr);
 }
 #else
 #undef _WIN32_WINNT
@@ -358,5 +396,31 @@ TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
   EXPECT_EQ(Cli({"--undo", log}).ExitCode, 0);
   for (const FileOfCodec& f : Files)
     EXPECT_EQ(ReadAll(PathOf(f)), AviHeader(f.Handler, f.Compression)) << f.Handler;
+
+  // The driver decodes a real DIV4 file's first frame, and fails on one
+  // whose frame it does not take; a show asks it, as a player would.
+  Bytes real = ReadAll(std::string(REAL_AVI_FOLDER) + "/ffmpeg-div4.avi");
+  const uint32_t FrameAt = 5762;  // the first 00dc's data
+  ASSERT_EQ(real[FrameAt], 0x09);
+  Bytes damaged = real;
+  damaged[FrameAt] = 0x05;  // still an intra picture's header, of another quantiser
+  std::string good = MakeFile("decoded.avi", real), bad = MakeFile("not-decoded.avi", damaged);
+  ProgramRun decoded = Cli({"--json", good, bad});
+  std::vector<std::string> records = Lines(decoded.Out);
+  ASSERT_EQ(records.size(), 2u) << decoded.Out;
+  json first = json::parse(records[0])["streams"][0], second = json::parse(records[1])["streams"][0];
+  EXPECT_EQ(first["bitstream"]["decoded"], true);
+  EXPECT_EQ(first["bitstream"]["family"], "MPEG-4 V3");
+  EXPECT_EQ(first["plays_here"], true);
+  EXPECT_EQ(second["bitstream"]["decoded"], false);
+  EXPECT_EQ(second["plays_here"], false);
+  EXPECT_NE(json::parse(records[1])["message"].get<std::string>().find(
+                "a decoder here takes DIV4 but failed on this file's first frame: the stream may be damaged"),
+            std::string::npos)
+      << records[1];
+  // Not asked where a switch names its codec.
+  EXPECT_EQ(
+      json::parse(Cli({"--json", "-n", "--to", "mp43", good}).Out)["streams"][0]["bitstream"]["decoded"],
+      nullptr);
 }
 #endif

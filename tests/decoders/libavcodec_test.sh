@@ -6,7 +6,9 @@
 # must be what --decoders says. No encoder writes an MPEG-4 V1 stream: for
 # those codes, which decoder libavcodec would give the file (ffprobe) must
 # be the family's own exactly when --decoders says it plays. Then --to
-# playable over all of them leaves every file playable.
+# playable over all of them leaves every file playable: the V1 codes over a
+# V3 stream too, which the V3 decoder alone decodes, so that the program
+# gives it V3 codes.
 #   libavcodec_test.sh PROGRAM
 set -uo pipefail
 # shellcheck source=tests/scripts/checks.sh
@@ -60,6 +62,7 @@ done <<<"$rows"
 
 "$cli" -q -r --to playable files >/dev/null
 while IFS='|' read -r name handler compression family said; do
+  [ "$family" = "MPEG-4 V1" ] && family="MPEG-4 V3"
   check "$name: plays after --to playable" "$(plays "files/$compression-$handler.avi" "$family")" yes
 done <<<"$rows"
 

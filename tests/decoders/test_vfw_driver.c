@@ -1,5 +1,8 @@
 /* A Video for Windows decompressor for the tests of --decoders: it says it
- * takes pictures of one code, DIV4, and decodes nothing. Installed in the
+ * takes pictures of one code, DIV4. Asked to decompress one, it takes a
+ * frame that begins as the first frame of ffmpeg's MS-MPEG4 V3 files here
+ * does (an intra picture's header, 09 7B) and refuses any other, so that
+ * the tests see a decoder that decodes and one that fails. Installed in the
  * test's own Wine prefix with ICInstall, and removed again. */
 #include <windows.h>
 
@@ -34,10 +37,19 @@ LRESULT WINAPI DriverProc(DWORD_PTR id, HDRVR driver, UINT message, LPARAM first
       lstrcpyW(info->szDescription, L"mpeg4switch test decoder (Video for Windows)");
       return sizeof *info;
     }
-    case ICM_DECOMPRESS_QUERY: {
+    case ICM_DECOMPRESS_QUERY:
+    case ICM_DECOMPRESS_BEGIN: {
       const BITMAPINFOHEADER* in = (const BITMAPINFOHEADER*)first;
       return in && in->biCompression == mmioFOURCC('D', 'I', 'V', '4') ? ICERR_OK : ICERR_BADFORMAT;
     }
+    case ICM_DECOMPRESS: {
+      const ICDECOMPRESS* d = (const ICDECOMPRESS*)first;
+      const BYTE* frame = d ? (const BYTE*)d->lpInput : NULL;
+      return frame && d->lpbiInput->biSizeImage >= 2 && frame[0] == 0x09 && frame[1] == 0x7B
+                 ? ICERR_OK
+                 : ICERR_BADFORMAT;
+    }
+    case ICM_DECOMPRESS_END: return ICERR_OK;
     default: return message >= DRV_USER ? ICERR_UNSUPPORTED : 0;
   }
 }
