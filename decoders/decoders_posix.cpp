@@ -12,7 +12,6 @@
 #include <string>
 
 #include "decoders.h"
-#include "libavcodec_table.h"
 
 namespace {
 
@@ -112,18 +111,29 @@ const Libavcodec& Calls() {
   return calls;
 }
 
-// A four-character code as the number libavformat keeps it: the first
-// character in the lowest byte.
-unsigned int AsTag(const FourCC& code) {
-  return code.Bytes[0] | code.Bytes[1] << 8 | code.Bytes[2] << 16 | (unsigned int)code.Bytes[3] << 24;
+// The codec libavcodec takes a code for, as it picks a file's decoder:
+// AV_CODEC_ID_NONE (0) where it knows none.
+int LibavcodecCodecOf(const FourCC& code) {
+  const Libavcodec& c = Calls();
+  const void* tags[] = {c.Tags(), nullptr};
+  return c.IdOf(tags, FourCCNumber(code));
 }
 
-// Our family's name for a codec libavcodec names, or its own name.
-std::string FamilyOfLibavcodec(const char* name) {
-  for (const LibavcodecFamilyRow& row : LibavcodecFamilies) {
-    if (row.Id != NoFamily && strcmp(row.Codec, name) == 0) return FamilyName(row.Id);
+// The codec libavcodec takes a family's bitstream for: the one its first
+// codec's compression code gives.
+int LibavcodecCodecOf(CodecFamily family) {
+  for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
+    if (FamilyOf(id) == family) return LibavcodecCodecOf(CodesFor(id).Compression);
   }
-  return name;
+  return 0;
+}
+
+// Our family's name for a codec of libavcodec's, or its own name for it.
+std::string FamilyOfLibavcodec(int codec) {
+  for (int family = NoFamily + 1; family < FamilyCount; family++) {
+    if (LibavcodecCodecOf((CodecFamily)family) == codec) return FamilyName((CodecFamily)family);
+  }
+  return Calls().Name(codec);
 }
 
 struct Answer {
@@ -142,16 +152,14 @@ Answer Ask(CodecId id) {
     answer.Why.Why = NoDecoderReason::NoLibavcodec;
     return answer;
   }
-  const void* tags[] = {calls.Tags(), nullptr};
-  int codec = calls.IdOf(tags, AsTag(CodesFor(id).Compression));
-  const char* name = calls.Name(codec);
-  if (codec == 0 || !name) {  // AV_CODEC_ID_NONE
+  int codec = LibavcodecCodecOf(CodesFor(id).Compression);
+  if (codec == 0 || !calls.Name(codec)) {
     answer.Why.Why = NoDecoderReason::CodeUnknown;
     return answer;
   }
-  if (strcmp(name, LibavcodecFamilies[FamilyOf(id)].Codec) != 0) {
+  if (codec != LibavcodecCodecOf(FamilyOf(id))) {
     answer.Why.Why = NoDecoderReason::TakenForAnotherCodec;
-    answer.Why.TakenFor = FamilyOfLibavcodec(name);
+    answer.Why.TakenFor = FamilyOfLibavcodec(codec);
     return answer;
   }
   const void* decoder = calls.Decoder(codec);
@@ -225,18 +233,17 @@ NoDecoderReason WhyNoDecoder(CodecId id) { return AnswerFor(id).Why; }
 FrameDecode DecodeByCode(const FourCC& code, const FrameToDecode& frame) {
   const Libavcodec& c = Calls();
   if (!c.Loaded() || !c.CanDecode()) return DecodeNotAsked;
-  const void* tags[] = {c.Tags(), nullptr};
-  int codec = c.IdOf(tags, AsTag(code));
+  int codec = LibavcodecCodecOf(code);
   return codec == 0 ? DecodeNotAsked : Decode(c.Decoder(codec), frame);
 }
 
 // A family's decoder is the one its first codec's compression code selects
 // (MPG4, MP42, MP43: libavcodec's decoder of each old family alone).
 FrameDecode DecodeByFamily(CodecFamily family, const FrameToDecode& frame) {
-  for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
-    if (FamilyOf(id) == family) return DecodeByCode(CodesFor(id).Compression, frame);
-  }
-  return DecodeNotAsked;
+  const Libavcodec& c = Calls();
+  if (!c.Loaded() || !c.CanDecode()) return DecodeNotAsked;
+  int codec = LibavcodecCodecOf(family);
+  return codec == 0 ? DecodeNotAsked : Decode(c.Decoder(codec), frame);
 }
 
 const FrameDecoders SystemDecoders = {DecodeByCode, DecodeByFamily};

@@ -45,11 +45,8 @@ const UINT32 SyncTransforms = 0x1, AsyncTransforms = 0x2, HardwareTransforms = 0
 // Filters of this merit or less are never picked by a graph on its own.
 const DWORD MeritDoNotUse = 0x200000;
 
-// A four-character code as the DWORD Windows keeps it (first character in
-// the lowest byte), and as text.
-DWORD AsDword(const FourCC& code) {
-  return code.Bytes[0] | code.Bytes[1] << 8 | code.Bytes[2] << 16 | (DWORD)code.Bytes[3] << 24;
-}
+// A four-character code as text, from the DWORD Windows keeps it as
+// (FourCCNumber).
 std::string AsText(DWORD code) {
   char text[4] = {(char)code, (char)(code >> 8), (char)(code >> 16), (char)(code >> 24)};
   return std::string(text, 4);
@@ -85,7 +82,7 @@ std::vector<DWORD> CodesOf(CodecId id) {
   for (uint8_t& b : upper.Bytes) b = (uint8_t)UpperAscii((char)b);
   std::vector<DWORD> all;
   for (const FourCC& code : {codes.Compression, codes.Handler, upper}) {
-    DWORD d = AsDword(code);
+    DWORD d = FourCCNumber(code);
     bool seen = false;
     for (DWORD a : all) seen |= a == d;
     if (!seen) all.push_back(d);
@@ -382,7 +379,7 @@ FrameDecode DecompressWithVideoForWindows(DWORD code, const FrameToDecode& frame
 }  // namespace
 
 FrameDecode DecodeByCode(const FourCC& code, const FrameToDecode& frame) {
-  return DecompressWithVideoForWindows(AsDword(code), frame);
+  return DecompressWithVideoForWindows(FourCCNumber(code), frame);
 }
 
 // A family's decoder: the first any of its codes finds.

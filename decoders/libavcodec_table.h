@@ -12,63 +12,28 @@
 
 #include "codec_table.h"
 #include "decoders.h"
-#include "table_rows.h"
 
-// The codec libavcodec names each family's bitstream (avcodec_get_name).
-struct LibavcodecFamilyRow {
-  CodecFamily Id;
-  const char* Codec;
-};
-
-inline constexpr LibavcodecFamilyRow LibavcodecFamilies[FamilyCount] = {
-    {NoFamily, ""},
-    {Mpeg4V1Family, "msmpeg4v1"},
-    {Mpeg4V2Family, "msmpeg4v2"},
-    {Mpeg4V3Family, "msmpeg4v3"},
-    {Mpeg4Part2Family, "mpeg4"},
-    {H264Family, "h264"},
-};
-static_assert(RowsInOrder(LibavcodecFamilies, FamilyCount), "one row for each CodecFamily, in order");
-
-// What libavcodec answers for each codec: the decoder that takes it, or why
+// What libavcodec answers for a codec: the decoder that takes it, or why
 // none does, and what it takes the code for instead.
-struct LibavcodecRow {
-  CodecId Id;
+struct LibavcodecAnswer {
   const char* Decoder;  // the decoder's name in libavcodec, or null: it does not play
   NoDecoderReason::Kind WhyNot;
   const char* TakenFor;
 };
 
-// clang-format off
-inline constexpr LibavcodecRow LibavcodecTable[CodecCount] = {
-    {NoCodec, nullptr, NoDecoderReason::NotKnown, ""},
-    {MsMpeg4V1, "msmpeg4v1", NoDecoderReason::NotKnown, ""},
-    {MsMpeg4V2, "msmpeg4v2", NoDecoderReason::NotKnown, ""},
-    {MsMpeg4V3, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {DivxV1, nullptr, NoDecoderReason::TakenForAnotherCodec, "MPEG-4 Part 2"},
-    {DivxV2, "msmpeg4v2", NoDecoderReason::NotKnown, ""},
-    {DivxV3Low, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {DivxV3Fast, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {AngelPotionV1, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {AngelPotionV2, nullptr, NoDecoderReason::CodeUnknown, ""},
-    {UnknownCodec, nullptr, NoDecoderReason::NotKnown, ""},
-    {MsMpeg4V1Mp41, "msmpeg4v1", NoDecoderReason::NotKnown, ""},
-    {MsMpeg4V3Mpg3, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {DivxV3Div5, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {DivxV3Div6, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {DivxV3Dvx3, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {CoolCodecCol0, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {CoolCodecCol1, "msmpeg4", NoDecoderReason::NotKnown, ""},
-    {Xvid, "mpeg4", NoDecoderReason::NotKnown, ""},
-    {Divx4, "mpeg4", NoDecoderReason::NotKnown, ""},
-    {Divx5, "mpeg4", NoDecoderReason::NotKnown, ""},
-    {FfmpegMpeg4, "mpeg4", NoDecoderReason::NotKnown, ""},
-    {Mpeg4Visual, "mpeg4", NoDecoderReason::NotKnown, ""},
-    {MsMpeg4Mp4s, "mpeg4", NoDecoderReason::NotKnown, ""},
-    {MsMpeg4M4s2, "mpeg4", NoDecoderReason::NotKnown, ""},
-    {ThreeIvxD4, "mpeg4", NoDecoderReason::NotKnown, ""},
-    {H264, "h264", NoDecoderReason::NotKnown, ""},
-    {X264, "h264", NoDecoderReason::NotKnown, ""},
+// A codec plays with its family's decoder (Families), but for these.
+struct LibavcodecException {
+  CodecId Id;
+  LibavcodecAnswer Answer;
 };
-// clang-format on
-static_assert(RowsInOrder(LibavcodecTable, CodecCount), "one row for each CodecId, in order");
+inline constexpr LibavcodecException LibavcodecExceptions[] = {
+    {DivxV1, {nullptr, NoDecoderReason::TakenForAnotherCodec, "MPEG-4 Part 2"}},
+    {AngelPotionV2, {nullptr, NoDecoderReason::CodeUnknown, ""}},
+};
+
+inline LibavcodecAnswer ExpectedOfLibavcodec(CodecId id) {
+  for (const LibavcodecException& e : LibavcodecExceptions) {
+    if (e.Id == id) return e.Answer;
+  }
+  return {Families[FamilyOf(id)].LibavcodecDecoder, NoDecoderReason::NotKnown, ""};
+}

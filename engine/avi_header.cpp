@@ -14,13 +14,8 @@ bool ReadCode(FileHandle file, uint32_t offset, FourCC* code) {
 }
 
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression) {
-  *byCompression = false;
-  CodecId codec = CodecOfCodes(stream.HasHandler ? &stream.Handler : nullptr,
-                               stream.HasCompression ? &stream.Compression : nullptr);
-  if (codec != UnknownCodec || !stream.HasCompression) return codec;
-  codec = CodecFromCompression(stream.Compression);
-  *byCompression = codec != UnknownCodec;
-  return codec;
+  return CodecOfCodes(stream.HasHandler ? &stream.Handler : nullptr,
+                      stream.HasCompression ? &stream.Compression : nullptr, byCompression);
 }
 
 StreamVerdict VerdictFor(CodecId codec, CodecId target) {

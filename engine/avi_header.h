@@ -98,10 +98,8 @@ struct CodeChange {
 // Four bytes at `offset`; a short read counts as failed.
 bool ReadCode(FileHandle file, uint32_t offset, FourCC* code);
 
-// The codec a walked video stream declares, in any letter case: by its
-// handler code (CodecOfCodes); where that names none (VLC writes it
-// byte-reversed, "3VID", some writers leave zeros), by its compression code
-// (CodecFromCompression).
+// The codec a walked video stream declares (CodecOfCodes), and whether its
+// compression code alone told it.
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression);
 
 // What each stream is to become: `Target`, or, where a target is given for

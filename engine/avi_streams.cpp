@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "byte_order.h"
+
 #include <algorithm>
 
 #include "movie_frames.h"
@@ -13,10 +15,6 @@ static const uint32_t ChunkHeaderSize = 8;  // the id, then the size of the data
 
 static bool Is(const uint8_t* at, const char* code) { return memcmp(at, code, 4) == 0; }
 static bool Is(const uint8_t* at, const FourCC& code) { return memcmp(at, code.Bytes, 4) == 0; }
-
-static uint32_t Le32(const uint8_t* at) {
-  return (uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24;
-}
 
 static FourCC FourCCAt(const uint8_t* at) {
   FourCC code;

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "byte_order.h"
 #include "table_rows.h"
 
 static constexpr FourCC Code(const char (&s)[5]) {
@@ -68,6 +69,19 @@ constexpr CodecEntry CodecTable[CodecCount] = {
     {X264, "x264", {Code("x264"), Code("X264")}, H264Family},
 };
 // clang-format on
+
+// clang-format off
+constexpr FamilyRow Families[FamilyCount] = {
+    {NoFamily, "", ""},
+    // Each named for the Microsoft codec in it.
+    {Mpeg4V1Family, "MPEG-4 V1", "msmpeg4v1"},
+    {Mpeg4V2Family, "MPEG-4 V2", "msmpeg4v2"},
+    {Mpeg4V3Family, "MPEG-4 V3", "msmpeg4"},
+    {Mpeg4Part2Family, "MPEG-4 Part 2", "mpeg4"},
+    {H264Family, "H.264", "h264"},
+};
+// clang-format on
+static_assert(RowsInOrder(Families, FamilyCount), "each Families row stands at its own id");
 
 // The dialog's offers, for the nine: each stays in its family and never
 // names the codec itself.
@@ -218,6 +232,8 @@ static_assert(EveryCodecHasACode(), "a codec whose codes both name others first 
 
 bool SameFourCC(const FourCC& a, const FourCC& b) { return memcmp(a.Bytes, b.Bytes, sizeof a.Bytes) == 0; }
 
+uint32_t FourCCNumber(const FourCC& code) { return Le32(code.Bytes); }
+
 char LowerAscii(char c) { return ConstLower(c); }
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
@@ -248,21 +264,22 @@ CodecId CodecFromHandlerAnyCase(const FourCC& code) {
   return UnknownCodec;
 }
 
-CodecId CodecOfCodes(const FourCC* handler, const FourCC* compression) {
-  if (!handler) return UnknownCodec;
-  uint32_t h = LowerCode(*handler);
-  if (compression) {
-    uint32_t c = LowerCode(*compression);
-    for (int id = FirstCodec; id < CodecCount; id++) {
-      if (Lowered.Handler[id] == h && Lowered.Compression[id] == c) return (CodecId)id;
+CodecId CodecOfCodes(const FourCC* handler, const FourCC* compression, bool* byCompression) {
+  *byCompression = false;
+  CodecId codec = UnknownCodec;
+  if (handler) {
+    uint32_t h = LowerCode(*handler);
+    for (int id = FirstCodec; compression && id < CodecCount && codec == UnknownCodec; id++) {
+      if (Lowered.Handler[id] == h && Lowered.Compression[id] == LowerCode(*compression)) codec = (CodecId)id;
     }
+    if (codec == UnknownCodec) codec = FirstWith(Lowered.Handler, h);
+    if (codec == UnknownCodec) codec = FirstWith(Lowered.Compression, h);
   }
-  CodecId codec = FirstWith(Lowered.Handler, h);
-  return codec != UnknownCodec ? codec : FirstWith(Lowered.Compression, h);
+  if (codec != UnknownCodec || !compression) return codec;
+  codec = CodecOfCode(*compression);
+  *byCompression = codec != UnknownCodec;
+  return codec;
 }
-
-// Table order decides between the two rows that declare DIV3.
-CodecId CodecFromCompression(const FourCC& code) { return CodecOfCode(code); }
 
 CodecCodes CodesFor(CodecId id) { return CodecTable[id].Codes; }
 
@@ -292,11 +309,7 @@ FamilyList FamilyOffers(CodecId id) {
   return list;
 }
 
-const char* FamilyName(CodecFamily family) {
-  static const char* const Names[FamilyCount] = {"",          "MPEG-4 V1",     "MPEG-4 V2",
-                                                 "MPEG-4 V3", "MPEG-4 Part 2", "H.264"};
-  return family < FamilyCount ? Names[family] : "";
-}
+const char* FamilyName(CodecFamily family) { return family < FamilyCount ? Families[family].Name : ""; }
 
 const char* FamilyName(CodecId id) { return FamilyName(FamilyOf(id)); }
 

@@ -69,6 +69,20 @@ struct FourCC {
   uint8_t Bytes[4];
 };
 
+// A code as the number Windows, libavformat and the RIFF format keep it:
+// the first character in the lowest byte.
+uint32_t FourCCNumber(const FourCC& code);
+
+// What is known of a family: its name, and the decoder libavcodec has for
+// its bitstream.
+struct FamilyRow {
+  CodecFamily Id;  // the row's own id, which the compiler checks
+  const char* Name;
+  const char* LibavcodecDecoder;  // as libavcodec names it (avcodec_find_decoder)
+};
+
+extern const FamilyRow Families[FamilyCount];
+
 struct CodecCodes {
   FourCC Handler;      // fccHandler of the stream header
   FourCC Compression;  // biCompression of the stream format
@@ -119,16 +133,14 @@ CodecId CodecFromHandlerAnyCase(const FourCC& code);
 // The codec a stream's codes declare, as the command line reads them, in
 // any letter case: the codec both codes are the codes of; else the one
 // whose handler code the handler is; else the one whose format code it is
-// (a writer that puts one code in both places, as ffmpeg's -vtag does).
-// UnknownCodec where the handler names none, or is missing.
-CodecId CodecOfCodes(const FourCC* handler, const FourCC* compression);
-
-// The codec a stream format's compression code names, in any letter case,
-// else UnknownCodec: the first row in table order whose compression code it
-// is (DIV3 names DivX V3 Low: DivX V3 Fast declares the same, and only its
-// handler tells them apart), else one whose handler code it is ("DIV4",
-// which some writers put in the format for DivX V3 Fast).
-CodecId CodecFromCompression(const FourCC& code);
+// (a writer that puts one code in both places, as ffmpeg's -vtag does);
+// else, where the handler names none (VLC writes it byte-reversed, "3VID",
+// some writers leave zeros) or is missing, the one the compression code
+// names on its own: the first row whose compression code it is (DIV3 is
+// DivX V3 Low: DivX V3 Fast declares the same, and only its handler tells
+// them apart), else the first whose handler code it is ("DIV4"), and then
+// `byCompression` says so. UnknownCodec where neither names one.
+CodecId CodecOfCodes(const FourCC* handler, const FourCC* compression, bool* byCompression);
 
 // For known codecs only.
 CodecCodes CodesFor(CodecId id);

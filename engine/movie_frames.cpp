@@ -2,14 +2,12 @@
 
 #include <string.h>
 
+#include "byte_order.h"
+
 static const uint64_t ChunkHeaderSize = 8;  // the id, then the size of the data
 static const uint64_t ListHeaderSize = 12;  // "LIST", the size, the list's type
 
 static bool Is(const uint8_t* at, const char* code) { return memcmp(at, code, 4) == 0; }
-
-static uint32_t Le32(const uint8_t* at) {
-  return (uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24;
-}
 
 static bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 

@@ -162,13 +162,11 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
     const char* Handler;
     const char* Compression;
     const char* Family;   // as JSON says it; null where nothing here tells it
-    const char* Shown;    // show mode's line begins so, in English
+    std::string Shown;    // show mode's line begins so, in English
     const char* Refused;  // a --to that keeps codes the stream contradicts, which --decode lets be seen
     const char* Own;      // a codec of the stream's own family, which --decode lets be seen
   };
 #ifdef _WIN32
-  const char* v2 = nullptr;
-  const char* v3 = nullptr;
   const std::string oldStream =
       "MPEG-4 V1, V2 or V3 (an old MS-MPEG4 stream, without start codes): it will not play as ";
 #else

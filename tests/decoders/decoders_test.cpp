@@ -29,7 +29,7 @@ using nlohmann::json;
 TEST(Decoders, LibavcodecAnswersAsTheTableSays) {
   for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
     SCOPED_TRACE(DisplayName(id));
-    const LibavcodecRow& expected = LibavcodecTable[id];
+    LibavcodecAnswer expected = ExpectedOfLibavcodec(id);
     const std::vector<Decoder>& found = DecodersOf(id);
     NoDecoderReason why = WhyNoDecoder(id);
     if (expected.Decoder) {

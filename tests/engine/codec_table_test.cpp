@@ -153,33 +153,40 @@ TEST(CodecTable, BothCodesDecideWhereAHandlerCodeIsShared) {
     const char* Handler;  // null: none
     const char* Compression;
     CodecId Codec;
+    bool ByCompression;  // the compression code alone told it
   };
   const Case cases[] = {
-      {"divx", "DX50", Divx5},        // DivX 5's own writer
-      {"divx", "DIVX", Divx4},        // DivX 4's
-      {"DIVX", "DIVX", Divx4},        // ffmpeg -vtag DIVX
-      {"DX50", "DX50", Divx5},        // ffmpeg -vtag DX50: the handler is a format code
-      {"divx", "XVID", Divx4},        // a handler alone decides, the first in table order
-      {"xvid", "xvid", Xvid},         // ffmpeg's libxvid
-      {"FMP4", "FMP4", FfmpegMpeg4},  // ffmpeg's mpeg4
-      {"H264", "H264", H264},         // libx264 through ffmpeg
-      {"x264", "X264", X264},         // x264vfw
-      {"div3", "DIV3", DivxV3Low},    // the nine as the dialog reads them
-      {"DIV3", "DIV3", DivxV3Low},    // in capitals
-      {"div4", "DIV3", DivxV3Fast},    {"mp43", "DIV3", MsMpeg4V3},  // the handler decides
-      {"avc1", "AVC1", UnknownCodec},  // not of the H.264 family: its decoders want no start codes
-      {"DAVC", "DAVC", UnknownCodec},  {"3VID", "DIV3", UnknownCodec},  // VLC's: left to the format code
-      {nullptr, "DX50", UnknownCodec},
+      {"divx", "DX50", Divx5, false},        // DivX 5's own writer
+      {"divx", "DIVX", Divx4, false},        // DivX 4's
+      {"DIVX", "DIVX", Divx4, false},        // ffmpeg -vtag DIVX
+      {"DX50", "DX50", Divx5, false},        // ffmpeg -vtag DX50: the handler is a format code
+      {"divx", "XVID", Divx4, false},        // a handler alone decides, the first in table order
+      {"xvid", "xvid", Xvid, false},         // ffmpeg's libxvid
+      {"FMP4", "FMP4", FfmpegMpeg4, false},  // ffmpeg's mpeg4
+      {"H264", "H264", H264, false},         // libx264 through ffmpeg
+      {"x264", "X264", X264, false},         // x264vfw
+      {"div3", "DIV3", DivxV3Low, false},    // the nine as the dialog reads them
+      {"DIV3", "DIV3", DivxV3Low, false},    // in capitals
+      {"div4", "DIV3", DivxV3Fast, false},   // the handler decides
+      {"mp43", "DIV3", MsMpeg4V3, false},
+      {"avc1", "AVC1", UnknownCodec, false},  // not of the H.264 family: its decoders want no start codes
+      {"DAVC", "DAVC", UnknownCodec, false},
+      // A handler that names none (VLC's, byte-reversed): the compression
+      // code on its own, the first row whose compression code it is, else
+      // whose handler code.
+      {"3VID", "DIV3", DivxV3Low, true},
+      {"\0\0\0\0", "DX50", Divx5, true},
+      {nullptr, "DX50", Divx5, true},
+      {"3VID", "DIV4", DivxV3Fast, true},
+      {"3VID", "avc1", UnknownCodec, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Handler ? c.Handler : "(none)") + "/" + c.Compression);
     FourCC handler = c.Handler ? Four(c.Handler) : FourCC{}, compression = Four(c.Compression);
-    EXPECT_EQ(CodecOfCodes(c.Handler ? &handler : nullptr, &compression), c.Codec);
+    bool byCompression = !c.ByCompression;
+    EXPECT_EQ(CodecOfCodes(c.Handler ? &handler : nullptr, &compression, &byCompression), c.Codec);
+    EXPECT_EQ(byCompression, c.ByCompression);
   }
-  EXPECT_EQ(CodecFromCompression(Four("DX50")), Divx5);
-  EXPECT_EQ(CodecFromCompression(Four("DIV3")), DivxV3Low);
-  EXPECT_EQ(CodecFromCompression(Four("DIV4")), DivxV3Fast);
-  EXPECT_EQ(CodecFromCompression(Four("avc1")), UnknownCodec);
 }
 
 TEST(CodecTable, ANameOrAnyCodeNamesACodec) {
