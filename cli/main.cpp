@@ -8,6 +8,7 @@
 #include "options.h"
 #include "report/decoder_report.h"
 #include "report/messages.h"
+#include "report/usage.h"
 #include "run/file_runs.h"
 #include "run/run.h"
 #include "run/test_stops.h"
@@ -18,12 +19,12 @@ int CommandLineMain(int argc, char** argv) {
   RunState run;
   std::string problem;
   switch (ParseOptions(argc, argv, &run.Settings, &problem)) {
-    case ShowHelp: Print(&run, stdout, Usage()); return Finish(&run, 0);
+    case ShowHelp: Print(&run, stdout, Usage(DefaultJobs)); return Finish(&run, 0);
     case ShowVersion:
       Print(&run, stdout, "mpeg4switch-cli " MPEG4SWITCH_VERSION "\n");
       return Finish(&run, 0);
     case UsageProblem:
-      Print(&run, stderr, "mpeg4switch-cli: " + problem + "\n" + Text(TextTryHelp) + "\n");
+      Print(&run, stderr, Complaint(problem) + Text(TextTryHelp) + "\n");
       return Finish(&run, 2);
     case RunFiles: break;
   }
@@ -39,7 +40,7 @@ int CommandLineMain(int argc, char** argv) {
   // can be asked, that is said once, with what would give an answer.
   bool shows = s.Request.Target == NoCodec && !s.Playable && s.UndoLog.empty();
   if ((shows || s.Playable) && !DecodersCanBeAsked() && !s.Quiet)
-    Print(&run, stderr, "mpeg4switch-cli: " + std::string(Text(TextInstallLibavcodec)) + "\n");
+    Print(&run, stderr, Complaint(Text(TextInstallLibavcodec)));
   // A decoder is asked about a stream's first frame where a show or --to
   // playable needs it to tell the family, or where the user asks.
   run.Settings.Request.Decoders = &SystemDecoders;
@@ -67,8 +68,8 @@ int CommandLineMain(int argc, char** argv) {
       std::string reason = LogNotOpenedInWords(why, ClassifyPath(FolderOf(s.LogPath)) == Folder, systemWords);
       // The command line is right: only why the log cannot be made is said.
       Print(&run, stderr,
-            "mpeg4switch-cli: " + std::string(Text(TextCannotOpenLog)) + " '" + s.LogPath + "'" +
-                (reason.empty() ? "" : ": " + reason) + "\n");
+            Complaint(std::string(Text(TextCannotOpenLog)) + " '" + s.LogPath + "'" +
+                      (reason.empty() ? "" : ": " + reason)));
       return Finish(&run, 2);
     }
   }
@@ -76,15 +77,15 @@ int CommandLineMain(int argc, char** argv) {
   ReadTestStop();
   StartProgress(&run);
   StartJobs(&run);
-  int refused = s.UndoLog.empty() ? 0 : UndoAll(&run);
-  if (!refused) SwitchAll(&run);
+  int undoFailed = s.UndoLog.empty() ? 0 : UndoAll(&run);  // its exit code, where its log was not taken
+  if (!undoFailed) SwitchAll(&run);
   EndJobs(&run);
-  int code = refused ? refused : run.AllSucceeded ? 0 : 1;
+  int code = undoFailed ? undoFailed : run.AllSucceeded ? 0 : 1;
   if (run.Log && !run.Log->Close()) {
-    Print(&run, stderr, "mpeg4switch-cli: " + s.LogPath + ": " + Text(TextCannotWriteLog) + "\n");
+    Print(&run, stderr, Complaint(s.LogPath + ": " + Text(TextCannotWriteLog)));
     code = 1;
   }
-  if (!refused) PrintSummary(&run);
+  if (!undoFailed) PrintSummary(&run);
   code = Finish(&run, code);
   if (int signal = StopSignal()) EndStopped(signal);
   return code;

@@ -5,8 +5,9 @@
 
 #include <functional>
 
-#include "decoders.h"
+#include "codec_table.h"
 #include "report/messages.h"
+#include "report/usage.h"
 #include "system/platform.h"
 
 namespace {
@@ -60,37 +61,6 @@ static bool ReadJobs(const char* text, int* jobs) {
   return true;
 }
 
-// The width --help keeps within: a terminal's narrowest.
-const size_t HelpColumns = 80;
-
-// The codecs by family, each with the code that names it: for --help and
-// for an unknown name; with `nineOnly`, the dialog's nine, for --strict. A
-// family starts a line with its name, and goes on, indented, where the line
-// would be too long.
-static std::string CodecList(bool nineOnly = false) {
-  std::string text;
-  for (int family = NoFamily + 1; family < FamilyCount; family++) {
-    std::string line = std::string("  ") + FamilyName((CodecFamily)family) + ":";
-    bool first = true;
-    for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
-      if (FamilyOf(id) != family || (nineOnly && !IsDialogCodec(id))) continue;
-      std::string code = NameCodeText(id);
-      // A codec known only by its code is named by it: "DIV5", not "DIV5 (div5)".
-      std::string name = DisplayName(id);
-      std::string item = SameTextIgnoringCase(name.c_str(), code.c_str()) ? name : name + " (" + code + ")";
-      if (!first) line += ",";
-      first = false;
-      if (line.size() + 1 + item.size() > HelpColumns) {
-        text += line + "\n";
-        line = "   ";
-      }
-      line += " " + item;
-    }
-    if (!first) text += line + "\n";
-  }
-  return text;
-}
-
 static std::string CodecProblem(const std::string& name) {
   return std::string(Text(TextUnknownCodecName)) + " '" + name + "'; " + Text(TextTheCodecsAre) + "\n" +
          CodecList();
@@ -125,7 +95,8 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
   auto fault = [&](std::function<std::string()> text) {
     if (!said) said = std::move(text);
   };
-  const char* language = nullptr;
+  bool languageGiven = false;
+  Language chosen = English;
   std::string toName;  // as --to gave it
   for (int c; (c = getopt_long(argc, argv, ShortOptions, LongOptions, nullptr)) != -1;) {
     switch (c) {
@@ -147,7 +118,8 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
         break;
       case OptLang:
         if (strcmp(optarg, "ru") == 0 || strcmp(optarg, "en") == 0) {
-          language = optarg;
+          chosen = optarg[0] == 'r' ? Russian : English;
+          languageGiven = true;
         } else {
           fault([] { return std::string(Text(TextBadLanguage)); });
         }
@@ -172,7 +144,7 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
   if (s->Request.Strict && s->Request.Target != NoCodec && !IsDialogCodec(s->Request.Target)) {
     fault([name = toName] { return StrictCodecProblem(name); });
   }
-  RunLanguage = !language ? UserLanguage() : strcmp(language, "ru") == 0 ? Russian : English;
+  RunLanguage = languageGiven ? chosen : UserLanguage();
   if (said) {
     *problem = said();
     return UsageProblem;
@@ -193,147 +165,4 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
     return UsageProblem;
   }
   return RunFiles;
-}
-
-// How a run is stopped, as this system stops it.
-static std::string Stopping() {
-#ifdef _WIN32
-  if (RunLanguage == Russian) {
-    return "Ctrl+C, Ctrl+Break или закрытие окна не даёт начать новые файлы, начатые\n"
-           "заканчиваются и выводятся, затем итог; код выхода 130 после Ctrl+C, 149 после\n"
-           "Ctrl+Break, 129 после закрытия окна, 143 при выходе из системы или её\n"
-           "завершении. Второе такое событие прерывает сразу.\n";
-  }
-  return "Ctrl+C, Ctrl+Break or closing the window starts no new file, finishes and\n"
-         "prints those under way, then the summary; the status is 130 after Ctrl+C,\n"
-         "149 after Ctrl+Break, 129 when the window was closed, 143 at logoff or\n"
-         "shutdown. A second one ends the run at once.\n";
-#else
-  if (RunLanguage == Russian) {
-    return "Ctrl+C (SIGINT, SIGTERM, SIGHUP) не даёт начать новые файлы, начатые\n"
-           "заканчиваются и выводятся, затем итог; код выхода 128 + номер сигнала\n"
-           "(130 после Ctrl+C). Второй сигнал прерывает сразу.\n";
-  }
-  return "Ctrl+C (SIGINT, SIGTERM, SIGHUP) starts no new file, finishes and prints\n"
-         "those under way, then the summary; the status is 128 + the signal (130 after\n"
-         "Ctrl+C). A second signal ends the run at once.\n";
-#endif
-}
-
-std::string Usage() {
-  std::string jobs = std::to_string(DefaultJobs);
-  std::string codecList = CodecList();
-  if (RunLanguage == Russian) {
-    return "Запуск: mpeg4switch-cli [ПАРАМЕТРЫ] ФАЙЛ...\n"
-           "       mpeg4switch-cli [-n] [--json] [--log ФАЙЛ] --undo ЖУРНАЛ\n"
-           "Показывает, какой кодек MPEG-4 объявлен в каждом AVI-файле, или меняет его на\n"
-           "КОДЕК, переписывая коды в заголовке (по 8 байт на видеопоток, на месте;\n"
-           "видеоданные не затрагиваются).\n"
-           "\n"
-           "  --to КОДЕК     переключить каждый видеопоток семейства КОДЕКА на КОДЕК: его\n"
-           "                 имя (\"Microsoft MPEG4 V3\", \"DivX 5\") или любой его код (mp43,\n"
-           "                 dx50), в любом регистре; поток самого КОДЕКА получает его\n"
-           "                 собственные коды (коды окна). --to playable: на первый кодек\n"
-           "                 семейства, который здесь воспроизводится\n"
-           "  --decoders     какие декодеры здесь принимают каждый кодек: в Windows\n"
-           "                 установленные, в других системах декодеры libavcodec, по коду\n"
-           "                 формата\n"
-           "  --decode       декодировать здесь первый кадр каждого потока (по умолчанию —\n"
-           "                 только где его байты не говорят о семействе, при показе и с\n"
-           "                 --to playable); --no-decode: ни одного\n"
-           "  --strict       правила окна: девять его кодеков, коды только первого потока,\n"
-           "                 в байтах 112 и 188, запись только при обычном устройстве\n"
-           "                 заголовка, коды только в регистре окна\n"
-           "  --any-case     с --strict: узнавать коды в любом регистре (без --strict так\n"
-           "                 всегда)\n"
-           "  --undo ЖУРНАЛ  вернуть ровно те байты, что заменил прошлый запуск, по его\n"
-           "                 выводу --json или файлу --log (\"-\": со стандартного ввода)\n"
-           "  --log ФАЙЛ     до записи в каждый файл дописать в ФАЙЛ, что будет записано,\n"
-           "                 и сбросить на диск: --undo ФАЙЛ вернёт всё, даже после\n"
-           "                 аварийного прерывания\n"
-           "  -n, --dry-run  сказать, что было бы сделано, и ничего не записывать\n"
-           "  -r             взять файлы *.avi в указанных папках и во всех вложенных\n"
-           "  -q, --quiet    выводить только проблемы\n"
-           "  -j, --jobs N   обрабатывать до N файлов одновременно: это быстрее на сетевых\n"
-           "                 дисках; вывод тот же и в том же порядке. Без -j: до " +
-           jobs +
-           ",\n"
-           "                 если файлы оказываются медленными\n"
-           "  --json         по объекту JSON на файл, по одному в строке\n"
-           "  --lang ru|en   язык вывода (иначе по LC_ALL, LC_MESSAGES, LANG или языку\n"
-           "                 интерфейса Windows)\n"
-           "  --help         эта справка\n"
-           "  --version      версия\n"
-           "\n"
-           "Кодеки по семействам; поток переключается только внутри своего семейства:\n" +
-           codecList +
-           "\n"
-           "Кодек потока узнаётся по обоим кодам, а если такой пары нет ни у одного, по коду\n"
-           "обработчика; если и тот ничей (VLC пишет его задом наперёд, \"3VID\"),\n"
-           "по коду формата; DIV3 в формате — это DivX V3 Low. Кодек файла — кодек его\n"
-           "первого видеопотока. Первый кадр потока говорит, что он такое: MPEG-4 Part 2,\n"
-           "H.264 или старый MS-MPEG4 (V1, V2 или V3). Коды, которым поток противоречит,\n"
-           "не воспроизводятся; --to playable и --to кодека семейства потока исправляют\n"
-           "их поверх семейства кодов, а --to, оставляющий противоречие, отвергается.\n"
-           "\n"
-           "Код выхода: 0, если каждый файл показан с известным кодеком,\n"
-           "переключён или восстановлен; 1, если хоть один нет; 2 при ошибке в параметрах;\n"
-           "3, если вывод не удалось записать.\n" +
-           Stopping();
-  }
-  return "Usage: mpeg4switch-cli [OPTIONS] FILE...\n"
-         "       mpeg4switch-cli [-n] [--json] [--log FILE] --undo LOG\n"
-         "Shows which MPEG-4 codec each AVI file declares, or switches it to CODEC by\n"
-         "rewriting the codes in its header (8 bytes a video stream, in place; the\n"
-         "video data is not touched).\n"
-         "\n"
-         "  --to CODEC     switch each video stream of CODEC's family to CODEC: its name\n"
-         "                 (\"Microsoft MPEG4 V3\", \"DivX 5\") or any of its codes (mp43,\n"
-         "                 dx50), in any letter case; a stream of CODEC itself gets its\n"
-         "                 own codes (the dialog's). --to playable: to the first codec of\n"
-         "                 its family that plays here\n"
-         "  --decoders     which decoders here take each codec: on Windows the installed\n"
-         "                 ones, elsewhere libavcodec's, by the format code\n"
-         "  --decode       ask a decoder here to decode every stream's first frame (by\n"
-         "                 default only where its bytes cannot tell its family, when\n"
-         "                 showing and with --to playable); --no-decode: none\n"
-         "  --strict       the dialog's rules: its nine codecs, the first stream's codes\n"
-         "                 only, at bytes 112 and 188, written only in a header laid out\n"
-         "                 as usual, and recognised only in the dialog's letter case\n"
-         "  --any-case     with --strict: recognise codes in any letter case (without\n"
-         "                 --strict they always are)\n"
-         "  --undo LOG     put back the very bytes an earlier run replaced, from its\n"
-         "                 --json output or its --log file (\"-\": standard input)\n"
-         "  --log FILE     before writing each file, append what will be written to FILE\n"
-         "                 and flush it to storage: --undo FILE puts everything back,\n"
-         "                 even after a crash or a kill\n"
-         "  -n, --dry-run  say what would be done, and write nothing\n"
-         "  -r             take the *.avi files in the folders given and their subfolders\n"
-         "  -q, --quiet    print only problems\n"
-         "  -j, --jobs N   work on up to N files at once, which pays on network storage;\n"
-         "                 the output is the same, in the same order. Without -j: up to\n"
-         "                 " +
-         jobs +
-         " once files prove slow\n"
-         "  --json         one JSON object per file, one per line\n"
-         "  --lang ru|en   the language of the output (else from LC_ALL, LC_MESSAGES, LANG\n"
-         "                 or the Windows display language)\n"
-         "  --help         show this text\n"
-         "  --version      show the version\n"
-         "\n"
-         "Codecs, by family; a stream is switched only within its family:\n" +
-         codecList +
-         "\n"
-         "A stream's codec is told by its two codes together, else by its handler code,\n"
-         "else, where that is no codec's (VLC writes it byte-reversed, \"3VID\"),\n"
-         "by its format code; a format code DIV3 is DivX V3 Low. A file's codec is its\n"
-         "first video stream's. A stream's first frame says what it is: MPEG-4 Part 2,\n"
-         "H.264 or an old MS-MPEG4 stream (V1, V2 or V3). Codes the stream contradicts\n"
-         "do not play; --to playable and --to a codec of the stream's family mend them\n"
-         "across the codes' family, and a --to that keeps them is refused.\n"
-         "\n"
-         "Exit status: 0 when every file was shown with a known codec,\n"
-         "switched or restored, 1 when any was not, 2 for a usage error, 3 when the\n"
-         "output could not be written.\n" +
-         Stopping();
 }

@@ -18,6 +18,7 @@ enum DecoderKind {
   DmoDecoder,                // a DirectX Media Object of the video decoder category
   MediaFoundationTransform,  // an MFT of the video decoder category
   LibavcodecDecoder,         // FFmpeg's, which players elsewhere decode with
+  DecoderKindCount           // not a kind: how many there are
 };
 
 struct Decoder {
@@ -40,6 +41,7 @@ struct NoDecoderReason {
     TakenForAnotherCodec,  // libavcodec takes Code for TakenFor, whose decoder cannot read it
     CodeUnknown,           // libavcodec knows no decoder for Code
     NoDecoderBuiltIn,      // libavcodec takes Code for its codec, but was built without its decoder
+    KindCount              // not a reason: how many there are
   } Why = NotKnown;
   std::string Code;      // the format code a decoder is picked by
   std::string TakenFor;  // the codec libavcodec takes it for

@@ -61,11 +61,11 @@ enum StreamVerdict : uint8_t {
   StreamToWrite,        // switched, or (a dry run, a failed write) due to be;
                         // Becomes == Codec: given the table's codes for it
   StreamAlready,        // declares the target already
-  StreamRefused,        // one of the nine, but not of the target's family
-  StreamUnknown,        // none of the nine; left alone
+  StreamRefused,        // a codec of the table, but not of the target's family
+  StreamUnknown,        // no codec of the table (of the dialog's nine, by its rules); left alone
   StreamUnusualLayout,  // the fixed offsets of a header not laid out as usual
   StreamRestored,       // an undo put its earlier codes back
-  StreamNoTarget,       // one of the nine, but no codec of its family is wanted
+  StreamNoTarget,       // a codec of the table, but no codec of its family is wanted
   // Its first frame contradicts its codes, and is of another family than
   // the target's too: the switch would keep codes its stream contradicts.
   // Left alone.
@@ -81,9 +81,9 @@ enum StreamVerdict : uint8_t {
 
 struct VideoStream {
   StreamCodes Codes;  // as read
-  CodecId Codec;      // as read; UnknownCodec when none of the nine
-  // The compression code decided, since the handler code names none of
-  // the nine.
+  CodecId Codec;      // as read; UnknownCodec when no codec of the table
+  // The compression code decided, since the handler code names no codec
+  // of the table (CodecOfCodes).
   bool ByCompression;
   StreamVerdict Verdict;
   CodecId Becomes;   // for StreamToWrite and StreamRestored

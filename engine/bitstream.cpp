@@ -217,10 +217,10 @@ bool ReadVideoObjectLayer(const uint8_t* data, size_t size, uint32_t verid, Bits
   return true;
 }
 
-// The headers of a Part 2 frame, from its first start code to its first
-// VOP. Answers whether the frame is certainly Part 2: it starts with a
-// start code only Part 2 has, or with a layer (after its object) whose
-// syntax holds.
+// The headers of an MPEG-4 Part 2 frame, from its first start code to its
+// first VOP. Answers whether the frame is certainly of that family: it
+// starts with a start code only it has, or with a layer (after its object)
+// whose syntax holds.
 bool ReadPart2(const Bytes& b, size_t first, BitstreamFacts* facts) {
   uint8_t v = b.At[first];
   size_t next = NextStartCode(b, first + 1);
@@ -431,8 +431,8 @@ void ReadBitstream(const uint8_t* frame, size_t size, BitstreamFacts* facts) {
   size_t first = zeros + 1;
   if (first >= b.Size) return;
   if (ReadPart2(b, first, facts) || ReadH264(b, first, facts)) return;
-  // MS-MPEG4 V1 begins its pictures with 00 00 01 00, which in Part 2 is a
-  // video object's, and must be followed by a layer's start code.
+  // MS-MPEG4 V1 begins its pictures with 00 00 01 00, which in MPEG-4 Part 2
+  // is a video object's, and must be followed by a layer's start code.
   if (b.At[first] == 0x00 && NextStartCode(b, first + 1) != first + 4) facts->Word = OldMsMpeg4Frame;
 }
 

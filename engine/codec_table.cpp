@@ -52,9 +52,9 @@ constexpr CodecEntry CodecTable[CodecCount] = {
     {Divx5, "DivX 5", {Code("divx"), Code("DX50")}, Mpeg4Part2Family},
     // ffmpeg's own mpeg4 encoder, and MEncoder's, which uses it.
     {FfmpegMpeg4, "FFmpeg MPEG-4", {Code("FMP4"), Code("FMP4")}, Mpeg4Part2Family},
-    // The codes Windows' own Part 2 decoder takes without a map: MPEG-4
-    // Visual as ISO names it, and Microsoft's ISO MPEG-4 codec (MP4S) and its
-    // version 1.1 (M4S2). ffmpeg writes each with -vtag, in both places.
+    // The codes Windows' own MPEG-4 Part 2 decoder takes without a map:
+    // MPEG-4 Visual as ISO names it, and Microsoft's ISO MPEG-4 codec (MP4S)
+    // and its version 1.1 (M4S2). ffmpeg writes each with -vtag, in both places.
     {Mpeg4Visual, "MP4V", {Code("mp4v"), Code("MP4V")}, Mpeg4Part2Family},
     {MsMpeg4Mp4s, "MP4S", {Code("mp4s"), Code("MP4S")}, Mpeg4Part2Family},
     {MsMpeg4M4s2, "M4S2", {Code("m4s2"), Code("M4S2")}, Mpeg4Part2Family},

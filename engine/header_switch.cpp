@@ -33,7 +33,7 @@ StreamVerdict VerdictForStream(CodecId codec, const FirstFrame& frame, CodecId t
 namespace {
 // What is asked of a file: a switch (or only a look), or an undo of logged
 // changes. Request.DryRun says for both whether anything is written.
-struct FileWork {
+struct HeaderTask {
   enum { Switch, Undo } Kind;
   SwitchRequest Request;                  // for a switch; for an undo only DryRun
   const std::vector<CodeChange>* Logged;  // for an undo: the changes to put back
@@ -194,19 +194,19 @@ static void PlanRestore(const std::vector<CodeChange>& logged, HeaderFindings* f
 }
 
 // Reads the open file's header and plans the changes; none unless Done.
-static void Plan(FileHandle file, const FileWork& work, HeaderFindings* found) {
+static void Plan(FileHandle file, const HeaderTask& work, HeaderFindings* found) {
   *found = HeaderFindings{Done, {}, {}, NoFileFailure};
-  if (work.Kind == FileWork::Switch && work.Request.Strict) {
+  if (work.Kind == HeaderTask::Switch && work.Request.Strict) {
     ReadFixedHeader(file, work.Request, found);
   } else {
-    ReadWalkedHeader(file, work.Kind == FileWork::Switch, found);
-    if (work.Kind == FileWork::Switch) {
+    ReadWalkedHeader(file, work.Kind == HeaderTask::Switch, found);
+    if (work.Kind == HeaderTask::Switch) {
       for (VideoStream& v : found->Video) {
         if (ToDecode(work.Request, v)) DecodeFirstFrame(file, *work.Request.Decoders, &v);
       }
     }
     if (found->Status == Done) {
-      if (work.Kind == FileWork::Undo) {
+      if (work.Kind == HeaderTask::Undo) {
         PlanRestore(*work.Logged, found);
       } else if (work.Request.Switches()) {
         PlanSwitch(work.Request, found);
@@ -261,7 +261,7 @@ void FinishHeldWrite(HeldWrite* held, bool write, HeaderFindings* found) {
 // attributes. Only a file that will not open for writing is looked at
 // again: if it is read-only and has changes due, the attribute is lifted,
 // the file read and written through a new open, and the attribute put back.
-static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* found,
+static void WorkOnFile(const char* path, const HeaderTask& work, HeaderFindings* found,
                        const FileHooks& hooks) {
   *found = HeaderFindings{NotFound, {}, {}, NoFileFailure};
   if (hooks.Hold) *hooks.Hold = HeldWrite{};
@@ -312,11 +312,11 @@ static void WorkOnFile(const char* path, const FileWork& work, HeaderFindings* f
 
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
                   const FileHooks& hooks) {
-  WorkOnFile(path, FileWork{FileWork::Switch, request, nullptr}, found, hooks);
+  WorkOnFile(path, HeaderTask{HeaderTask::Switch, request, nullptr}, found, hooks);
 }
 
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
                   HeaderFindings* found, const FileHooks& hooks) {
   SwitchRequest onlyDryRun = {NoCodec, false, false, dryRun, nullptr, nullptr};
-  WorkOnFile(path, FileWork{FileWork::Undo, onlyDryRun, &changes}, found, hooks);
+  WorkOnFile(path, HeaderTask{HeaderTask::Undo, onlyDryRun, &changes}, found, hooks);
 }

@@ -22,7 +22,7 @@ CodecFamily StreamFamily(const FirstFrame& frame);
 
 // Whether a stream's first frame says its codes are of a family it is not:
 // it is MPEG-4 Part 2 or H.264 under codes of another family, or an old
-// MS-MPEG4 stream under codes of Part 2 or H.264.
+// MS-MPEG4 stream under codes of MPEG-4 Part 2 or H.264.
 bool CodesContradictStream(CodecId codec, const FirstFrame& frame);
 
 // Whether codes of `family` may stand for the stream, as far as its first

@@ -35,6 +35,7 @@ WriteAheadLog::Ticket WriteAheadLog::Appended(bool awaited, bool* wake) {
   if (awaited) awaited_ = ticket;
   // Only an idle flusher is woken for a line; one that lingers takes it
   // when its time comes.
+  // Rule 2: an outcome wakes nobody.
   *wake = awaited && flusherIdle_;
   return ticket;
 }
@@ -56,6 +57,7 @@ void WriteAheadLog::Flush() {
     lingering_ = false;
     if (awaited_ <= durable_ && !closing_) {
       flusherIdle_ = true;
+      flushed_.notify_all();  // for WaitUntilIdle
       flusherWakes_.wait(hold, [&] { return awaited_ > durable_ || closing_; });
       flusherIdle_ = false;
     }
@@ -70,15 +72,15 @@ void WriteAheadLog::Flush() {
     bool written = storage_.Append(file_, batch) && storage_.Sync(file_);
     hold.lock();
     if (!written) {
-      // A log that failed takes no more lines: every wait for one, now or
-      // later, answers that it is not on storage, and its file is not
-      // written.
+      // Rule 7: a log that failed takes no more lines: every wait for one,
+      // now or later, answers that it is not on storage, and its file is
+      // not written.
       failed_ = true;
       flushed_.notify_all();
       return;
     }
-    // Only now, with the batch on storage, may the files it is about be
-    // written.
+    // Rule 1: only now, with the batch on storage, may the files it is
+    // about be written.
     durable_ = upTo;
     lastFlushed = std::chrono::steady_clock::now();
     flushed_.notify_all();
@@ -104,9 +106,20 @@ bool WriteAheadLog::WaitUntilFlushed(Ticket ticket) {
   std::unique_lock<std::mutex> hold(lock_);
   if (durable_ < ticket && !failed_) {
     waiters_++;
+    flushed_.notify_all();  // for WaitUntilWaitedFor
     if (lingering_) flusherWakes_.notify_one();
     flushed_.wait(hold, [&] { return durable_ >= ticket || failed_; });
     waiters_--;
   }
   return durable_ >= ticket;
+}
+
+void WriteAheadLog::WaitUntilIdle() {
+  std::unique_lock<std::mutex> hold(lock_);
+  flushed_.wait(hold, [&] { return (flusherIdle_ && awaited_ <= durable_) || failed_; });
+}
+
+void WriteAheadLog::WaitUntilWaitedFor() {
+  std::unique_lock<std::mutex> hold(lock_);
+  flushed_.wait(hold, [&] { return waiters_ > 0 || failed_; });
 }

@@ -1,8 +1,12 @@
 // --log FILE: a record, on storage, of every write before it is made, so
 // that a run stopped any way at all (killed, crashed, the power cut) can be
 // undone. The run appends a file's planned changes and waits until they are
-// on storage before it writes the file (run/write_ahead_pipeline.h keeps
-// that order); after the write it appends the file's outcome.
+// on storage before it writes the file; after the write it appends the
+// file's outcome. The rules of that order are numbered in
+// run/write_ahead_pipeline.h; the log keeps three of them, and names them
+// where it does: 1 (a line is on storage only once its flush has ended), 2
+// (an outcome line starts no flush) and 7 (a log that failed takes no
+// more lines, and no wait for one answers that it is on storage).
 //
 // The flushes are the log's own thread's: while one is under way, lines go
 // on being appended, and the next flush takes every one of them (a group
@@ -48,7 +52,7 @@ class WriteAheadLog {
   typedef uint64_t Ticket;
 
   // Appends a line that someone will wait for (a file's planned changes):
-  // a flush starts for it. `write` appends the line, without its end, to
+  // a flush starts for it (rule 1). `write` appends the line, without its end, to
   // the text it is given, under the log's lock, so that no line is copied
   // or allocated on its own. Answers the line's ticket at once.
   template <typename WriteLine>
@@ -66,7 +70,7 @@ class WriteAheadLog {
   }
 
   // Appends any other line (a file's outcome): it goes to storage with the
-  // next flush, or at the end, and starts none of its own.
+  // next flush, or at the end, and starts none of its own (rule 2).
   template <typename WriteLine>
   void AppendUnawaited(const WriteLine& write) {
     bool wake;
@@ -84,8 +88,15 @@ class WriteAheadLog {
   bool IsFlushed(Ticket ticket);
 
   // Waits until the line and every line before it are on storage; answers
-  // false if the log could not be written.
+  // false if the log could not be written (rule 7).
   bool WaitUntilFlushed(Ticket ticket);
+
+  // For the tests, which wait for the log's state rather than for time:
+  // until its flusher waits for a line with none due (every line someone
+  // waits for is on storage), or the log has failed; and until someone
+  // waits for a line.
+  void WaitUntilIdle();
+  void WaitUntilWaitedFor();
 
   // How long after a flush the next waits for more lines, unless someone
   // waits for one already, or will soon: some hundreds of files' work on a

@@ -6,6 +6,7 @@
 #include "logs/json_text.h"
 #include "lossy_utf8.h"
 #include "report/messages.h"
+#include "table_rows.h"
 
 std::string PlayMark(CodecId id) {
   if (!IsKnownCodec(id)) return "";
@@ -17,39 +18,44 @@ std::string PlayNote(CodecId id) {
   return std::string("; ") + Text(PlaysHere(id) ? TextPlaysHere : TextNoDecoderHere);
 }
 
-static const char* KindInWords(DecoderKind kind) {
-  switch (kind) {
-    case VideoForWindowsDriver: return "Video for Windows";
-    case DirectShowFilter: return "DirectShow";
-    case DmoDecoder: return "DMO";
-    case MediaFoundationTransform: return "Media Foundation";
-    case LibavcodecDecoder: return "libavcodec";
-  }
-  return "";
-}
+// Each kind of decoder: its words in a line of --decoders, and its word in
+// JSON.
+struct DecoderKindRow {
+  DecoderKind Id;
+  const char* Words;
+  const char* Name;
+};
+static constexpr DecoderKindRow DecoderKinds[] = {
+    {VideoForWindowsDriver, "Video for Windows", "vfw"},
+    {DirectShowFilter, "DirectShow", "directshow"},
+    {DmoDecoder, "DMO", "dmo"},
+    {MediaFoundationTransform, "Media Foundation", "mediafoundation"},
+    {LibavcodecDecoder, "libavcodec", "libavcodec"},
+};
+static_assert(RowsInOrder(DecoderKinds, DecoderKindCount), "one row for each DecoderKind, in order");
 
-static const char* KindName(DecoderKind kind) {
-  switch (kind) {
-    case VideoForWindowsDriver: return "vfw";
-    case DirectShowFilter: return "directshow";
-    case DmoDecoder: return "dmo";
-    case MediaFoundationTransform: return "mediafoundation";
-    case LibavcodecDecoder: return "libavcodec";
-  }
-  return "";
-}
+static const char* KindInWords(DecoderKind kind) { return DecoderKinds[kind].Words; }
+
+static const char* KindName(DecoderKind kind) { return DecoderKinds[kind].Name; }
 
 // Why no decoder here takes the codec, in words; "" where that is not known.
+struct NoDecoderRow {
+  NoDecoderReason::Kind Id;
+  TextId Words;  // with the code and the codec it is taken for filled in
+};
+static constexpr NoDecoderRow NoDecoderWords[] = {
+    {NoDecoderReason::NotKnown, TextNoReason},
+    {NoDecoderReason::NoLibavcodec, TextNoLibavcodec},
+    {NoDecoderReason::TakenForAnotherCodec, TextTakenForAnother},
+    {NoDecoderReason::CodeUnknown, TextKnowsNoDecoder},
+    {NoDecoderReason::NoDecoderBuiltIn, TextNoDecoderBuiltIn},
+};
+static_assert(RowsInOrder(NoDecoderWords, NoDecoderReason::KindCount), "one row for each reason, in order");
+
 static std::string WhyNotInWords(CodecId id) {
   NoDecoderReason why = WhyNoDecoder(id);
-  switch (why.Why) {
-    case NoDecoderReason::TakenForAnotherCodec: return Filled(TextTakenForAnother, {why.Code, why.TakenFor});
-    case NoDecoderReason::CodeUnknown: return Filled(TextKnowsNoDecoder, {why.Code});
-    case NoDecoderReason::NoLibavcodec: return Text(TextNoLibavcodec);
-    case NoDecoderReason::NoDecoderBuiltIn: return Filled(TextNoDecoderBuiltIn, {why.TakenFor});
-    case NoDecoderReason::NotKnown: break;
-  }
-  return "";
+  // Each text takes what it names of the code, then what it is taken for.
+  return Filled(NoDecoderWords[why.Why].Words, {why.Code, why.TakenFor});
 }
 
 static std::string MeritText(uint32_t merit) {

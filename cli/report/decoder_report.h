@@ -1,5 +1,6 @@
-// What the command line says of this Windows' decoders: the lines of
-// --decoders, and the marks show mode gives each codec.
+// What the command line says of the decoders here (decoders.h: Windows'
+// installed ones, libavcodec elsewhere): the lines of --decoders, the marks
+// show mode gives each codec, and why none takes one where that is known.
 #pragma once
 
 #include <string>

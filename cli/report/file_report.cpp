@@ -374,7 +374,7 @@ static std::string JsonCodes(const StreamCodes& codes) {
 static std::string JsonOffset(bool has, uint32_t offset) { return has ? std::to_string(offset) : "null"; }
 
 // A stream's result: the file's result it stands for, or "unknown" for a
-// codec none of the nine, which no file's result says alone.
+// codec of none of the table's rows, which no file's result says alone.
 static const char* StreamResult(const FileReport& r, const VideoStream& v) {
   static const char Unknown[] = "unknown";
   switch (v.Verdict) {

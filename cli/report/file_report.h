@@ -8,12 +8,12 @@
 #include "system/platform.h"
 
 enum FileAction {
-  Shown,              // read, with one of the nine codecs
+  Shown,              // read, with a codec of the table
   Switched,           // at least one video stream became the target
   WouldSwitch,        // a dry run: it would have been switched
   AlreadyThere,       // it declares the asked codec already
   Refused,            // its codec does not offer the asked one; left alone
-  Failed,             // reading or writing failed, or no codec of the nine
+  Failed,             // reading or writing failed, or no codec of the table
   NotWrittenFile,     // left alone for safety; Rule says which safety
   Restored,           // an undo put the codes back
   WouldRestore,       // a dry run of an undo
@@ -55,7 +55,7 @@ bool FileWasRead(FileAction action);
 // Whether the run wrote the file: switched it, or put its codes back.
 bool WroteFile(const FileReport& report);
 
-// Shown with one of the nine codecs, switched (or would be), restored, or
+// Shown with a codec of the table, switched (or would be), restored, or
 // already there.
 bool Succeeded(const FileReport& report);
 

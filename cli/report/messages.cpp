@@ -98,8 +98,8 @@ static constexpr TextRow<TextId> Texts[] = {
      "Ubuntu: apt-get install ffmpeg)",
      "здесь нет libavcodec, поэтому здесь ничего не воспроизводится: проигрыватели здесь декодируют "
      "библиотеками FFmpeg (Debian и Ubuntu: apt-get install ffmpeg)"},
-    {TextNoDecoderBuiltIn, "libavcodec here was built without the %s decoder",
-     "libavcodec здесь собран без декодера %s"},
+    {TextNoDecoderBuiltIn, "libavcodec here takes %s for %s, but was built without its decoder",
+     "libavcodec здесь принимает %s за %s, но собран без его декодера"},
     {TextNotLogged, "left unchanged: the log could not be written",
      "Файл оставлен без изменений: не удалось записать журнал"},
     {TextReadOnlyLost, "but its read-only attribute could not be set again",
@@ -190,6 +190,119 @@ static constexpr TextRow<TextId> Texts[] = {
     {TextWhyStorageFull, "no room left on the storage", "на носителе нет места"},
     {TextWhyDeviceError, "the device reports an error", "устройство сообщает об ошибке"},
     {TextWhyPipeClosed, "the reader of the pipe has gone", "читающий из канала завершился"},
+    {TextUsage,
+     "Usage: mpeg4switch-cli [OPTIONS] FILE...\n"
+     "       mpeg4switch-cli [-n] [--json] [--log FILE] --undo LOG\n"
+     "Shows which MPEG-4 codec each AVI file declares, or switches it to CODEC by\n"
+     "rewriting the codes in its header (8 bytes a video stream, in place; the\n"
+     "video data is not touched).\n"
+     "\n"
+     "  --to CODEC     switch each video stream of CODEC's family to CODEC: its name\n"
+     "                 (\"Microsoft MPEG4 V3\", \"DivX 5\") or any of its codes (mp43,\n"
+     "                 dx50), in any letter case; a stream of CODEC itself gets its\n"
+     "                 own codes (the dialog's). --to playable: to the first codec of\n"
+     "                 its family that plays here\n"
+     "  --decoders     which decoders here take each codec: on Windows the installed\n"
+     "                 ones, elsewhere libavcodec's, by the format code\n"
+     "  --decode       ask a decoder here to decode every stream's first frame (by\n"
+     "                 default only where its bytes cannot tell its family, when\n"
+     "                 showing and with --to playable); --no-decode: none\n"
+     "  --strict       the dialog's rules: its nine codecs, the first stream's codes\n"
+     "                 only, at bytes 112 and 188, written only in a header laid out\n"
+     "                 as usual, and recognised only in the dialog's letter case\n"
+     "  --any-case     with --strict: recognise codes in any letter case (without\n"
+     "                 --strict they always are)\n"
+     "  --undo LOG     put back the very bytes an earlier run replaced, from its\n"
+     "                 --json output or its --log file (\"-\": standard input)\n"
+     "  --log FILE     before writing each file, append what will be written to FILE\n"
+     "                 and flush it to storage: --undo FILE puts everything back,\n"
+     "                 even after a crash or a kill\n"
+     "  -n, --dry-run  say what would be done, and write nothing\n"
+     "  -r             take the *.avi files in the folders given and their subfolders\n"
+     "  -q, --quiet    print only problems\n"
+     "  -j, --jobs N   work on up to N files at once, which pays on network storage;\n"
+     "                 the output is the same, in the same order. Without -j: up to\n"
+     "                 %s once files prove slow\n"
+     "  --json         one JSON object per file, one per line\n"
+     "  --lang ru|en   the language of the output (else from LC_ALL, LC_MESSAGES, LANG\n"
+     "                 or the Windows display language)\n"
+     "  --help         show this text\n"
+     "  --version      show the version\n"
+     "\n"
+     "Codecs, by family; a stream is switched only within its family:\n"
+     "%s\n"
+     "A stream's codec is told by its two codes together, else by its handler code,\n"
+     "else, where that is no codec's (VLC writes it byte-reversed, \"3VID\"),\n"
+     "by its format code; a format code DIV3 is DivX V3 Low. A file's codec is its\n"
+     "first video stream's. A stream's first frame says what it is: MPEG-4 Part 2,\n"
+     "H.264 or an old MS-MPEG4 stream (V1, V2 or V3). Codes the stream contradicts\n"
+     "do not play; --to playable and --to a codec of the stream's family mend them\n"
+     "across the codes' family, and a --to that keeps them is refused.\n"
+     "\n"
+     "Exit status: 0 when every file was shown with a known codec,\n"
+     "switched or restored, 1 when any was not, 2 for a usage error, 3 when the\n"
+     "output could not be written.\n",
+     "Запуск: mpeg4switch-cli [ПАРАМЕТРЫ] ФАЙЛ...\n"
+     "       mpeg4switch-cli [-n] [--json] [--log ФАЙЛ] --undo ЖУРНАЛ\n"
+     "Показывает, какой кодек MPEG-4 объявлен в каждом AVI-файле, или меняет его на\n"
+     "КОДЕК, переписывая коды в заголовке (по 8 байт на видеопоток, на месте;\n"
+     "видеоданные не затрагиваются).\n"
+     "\n"
+     "  --to КОДЕК     переключить каждый видеопоток семейства КОДЕКА на КОДЕК: его\n"
+     "                 имя (\"Microsoft MPEG4 V3\", \"DivX 5\") или любой его код (mp43,\n"
+     "                 dx50), в любом регистре; поток самого КОДЕКА получает его\n"
+     "                 собственные коды (коды окна). --to playable: на первый кодек\n"
+     "                 семейства, который здесь воспроизводится\n"
+     "  --decoders     какие декодеры здесь принимают каждый кодек: в Windows\n"
+     "                 установленные, в других системах декодеры libavcodec, по коду\n"
+     "                 формата\n"
+     "  --decode       декодировать здесь первый кадр каждого потока (по умолчанию —\n"
+     "                 только где его байты не говорят о семействе, при показе и с\n"
+     "                 --to playable); --no-decode: ни одного\n"
+     "  --strict       правила окна: девять его кодеков, коды только первого потока,\n"
+     "                 в байтах 112 и 188, запись только при обычном устройстве\n"
+     "                 заголовка, коды только в регистре окна\n"
+     "  --any-case     с --strict: узнавать коды в любом регистре (без --strict так\n"
+     "                 всегда)\n"
+     "  --undo ЖУРНАЛ  вернуть ровно те байты, что заменил прошлый запуск, по его\n"
+     "                 выводу --json или файлу --log (\"-\": со стандартного ввода)\n"
+     "  --log ФАЙЛ     до записи в каждый файл дописать в ФАЙЛ, что будет записано,\n"
+     "                 и сбросить на диск: --undo ФАЙЛ вернёт всё, даже после\n"
+     "                 аварийного прерывания\n"
+     "  -n, --dry-run  сказать, что было бы сделано, и ничего не записывать\n"
+     "  -r             взять файлы *.avi в указанных папках и во всех вложенных\n"
+     "  -q, --quiet    выводить только проблемы\n"
+     "  -j, --jobs N   обрабатывать до N файлов одновременно: это быстрее на сетевых\n"
+     "                 дисках; вывод тот же и в том же порядке. Без -j: до %s,\n"
+     "                 если файлы оказываются медленными\n"
+     "  --json         по объекту JSON на файл, по одному в строке\n"
+     "  --lang ru|en   язык вывода (иначе по LC_ALL, LC_MESSAGES, LANG или языку\n"
+     "                 интерфейса Windows)\n"
+     "  --help         эта справка\n"
+     "  --version      версия\n"
+     "\n"
+     "Кодеки по семействам; поток переключается только внутри своего семейства:\n"
+     "%s\n"
+     "Кодек потока узнаётся по обоим кодам, а если такой пары нет ни у одного, по коду\n"
+     "обработчика; если и тот ничей (VLC пишет его задом наперёд, \"3VID\"),\n"
+     "по коду формата; DIV3 в формате — это DivX V3 Low. Кодек файла — кодек его\n"
+     "первого видеопотока. Первый кадр потока говорит, что он такое: MPEG-4 Part 2,\n"
+     "H.264 или старый MS-MPEG4 (V1, V2 или V3). Коды, которым поток противоречит,\n"
+     "не воспроизводятся; --to playable и --to кодека семейства потока исправляют\n"
+     "их поверх семейства кодов, а --to, оставляющий противоречие, отвергается.\n"
+     "\n"
+     "Код выхода: 0, если каждый файл показан с известным кодеком,\n"
+     "переключён или восстановлен; 1, если хоть один нет; 2 при ошибке в параметрах;\n"
+     "3, если вывод не удалось записать.\n"},
+    {TextStoppingPosix,
+     "Ctrl+C (SIGINT, SIGTERM, SIGHUP) starts no new file, finishes and prints\n"
+     "those under way, then the summary; the status is 128 + the signal (130 after\n"
+     "Ctrl+C). A second signal ends the run at once.\n",
+     "Ctrl+C (SIGINT, SIGTERM, SIGHUP) не даёт начать новые файлы, начатые\n"
+     "заканчиваются и выводятся, затем итог; код выхода 128 + номер сигнала\n"
+     "(130 после Ctrl+C). Второй сигнал прерывает сразу.\n"},
+    {TextStoppingWindows, "Ctrl+C, Ctrl+Break or closing the window starts no new file, finishes and\n",
+     "Ctrl+C, Ctrl+Break или закрытие окна не даёт начать новые файлы, начатые\n"},
 };
 static_assert(RowsInOrder(Texts, TextCount), "one row for each TextId, in order");
 
@@ -206,6 +319,8 @@ std::string Filled(TextId id, std::initializer_list<std::string> parts) {
   }
   return text;
 }
+
+std::string Complaint(const std::string& text) { return "mpeg4switch-cli: " + text + "\n"; }
 
 std::string Grouped(uint64_t n) {
   std::string digits = std::to_string(n), text;

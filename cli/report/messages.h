@@ -70,7 +70,7 @@ enum TextId {
   TextKnowsNoDecoder,     // "libavcodec knows no decoder for {code}"
   TextNoLibavcodec,       // no libavcodec installed
   TextInstallLibavcodec,  // what the user installs for it, once a run
-  TextNoDecoderBuiltIn,   // "libavcodec here was built without the {family} decoder"
+  TextNoDecoderBuiltIn,   // "libavcodec here takes {code} for {family}, but was built without its decoder"
   TextNotLogged,          // not written, since the --log file could not be
   TextReadOnlyLost,       // written, but the read-only attribute lifted for it could not be put back
   // What a stream's first frame says of it.
@@ -148,6 +148,11 @@ enum TextId {
   TextWhyStorageFull,
   TextWhyDeviceError,
   TextWhyPipeClosed,
+  // --help: the usage, with the default jobs and the codec list in it, and
+  // how a run is stopped on each system.
+  TextUsage,
+  TextStoppingPosix,
+  TextStoppingWindows,
   TextCount
 };
 
@@ -158,6 +163,9 @@ const char* Text(TextId id);
 
 // The text with each "%s" in it replaced by the next of `parts`, in order.
 std::string Filled(TextId id, std::initializer_list<std::string> parts);
+
+// A complaint of the program's, a line: "mpeg4switch-cli: " and `text`.
+std::string Complaint(const std::string& text);
 
 // A count as the run's language writes it: 12,345 in English, 12 345 in
 // Russian.

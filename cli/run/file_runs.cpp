@@ -28,22 +28,19 @@ int UndoAll(RunState* run) {
   if (!read && StopSignal()) return 1;
   if (!read) {
     Print(run, stderr,
-          "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextCannotReadLog) + ": " +
-              FailureInWords(why, false) + "\n");
+          Complaint(s.UndoLog + ": " + Text(TextCannotReadLog) + ": " + FailureInWords(why, false)));
     return 2;
   }
   // A log with no record at all is not what --undo takes (a text output,
   // say): nothing would be undone, and the user must hear it.
   if (log.Records.empty()) {
     Print(run, stderr,
-          "mpeg4switch-cli: " + std::string(Text(TextNoRecordsIn)) + " " + s.UndoLog + ": " +
-              Text(TextWithJson) + "\n");
+          Complaint(std::string(Text(TextNoRecordsIn)) + " " + s.UndoLog + ": " + Text(TextWithJson)));
     return 1;
   }
   run->SkippedLogLines = log.OtherLines + (int)log.DamagedLines.size();
   for (int line : log.DamagedLines) {
-    Print(run, stderr,
-          "mpeg4switch-cli: " + s.UndoLog + ": " + Text(TextDamagedLine) + " " + std::to_string(line) + "\n");
+    Print(run, stderr, Complaint(s.UndoLog + ": " + Text(TextDamagedLine) + " " + std::to_string(line)));
   }
   bool dryRun = s.Request.DryRun;
   std::set<std::string> named;
@@ -52,7 +49,7 @@ int UndoAll(RunState* run) {
   // Records there are, of runs that wrote nothing (a show's --json, say):
   // nothing is put back, which is said rather than left to silence.
   if (writes.empty()) {
-    Print(run, stderr, "mpeg4switch-cli: " + Filled(TextNothingToPutBack, {Grouped(named.size())}) + "\n");
+    Print(run, stderr, Complaint(Filled(TextNothingToPutBack, {Grouped(named.size())})));
     return 0;
   }
   if (run->Progress) {
@@ -85,9 +82,7 @@ void SwitchAll(RunState* run) {
   for (FoundPath next; !Stopping(run) && found.Next(&next);) {
     std::string path = std::move(next.Path);
     switch (next.How) {
-      case FoundPath::NothingUnder:
-        Print(run, stderr, "mpeg4switch-cli: " + Filled(TextNoAviUnder, {path}) + "\n");
-        break;
+      case FoundPath::NothingUnder: Print(run, stderr, Complaint(Filled(TextNoAviUnder, {path}))); break;
       case FoundPath::UnreadableFolder: {
         FileReport report = FolderNotRead(path, request.Target, next.Why);
         Submit(run, [report](const FileHooks&) { return report; });

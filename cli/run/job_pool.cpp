@@ -19,7 +19,13 @@ void JobPool::Add(FileJob job) {
   std::unique_lock<std::mutex> hold(lock_);
   // A stop wakes nobody: this waits for the next result, which the jobs
   // under way give.
-  jobReported_.wait(hold, [&] { return given_ - reported_ - letGo_ < window_ || stopping_(); });
+  auto room = [&] { return given_ - reported_ - letGo_ < window_ || stopping_(); };
+  if (!room() && WhenFull) {
+    hold.unlock();
+    WhenFull();
+    hold.lock();
+  }
+  jobReported_.wait(hold, room);
   if (stopping_()) return;
   queue_.push_back(std::move(job));
   given_++;
@@ -30,6 +36,11 @@ void JobPool::Add(FileJob job) {
   } else {
     jobGiven_.notify_one();
   }
+}
+
+size_t JobPool::Workers() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return workers_.size();
 }
 
 void JobPool::Drain() {

@@ -1,11 +1,11 @@
 // Works on several files at once and reports their results in the order
-// the files were given, as they come: a result waits only for those before
-// it, and its worker waits with it, so that each worker has at most one
-// file done or under way whose result is not out. Memory stays bounded: the
-// one giving jobs waits while a few times as many as there are workers are
-// given but not yet reported. Once the run is to stop, no job is started any
-// more: those waiting are let go, those under way finish and are reported,
-// in order.
+// the files were given (with --log, the write-ahead pipeline's rule 3), as
+// they come: a result waits only for those before it, and its worker waits
+// with it, so that each worker has at most one file done or under way whose
+// result is not out. Memory stays bounded: the one giving jobs waits while
+// a few times as many as there are workers are given but not yet reported.
+// Once the run is to stop, no job is started any more: those waiting are
+// let go, those under way finish and are reported, in order.
 #pragma once
 
 #include <stdint.h>
@@ -42,6 +42,11 @@ class JobPool {
   // Called with a job's number (from 0, in the order given) when its result
   // has to wait for an earlier one's; for the tests of a stop.
   std::function<void(uint64_t job)> WhenHeld;
+
+  // For the tests: called when Add waits for room, and how many workers
+  // have been started.
+  std::function<void()> WhenFull;
+  size_t Workers();
 
  private:
   void Work();

@@ -56,15 +56,15 @@ void StartJobs(RunState* run) {
   Scheduler::Settings settings;
   settings.Jobs = run->Settings.Jobs;
   settings.Log = run->Log.get();
-  settings.PlanAhead = run->Settings.UndoLog.empty();
+  settings.Undo = !run->Settings.UndoLog.empty();
   settings.Stopping = [run] { return Stopping(run); };
-  run->Files.reset(new Scheduler(settings, [run](FileReport r) { Report(run, std::move(r)); }));
+  run->Work.reset(new Scheduler(settings, [run](FileReport r) { Report(run, std::move(r)); }));
 }
 
-void Submit(RunState* run, FileWork work) { run->Files->Submit(std::move(work)); }
+void Submit(RunState* run, FileWork work) { run->Work->Submit(std::move(work)); }
 
 void EndJobs(RunState* run) {
-  if (run->Files) run->Files->End();
+  if (run->Work) run->Work->End();
 }
 
 // "files: 3 (switched: 2, refused: 1)", in the run's language.
@@ -95,7 +95,7 @@ int Finish(RunState* run, int code) {
   if (!run->RecordsLost && !FlushText(stdout)) RecordsLostAt(run);
   if (!run->OutputFailed) return code;
   if (run->RecordsLost && run->RecordsLostWhy == PipeClosed) EndPipeClosed();
-  std::string said = std::string("mpeg4switch-cli: ") + Text(TextCannotWriteOutput);
+  std::string said = Text(TextCannotWriteOutput);
   if (run->RecordsLost) {
     std::string why = FailureAlone(run->RecordsLostWhy);
     if (!why.empty()) said += ": " + why;
@@ -104,6 +104,6 @@ int Finish(RunState* run, int code) {
     said += "; " + Filled(run->Unrecorded == 1 ? TextUnrecordedOne : TextUnrecordedMany,
                           {Grouped((uint64_t)run->Unrecorded), run->FirstUnrecorded});
   }
-  WriteText(stderr, said + "\n");
+  WriteText(stderr, Complaint(said));
   return 3;
 }

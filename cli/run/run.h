@@ -10,10 +10,10 @@
 #include <string>
 
 #include "logs/write_ahead_log.h"
-#include "options.h"
 #include "report/file_report.h"
 #include "report/progress_line.h"
 #include "run/scheduler.h"
+#include "run/settings.h"
 
 struct RunState {
   RunSettings Settings;
@@ -29,7 +29,7 @@ struct RunState {
   std::string FirstUnrecorded;                 // the first of them
   int SkippedLogLines = 0;                     // lines of the --undo log that are no record
   std::unique_ptr<WriteAheadLog> Log;          // --log
-  std::unique_ptr<Scheduler> Files;            // set by StartJobs
+  std::unique_ptr<Scheduler> Work;             // the files' work; set by StartJobs
   std::unique_ptr<ProgressLine> Progress;      // on a terminal; set by StartProgress
   bool OutputOnTerminal = false;               // standard output is the status line's terminal
 };

@@ -1,7 +1,9 @@
 // Keeps the work on one file in the order it was given when several files
 // are worked on at once: two names of one file (a hard link, "a/../a/x.avi",
 // a name given twice) are read and written one after the other, the earlier
-// first, exactly as with one file at a time.
+// first, exactly as with one file at a time. With --log this is how the
+// workers keep the write-ahead pipeline's rule 5, which one at a time keeps
+// by doing a write again.
 #pragma once
 
 #include <stdint.h>

@@ -1,19 +1,8 @@
 #include "run/scheduler.h"
 
-#include <algorithm>
-
-#include "options.h"
+#include "run/settings.h"
 #include "run/test_stops.h"
 #include "system/platform.h"
-
-// Files whose writes may wait for the log at once: each holds a file open,
-// so some hundreds, within what the process may open (the pipeline's rule
-// 4). -j 1 asks for one file at a time.
-const size_t MostWaitingForLog = 256;
-
-static size_t MostWaiting(const Scheduler::Settings& s) {
-  return s.Jobs == 1 ? 1 : std::min(MostWaitingForLog, FilesToKeepOpen());
-}
 
 // The results go out in order, so the n-th reported is file n: the test
 // stop seam's "printed" point comes after it.
@@ -28,8 +17,8 @@ static std::function<void(FileReport)> ReportingTo(std::function<void(FileReport
 Scheduler::Scheduler(const Settings& settings, std::function<void(FileReport)> report)
     : settings_(settings),
       report_(ReportingTo(std::move(report))),
-      trial_(settings.Jobs),
-      pipeline_(settings.Log, MostWaiting(settings), report_) {
+      trial_(settings.Jobs, settings.Now),
+      pipeline_(settings.Log, WriteAheadPipeline::MostWaiting(settings.Jobs), settings.Undo, report_) {
   if (settings_.Jobs > 1) StartWorkers(settings_.Jobs);
 }
 
@@ -73,8 +62,8 @@ void Scheduler::Submit(FileWork work) {
     }
     return;
   }
-  auto start = WorkersTrial::Clock::now();
-  bool ahead = settings_.Log && settings_.PlanAhead;
+  auto start = settings_.Now();
+  bool ahead = pipeline_.PlansAhead();
   if (ahead) {
     pipeline_.Ahead(number, HooksFor(number, nullptr), std::move(work));
   } else {
@@ -82,7 +71,7 @@ void Scheduler::Submit(FileWork work) {
   }
   // The file's own time, without the wait for the log of those ahead of
   // it: a wait for a flush says nothing of whether workers pay.
-  auto time = WorkersTrial::Clock::now() - start;
+  auto time = settings_.Now() - start;
   if (ahead) pipeline_.ReportReady();
   if (trial_.StartAfter(time)) StartWorkers(DefaultJobs);
 }

@@ -19,11 +19,14 @@ class Scheduler {
   struct Settings {
     int Jobs = 0;                  // -j; 0 when not given
     WriteAheadLog* Log = nullptr;  // --log
-    // One at a time with a log, the next files are planned while a file's
-    // line goes to storage. Not for an undo (write_ahead_pipeline.h, rule 6).
-    bool PlanAhead = false;
+    // The run puts back an earlier run's writes (write_ahead_pipeline.h,
+    // rule 6).
+    bool Undo = false;
     // Whether to start no more files: asked before each is started.
     std::function<bool()> Stopping = [] { return StopSignal() != 0; };
+    // The time, by which the trial of workers judges files slow (the
+    // tests' own clock, or the system's).
+    std::function<WorkersTrial::Clock::time_point()> Now = WorkersTrial::Clock::now;
   };
 
   // `report` gets each file's result, in the order given, one at a time.

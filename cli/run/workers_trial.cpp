@@ -1,6 +1,6 @@
 #include "run/workers_trial.h"
 
-#include "options.h"
+#include "run/settings.h"
 
 // A file's work that takes this long waits on its storage, mostly: a local
 // disk with the header cached answers in some microseconds, a round trip
@@ -23,7 +23,7 @@ bool WorkersTrial::StartAfter(Clock::duration time) {
   slowTime_ += time;
   if (++slowInARow_ < SlowFilesToStart) return false;
   state_ = OnTrial;
-  started_ = Clock::now();
+  started_ = now_();
   return true;
 }
 
@@ -31,6 +31,6 @@ bool WorkersTrial::HadEnough() { return state_ == OnTrial && ++given_ == TrialFi
 
 bool WorkersTrial::Keep() {
   state_ = Decided;
-  auto perFile = (Clock::now() - started_) / TrialFiles;
+  auto perFile = (now_() - started_) / TrialFiles;
   return perFile * 2 <= slowTime_ / slowInARow_;
 }

@@ -8,13 +8,16 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 class WorkersTrial {
  public:
   typedef std::chrono::steady_clock Clock;
 
   // `jobs` is -j as given, 0 when it was not: only then is anything tried.
-  explicit WorkersTrial(int jobs) : state_(jobs == 0 ? Waiting : Decided) {}
+  // `now` tells the time (the tests' own clock, or the system's).
+  WorkersTrial(int jobs, std::function<Clock::time_point()> now)
+      : state_(jobs == 0 ? Waiting : Decided), now_(std::move(now)) {}
 
   // A file done one at a time took `time`: answers whether the trial's
   // workers are to start now.
@@ -33,6 +36,7 @@ class WorkersTrial {
 
  private:
   enum State { Waiting, OnTrial, Decided } state_;
+  std::function<Clock::time_point()> now_;
   int slowInARow_ = 0;          // files that took long, one after another
   Clock::duration slowTime_{};  // their time, together
   Clock::time_point started_;   // of the trial

@@ -1,21 +1,33 @@
 #include "run/write_ahead_pipeline.h"
 
+#include <algorithm>
+
 #include "logs/log_record.h"
 #include "run/file_work.h"
 #include "run/test_stops.h"
+#include "system/platform.h"
 
-WriteAheadPipeline::WriteAheadPipeline(WriteAheadLog* log, size_t mostWaiting,
+WriteAheadPipeline::WriteAheadPipeline(WriteAheadLog* log, size_t mostWaiting, bool undo,
                                        std::function<void(FileReport)> report)
-    : log_(log), mostWaiting_(mostWaiting > 0 ? mostWaiting : 1), report_(std::move(report)) {}
+    : log_(log), mostWaiting_(mostWaiting > 0 ? mostWaiting : 1), undo_(undo), report_(std::move(report)) {}
+
+// Rule 4: some hundreds of files, within what the process may open.
+size_t WriteAheadPipeline::MostWaiting(int jobs) {
+  const size_t MostWaitingForLog = 256;
+  return jobs == 1 ? 1 : std::min(MostWaitingForLog, FilesToKeepOpen());
+}
 
 bool WriteAheadPipeline::Holds(uint64_t number) const { return log_ || TestStopConcerns(number); }
 
-// The work up to the write, which the engine holds; the file's line is
-// appended for it (rule 1).
-void WriteAheadPipeline::DoUpToTheWrite(Waiting* w, const FileWork& work) {
+// The work up to the write, which the engine holds.
+void WriteAheadPipeline::PlanWrite(Waiting* w, const FileWork& work) {
   FileHooks hooks = w->Hooks;
   if (Holds(w->Number)) hooks.Hold = &w->Write;
   w->Report = work(hooks);
+}
+
+// The file's line, for its held write (rule 1).
+void WriteAheadPipeline::AppendLine(Waiting* w) {
   if (w->Write.File == NoFile || !log_) return;
   const FileReport& r = w->Report;
   w->Ticket = log_->AppendAwaited([&r](std::string* out) { AppendIntentLine(out, r.Path, r.Found.Changes); });
@@ -47,10 +59,30 @@ FileReport WriteAheadPipeline::Now(uint64_t number, FileHooks hooks, const FileW
   return std::move(w.Report);
 }
 
+void WriteAheadPipeline::DoUpToTheWrite(Waiting* w, const FileWork& work) {
+  PlanWrite(w, work);
+  AppendLine(w);
+}
+
+bool WriteAheadPipeline::WriteAheadTo(const std::string& path) const {
+  for (const Waiting& w : ahead_) {
+    if (w.Write.File != NoFile && w.Report.Path == path) return true;
+  }
+  return false;
+}
+
 void WriteAheadPipeline::Ahead(uint64_t number, FileHooks hooks, FileWork work) {
-  ahead_.push_back({number, {}, {}, 0, std::move(work), hooks});
-  Waiting& w = ahead_.back();
-  DoUpToTheWrite(&w, w.Work);
+  Waiting w = {number, {}, {}, 0, std::move(work), hooks};
+  PlanWrite(&w, w.Work);
+  // Rule 5: a name given again while a write to it waits ahead is planned
+  // again once that write is done, before its line is appended.
+  if (w.Write.File != NoFile && log_ && WriteAheadTo(w.Report.Path)) {
+    FinishHeldFile(&w.Report, &w.Write, false);
+    FinishAhead();
+    PlanWrite(&w, w.Work);
+  }
+  AppendLine(&w);
+  ahead_.push_back(std::move(w));
 }
 
 // The first file ahead, now that every file before it is done.

@@ -16,22 +16,28 @@
 //     flush. A flush of its own would double the flushes and protect nothing.
 //  3. Results are reported in the order the files were given, as one at a
 //     time reports them.
-//  4. At most `mostWaiting` files wait at once, each holding its file open:
-//     a slow log must not keep more files open than the process may open.
-//     The run gives 256, or half what the process may open where that is
-//     less (FilesToKeepOpen).
+//  4. No more files wait at once, each holding its file open, than the
+//     process may keep open: a slow log must not cost a run its
+//     descriptors. One at a time, the pipeline keeps the bound itself: at
+//     most MostWaiting files are planned ahead (256, half what the process
+//     may open where that is less, and 1 for -j 1, which asks for one file
+//     at a time). On workers each worker holds one file while it waits for
+//     its line (Now), so -j bounds them, at most MostJobs.
 //  5. A write that waited and finds its codes changed since they were
 //     planned is done again, once every file before it is done: another
-//     name of the same file (a hard link, a name given twice), planned
-//     before it and written while it waited, changed them, and one at a
-//     time would have planned it on the codes as that write left them. Its
-//     outcome line settles its first line whichever way it goes.
-//  6. An undo plans no file ahead: each waits for its own line alone. Its
-//     log names a file once for each run that wrote it, and each of those
-//     undos is planned on the codes the one before it left; planned ahead,
-//     it would find neither what its run wrote nor what was there before,
-//     which is a verdict (left unchanged) and not a write that could be done
-//     again (rule 5).
+//     name of the same file (a hard link, "a/./x.avi"), planned before it
+//     and written while it waited, changed them, and one at a time would
+//     have planned it on the codes as that write left them. Its outcome
+//     line settles its first line whichever way it goes. A name given
+//     again while a write to it waits is not planned until that write is
+//     done: --undo pairs a file's lines by its name, each "writing" with
+//     the record after it, so that one name's lines never interleave.
+//  6. An undo plans no file ahead (PlansAhead): each waits for its own line
+//     alone. Its log names a file once for each run that wrote it, and each
+//     of those undos is planned on the codes the one before it left;
+//     planned ahead, it would find neither what its run wrote nor what was
+//     there before, which is a verdict (left unchanged) and not a write
+//     that could be done again (rule 5).
 //  7. A log that fails means no write: the file's held write is dropped and
 //     the file reported as not written.
 //
@@ -54,9 +60,19 @@ typedef std::function<FileReport(const FileHooks& hooks)> FileWork;
 
 class WriteAheadPipeline {
  public:
-  // The files' lines go to `log`, or nowhere where it is null. `report`
-  // gets the results of the files done by Ahead, in order.
-  WriteAheadPipeline(WriteAheadLog* log, size_t mostWaiting, std::function<void(FileReport)> report);
+  // The files' lines go to `log`, or nowhere where it is null; `undo` says
+  // the run puts back an earlier run's writes. `report` gets the results of
+  // the files done by Ahead, in order.
+  WriteAheadPipeline(WriteAheadLog* log, size_t mostWaiting, bool undo,
+                     std::function<void(FileReport)> report);
+
+  // Rule 4: the files that may wait for the log at once, one at a time, in
+  // a run of `jobs` (-j; 0 when not given).
+  static size_t MostWaiting(int jobs);
+
+  // Whether files are planned ahead one at a time (Ahead), or each done
+  // whole (Now): only with a log, and never for an undo (rule 6).
+  bool PlansAhead() const { return log_ && !undo_; }
   // Every file ahead must be finished first (FinishAhead).
   ~WriteAheadPipeline() = default;
 
@@ -89,6 +105,9 @@ class WriteAheadPipeline {
   };
 
   bool Holds(uint64_t number) const;
+  bool WriteAheadTo(const std::string& path) const;
+  void PlanWrite(Waiting* w, const FileWork& work);
+  void AppendLine(Waiting* w);
   void DoUpToTheWrite(Waiting* w, const FileWork& work);
   void MakeHeldWrite(Waiting* w);
   void AppendOutcome(const Waiting& w);
@@ -97,6 +116,7 @@ class WriteAheadPipeline {
 
   WriteAheadLog* log_;
   size_t mostWaiting_;
+  bool undo_;
   std::function<void(FileReport)> report_;
   std::deque<Waiting> ahead_;  // in the order given
 };

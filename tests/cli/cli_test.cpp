@@ -72,7 +72,7 @@ TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
           missing + ": file not found",
           folder + ": is a folder; use -r to take the AVI files in it",
       }));
-  // Only a file shown with one of the nine codecs counts as shown.
+  // Only a file shown with a codec of the table counts as shown.
   EXPECT_EQ(mixed.Err, "files: 9 (shown: 2, failed: 6, folder: 1)\n");
 
   // The dialog's rules read the fixed offsets, whatever the chunks say; they

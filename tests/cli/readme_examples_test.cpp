@@ -175,7 +175,48 @@ std::vector<std::string> FamilyTableNames(const std::string& path) {
   return names;
 }
 
+// "MPEG-4 V1: Microsoft MPEG4 V1 (mpg4), ...", one line a family, however
+// a text breaks them: each line that starts with a family's name begins one,
+// the lines after it until the next go on with it.
+std::vector<std::string> FamilyLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> families;
+  for (std::string line : lines) {
+    size_t from = line.find_first_not_of(' ');
+    if (from == std::string::npos) continue;
+    line = line.substr(from);
+    bool starts = line.rfind("MPEG-4 ", 0) == 0 || line.rfind("H.264:", 0) == 0;
+    if (starts) {
+      families.push_back(line);
+    } else if (!families.empty()) {
+      families.back() += " " + line;
+    }
+  }
+  return families;
+}
+
 }  // namespace
+
+// The manual page lists the codecs as --help does, which takes them from
+// the table.
+TEST(Manual, ListsTheCodecsAsTheHelpDoes) {
+  std::ifstream manual(MANUAL_PATH);
+  std::vector<std::string> listed;
+  bool inList = false;
+  for (std::string line; std::getline(manual, line);) {
+    if (line.find("The families, each codec with the") != std::string::npos) inList = true;
+    if (!inList || line == ".RS" || line == ".br") continue;
+    if (line == ".RE") break;
+    listed.push_back(line);
+  }
+  std::string help = Cli({"--help"}).Out;
+  std::vector<std::string> helpLines = Lines(help.substr(help.find("Codecs, by family")));
+  helpLines.erase(helpLines.begin());
+  size_t end = 0;
+  while (end < helpLines.size() && !helpLines[end].empty()) end++;
+  helpLines.resize(end);
+  // The sentence that names the list goes before its first family.
+  EXPECT_EQ(FamilyLines(listed), FamilyLines(helpLines));
+}
 
 // Every codec the README names, --to takes by that name: a user copies it.
 TEST(Readme, EveryCodecItNamesIsOneToTakes) {

@@ -91,53 +91,70 @@ TEST(CodecTable, DisplayNamesMatchWholeAndCaseSensitively) {
   }
 }
 
-// The command line's codecs: each with its own writer's codes and its
-// family, past the dialog's table.
-struct FamilyCodec {
-  CodecId Id;
-  const char* Name;
-  const char* Handler;
-  const char* Compression;
-  const char* Family;
-};
+// Every codec of the table, the nine and those past them.
+static std::vector<CodecId> EveryCodec() {
+  std::vector<CodecId> ids;
+  for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) ids.push_back(id);
+  return ids;
+}
 
-static const FamilyCodec Further[] = {
-    {MsMpeg4V1Mp41, "MP41", "mp41", "MP41", "MPEG-4 V1"},
-    {MsMpeg4V3Mpg3, "MPG3", "mpg3", "MPG3", "MPEG-4 V3"},
-    {DivxV3Div5, "DIV5", "div5", "DIV5", "MPEG-4 V3"},
-    {DivxV3Div6, "DIV6", "div6", "DIV6", "MPEG-4 V3"},
-    {DivxV3Dvx3, "DVX3", "dvx3", "DVX3", "MPEG-4 V3"},
-    {CoolCodecCol0, "COL0", "col0", "COL0", "MPEG-4 V3"},
-    {CoolCodecCol1, "COL1", "col1", "COL1", "MPEG-4 V3"},
-    {Xvid, "Xvid", "xvid", "XVID", "MPEG-4 Part 2"},
-    {Divx4, "DivX 4", "divx", "DIVX", "MPEG-4 Part 2"},
-    {Divx5, "DivX 5", "divx", "DX50", "MPEG-4 Part 2"},
-    {FfmpegMpeg4, "FFmpeg MPEG-4", "FMP4", "FMP4", "MPEG-4 Part 2"},
-    {Mpeg4Visual, "MP4V", "mp4v", "MP4V", "MPEG-4 Part 2"},
-    {MsMpeg4Mp4s, "MP4S", "mp4s", "MP4S", "MPEG-4 Part 2"},
-    {MsMpeg4M4s2, "M4S2", "m4s2", "M4S2", "MPEG-4 Part 2"},
-    {ThreeIvxD4, "3ivx D4", "3iv2", "3IV2", "MPEG-4 Part 2"},
-    {H264, "H.264", "H264", "H264", "H.264"},
-    {X264, "x264", "x264", "X264", "H.264"},
-};
+static std::string CodesText(CodecId id) {
+  return CodeText(CodesFor(id).Handler) + "/" + CodeText(CodesFor(id).Compression);
+}
 
-TEST(CodecTable, FurtherCodecsAreTheCommandLinesAndNeverTheDialogs) {
-  for (const FamilyCodec& c : Further) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_STREQ(DisplayName(c.Id), c.Name);
-    EXPECT_EQ(CodeText(CodesFor(c.Id).Handler), c.Handler);
-    EXPECT_EQ(CodeText(CodesFor(c.Id).Compression), c.Compression);
-    EXPECT_STREQ(FamilyName(c.Id), c.Family);
-    EXPECT_TRUE(IsKnownCodec(c.Id));
-    EXPECT_FALSE(IsDialogCodec(c.Id));
-    // The dialog neither recognises nor names it, nor offers it.
-    EXPECT_EQ(CodecFromHandler(CodesFor(c.Id).Handler), UnknownCodec);
-    CodecId id = NoCodec;
-    EXPECT_FALSE(CodecFromDisplayName(c.Name, &id));
-    EXPECT_EQ(Offers(c.Id).Count, 0);
+// What the rows must be, whatever rows there are: each names one codec by
+// its name and by the codes a switch writes; each offers its family, and
+// the rows past the nine are the command line's alone.
+TEST(CodecTable, EveryRowNamesOneCodecAndOffersItsFamily) {
+  std::vector<CodecId> all = EveryCodec();
+  EXPECT_EQ(all.size(), size_t(CodecCount - 2)) << "every id but NoCodec and UnknownCodec";
+  for (CodecId id : all) {
+    SCOPED_TRACE(DisplayName(id));
+    EXPECT_TRUE(IsKnownCodec(id));
+    EXPECT_NE(FamilyOf(id), NoFamily);
+    EXPECT_STRNE(FamilyName(id), "");
+
+    // The codes a switch writes are read back as this codec, and no other
+    // row has them, in any letter case.
+    FourCC handler = CodesFor(id).Handler, compression = CodesFor(id).Compression;
+    bool byCompression = true;
+    EXPECT_EQ(CodecOfCodes(&handler, &compression, &byCompression), id);
+    EXPECT_FALSE(byCompression);
+    // Its name and its listed code name it to --to.
+    CodecId named = NoCodec;
+    EXPECT_TRUE(CodecFromName(DisplayName(id), &named) && named == id);
+    EXPECT_TRUE(CodecFromName(NameCodeText(id), &named) && named == id) << NameCodeText(id);
+    for (CodecId other : all) {
+      if (other == id) continue;
+      EXPECT_FALSE(SameTextIgnoringCase(CodesText(id).c_str(), CodesText(other).c_str()))
+          << DisplayName(other);
+      EXPECT_FALSE(SameTextIgnoringCase(DisplayName(id), DisplayName(other)));
+    }
+
+    // It may become every other codec of its family and nothing else: the
+    // dialog's offers first, in their order, then the rest in table order.
+    FamilyList family = FamilyOffers(id);
+    std::vector<CodecId> offered(family.Ids, family.Ids + family.Count), expected = OffersOf(id);
+    for (CodecId other : all) {
+      if (other != id && SameFamily(id, other) && !IsOffered(id, other)) ADD_FAILURE() << DisplayName(other);
+      if (other != id && SameFamily(id, other) &&
+          std::find(expected.begin(), expected.end(), other) == expected.end())
+        expected.push_back(other);
+      EXPECT_EQ(IsOffered(id, other), IsOffered(other, id)) << DisplayName(other);
+    }
+    EXPECT_EQ(std::vector<int>(offered.begin(), offered.end()),
+              std::vector<int>(expected.begin(), expected.end()));
+
+    // Past the nine, the dialog neither recognises nor names nor offers it.
+    if (IsDialogCodec(id)) continue;
+    EXPECT_GT(id, LastCodec);
+    EXPECT_EQ(CodecFromHandler(handler), UnknownCodec);
+    CodecId id2 = NoCodec;
+    EXPECT_FALSE(CodecFromDisplayName(DisplayName(id), &id2));
+    EXPECT_EQ(Offers(id).Count, 0);
   }
-  for (const KnownCodec& nine : Known) {
-    for (int i = 0; i < Offers(nine.Id).Count; i++) EXPECT_TRUE(IsDialogCodec(Offers(nine.Id).Ids[i]));
+  for (CodecId id = FirstCodec; id <= LastCodec; id++) {
+    for (CodecId offer : OffersOf(id)) EXPECT_TRUE(IsDialogCodec(offer));
   }
 }
 
@@ -222,22 +239,4 @@ TEST(CodecTable, ANameOrAnyCodeNamesACodec) {
     EXPECT_EQ(id, c.Codec);
     EXPECT_STREQ(NameCodeText(id), c.Listed);
   }
-}
-
-// The command line offers a codec the rest of its family: the dialog's
-// offers first, in their order, then the others in table order.
-TEST(CodecTable, FamilyOffersGoTheDialogsFirst) {
-  auto offers = [](CodecId id) {
-    FamilyList list = FamilyOffers(id);
-    return std::vector<CodecId>(list.Ids, list.Ids + list.Count);
-  };
-  EXPECT_EQ(offers(DivxV3Low),
-            (std::vector<CodecId>{MsMpeg4V3, AngelPotionV1, DivxV3Fast, MsMpeg4V3Mpg3, DivxV3Div5, DivxV3Div6,
-                                  DivxV3Dvx3, CoolCodecCol0, CoolCodecCol1}));
-  EXPECT_EQ(offers(MsMpeg4V1Mp41), (std::vector<CodecId>{MsMpeg4V1, DivxV1}));
-  EXPECT_EQ(offers(H264), (std::vector<CodecId>{X264}));
-  EXPECT_EQ(offers(Divx5), (std::vector<CodecId>{Xvid, Divx4, FfmpegMpeg4, Mpeg4Visual, MsMpeg4Mp4s,
-                                                 MsMpeg4M4s2, ThreeIvxD4}));
-  EXPECT_FALSE(IsOffered(Xvid, DivxV3Low));
-  EXPECT_FALSE(IsOffered(H264, Xvid));
 }

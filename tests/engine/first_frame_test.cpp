@@ -198,10 +198,10 @@ TEST(Bitstream, TellsTheFamilyOnlyWhereTheBytesAreCertain) {
     FrameWord Word;
   };
   const Case cases[] = {
-      {"Part 2: a visual object sequence", "000001b001000001b58913", Part2Frame},
-      {"Part 2: a VOP alone (the layer in the format)", "000001b650f0230a3c52", Part2Frame},
-      {"Part 2: video object 9, then its layer", "000001090000012000c48d8800cd05040f1443", Part2Frame},
-      {"Part 2: a layer alone, whole", "0000012000c48d8800cd05040f1443", Part2Frame},
+      {"MPEG-4 Part 2: a visual object sequence", "000001b001000001b58913", Part2Frame},
+      {"MPEG-4 Part 2: a VOP alone (the layer in the format)", "000001b650f0230a3c52", Part2Frame},
+      {"MPEG-4 Part 2: video object 9, then its layer", "000001090000012000c48d8800cd05040f1443", Part2Frame},
+      {"MPEG-4 Part 2: a layer alone, whole", "0000012000c48d8800cd05040f1443", Part2Frame},
       {"a layer cut short proves nothing", "0000012000c4", NoFrameWord},
       {"H.264: a delimiter first, which Part 2's object 9 is not followed by",
        "0000000109100000000167f4000d90d9b28508fc4e", H264Frame},

@@ -5,7 +5,7 @@
 # every test run as root.
 #   as_user_test.sh BUILD_DIR
 # As root it makes the user mpeg4switch-test (a system account without a
-# login) if missing, and runs the engine's tests and the dialog's own in a
+# login) if missing, and removes it again afterwards, and runs the engine's tests and the dialog's own in a
 # folder of that user's, with a Wine prefix of its own. Run as another user,
 # every test is that user's already, and this one has nothing to add.
 set -euo pipefail
@@ -22,13 +22,23 @@ if [ -n "${MPEG4SWITCH_QEMU32:-}" ]; then
 fi
 
 user=mpeg4switch-test
-if ! id -u "$user" >/dev/null 2>&1; then
-  useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
-fi
+made_user=
 # Everything the user runs, in a folder of its own: the build tree may lie
 # where it cannot look.
 dir=$(mktemp -d /tmp/mpeg4switch-as-user.XXXXXX)
-trap 'rm -rf "$dir"' EXIT
+cleanup() {
+  if [ -n "$made_user" ]; then
+    # Whatever of Wine's the user left running goes with it.
+    pkill -KILL -u "$user" 2>/dev/null || true
+    userdel --force "$user" 2>/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+if ! id -u "$user" >/dev/null 2>&1; then
+  useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+  made_user=1
+fi
 mkdir "$dir/scripts"
 cp "$root"/scripts/{wine-run.sh,wine-env.sh,with-qemu32.sh} "$dir/scripts/"
 cp "$build"/{engine_tests,ui_tests}.exe "$dir/"

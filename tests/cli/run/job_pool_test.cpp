@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run/scheduler.h"
+#include "run/settings.h"
 
 namespace {
 
@@ -45,8 +46,19 @@ struct HeldJobs {
   }
 };
 
-// Gives time to a thread that should not get on, to see that it does not.
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+// A clock of the test's own, which jobs move on as their files take time.
+struct FakeClock {
+  std::mutex Lock;
+  WorkersTrial::Clock::time_point Now;
+  WorkersTrial::Clock::time_point Read() {
+    std::lock_guard<std::mutex> hold(Lock);
+    return Now;
+  }
+  void Pass(std::chrono::microseconds time) {
+    std::lock_guard<std::mutex> hold(Lock);
+    Now += time;
+  }
+};
 
 }  // namespace
 
@@ -56,20 +68,33 @@ TEST(JobPool, HandsOutAtMostFourTimesItsWorkersAhead) {
   HeldJobs held;
   std::vector<std::string> reported;
   std::atomic<int> added{0};
+  std::mutex lock;
+  std::condition_variable changed;
+  bool waits = false, allGiven = false;
   {
     JobPool pool(
         2, [&](FileReport r) { reported.push_back(r.Path); }, [] { return false; });
+    pool.WhenFull = [&] {
+      std::lock_guard<std::mutex> hold(lock);
+      waits = true;
+      changed.notify_all();
+    };
     std::thread giver([&] {
       for (int i = 0; i < 9; i++) {
         pool.Add(held.Job(i));
         added++;
       }
+      std::lock_guard<std::mutex> hold(lock);
+      allGiven = true;
+      changed.notify_all();
     });
-    ASSERT_TRUE(held.WaitForRunning(2));
-    for (int waited = 0; added < 8 && waited < 3000; waited++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Pause();
-    EXPECT_EQ(added, 8) << "the ninth waits for a result";
+    {
+      // Whichever comes first: the giver waits for room, or gives all.
+      std::unique_lock<std::mutex> hold(lock);
+      changed.wait(hold, [&] { return waits || allGiven; });
+    }
+    EXPECT_TRUE(waits) << "the ninth waits for a result";
+    EXPECT_EQ(added, 8);
     held.Release();
     giver.join();
   }
@@ -82,30 +107,34 @@ TEST(JobPool, StartsNoMoreWorkersThanAsked) {
   {
     JobPool pool(
         3, [&](FileReport) { reported++; }, [] { return false; });
+    // Workers are started as files are given: none after the twelfth.
     for (int i = 0; i < 12; i++) pool.Add(held.Job(i));
     ASSERT_TRUE(held.WaitForRunning(3));
-    Pause();
-    EXPECT_EQ(held.MostAtOnce, 3);
+    EXPECT_EQ(pool.Workers(), 3u);
     held.Release();
   }
   EXPECT_EQ(reported, 12);
   EXPECT_EQ(held.MostAtOnce, 3);
 }
 
-static FileReport AShownFile() { return FileReport{"f", Shown, {Done, {}, {}, NoFileFailure}, NoCodec, WalkedHeader, {}}; }
+static FileReport AShownFile() {
+  return FileReport{"f", Shown, {Done, {}, {}, NoFileFailure}, NoCodec, WalkedHeader, {}};
+}
 
 // Without -j, slow files start a trial of workers; with -j given, never:
 // -j 1 stays one at a time however slow the files are.
 TEST(JobPool, TheDefaultTriesWorkersOnlyWithoutJ) {
   for (int jobs : {0, 1}) {
     SCOPED_TRACE(jobs);
+    FakeClock clock;
     Scheduler::Settings settings;
     settings.Jobs = jobs;
+    settings.Now = [&] { return clock.Read(); };
     Scheduler files(settings, [](FileReport) {});
     EXPECT_FALSE(files.HasWorkers());
     for (int i = 0; i < 5; i++) {
-      files.Submit([](const FileHooks&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      files.Submit([&](const FileHooks&) {
+        clock.Pass(std::chrono::milliseconds(2));
         return AShownFile();
       });
     }
@@ -115,25 +144,21 @@ TEST(JobPool, TheDefaultTriesWorkersOnlyWithoutJ) {
 }
 
 // The default's trial keeps its workers only where they pay: files on
-// storage that answers many at once (each waits 20 ms, side by side) keep
-// them; files that wait one after another (as under an emulator, where the
-// time is the processor's) let them go. The margins are wide: sixteen
-// workers do the first kind in a fifth of the time or less, even where
-// starting a thread costs milliseconds (Wine under qemu), and the second in
-// no less time than one.
+// storage that answers many at once (each takes 20 ms, sixteen side by
+// side: the clock moves on by a sixteenth of it a file) keep them; files
+// that wait one after another (as under an emulator, where the time is the
+// processor's: 20 ms a file, whoever does it) let them go.
 TEST(JobPool, TheTrialKeepsWorkersOnlyWhereTheyPay) {
-  std::mutex oneAtATime;
   for (bool sideBySide : {true, false}) {
     SCOPED_TRACE(sideBySide ? "waits side by side" : "waits one after another");
-    Scheduler files(Scheduler::Settings(), [](FileReport) {});
+    FakeClock clock;
+    Scheduler::Settings settings;
+    settings.Now = [&] { return clock.Read(); };
+    Scheduler files(settings, [](FileReport) {});
     for (int i = 0; i < 80; i++) {
       files.Submit([&](const FileHooks&) {
-        if (sideBySide) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } else {
-          std::lock_guard<std::mutex> hold(oneAtATime);
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        bool byWorker = files.HasWorkers();
+        clock.Pass(std::chrono::microseconds(sideBySide && byWorker ? 20000 / DefaultJobs : 20000));
         return AShownFile();
       });
     }

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #endif
 
+#include <string.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -29,9 +31,11 @@
 
 #include "faulty_files.h"
 #include "logs/json_text.h"
+#include "logs/undo_log.h"
 #include "riff_builder.h"
 #include "run/file_work.h"
 #include "run/job_pool.h"
+#include "run/scheduler.h"
 #include "run_program.h"
 #include "test_files.h"
 
@@ -157,6 +161,52 @@ std::vector<std::string> RunThrough(WriteAheadPipeline* pipeline, std::vector<st
   return *reported;
 }
 
+// A log's storage that keeps the lines it is given and holds its first
+// flush until someone waits for a line: until then, however the run plans
+// its files, none of them can be written.
+struct StorageHeldUntilWaitedFor {
+  WriteAheadLog* Log = nullptr;
+  std::mutex Lock;
+  std::string Given;
+  bool Released = false;
+
+  LogStorage Storage() {
+    LogStorage s;
+    s.Append = [this](LogHandle, const std::string& bytes) {
+      std::lock_guard<std::mutex> hold(Lock);
+      Given += bytes;
+      return true;
+    };
+    s.Sync = [this](LogHandle) {
+      if (!Released) Log->WaitUntilWaitedFor();
+      Released = true;
+      return true;
+    };
+    return s;
+  }
+};
+
+CodeChange Change(uint32_t offset, const char* before, const char* after) {
+  CodeChange c = {offset, {}, {}};
+  memcpy(c.Before.Bytes, before, 4);
+  memcpy(c.After.Bytes, after, 4);
+  return c;
+}
+
+// Puts back every write `logText` records, as --undo does.
+void UndoEveryWrite(const std::string& logText, const std::string& name) {
+  std::string path = MakeFile(name, Bytes(logText.begin(), logText.end()));
+  FILE* f = fopen(path.c_str(), "rb");
+  ASSERT_TRUE(f);
+  LogLines lines;
+  ASSERT_TRUE(ReadLogLines(f, &lines));
+  fclose(f);
+  for (const LoggedWrite& w : WritesToUndo(lines.Records)) {
+    FileReport r = UndoFile(w.Path, w.Changes, false, RegularFile, FileHooks());
+    EXPECT_TRUE(r.Action == Restored || r.Action == AlreadyThere) << ReportLine(r);
+  }
+}
+
 struct OrderCase {
   const char* Name;
   int Jobs;  // 0: one at a time, ahead of the log
@@ -193,7 +243,7 @@ TEST(WriteAheadPipeline, NoFileIsWrittenBeforeItsLineIsOnStorage) {
     WriteAheadLog log(storage.Storage());
     ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/log-order-" + std::to_string(c.Jobs) + ".log")));
     std::vector<std::string> reported;
-    WriteAheadPipeline pipeline(&log, 256, [&](FileReport r) {
+    WriteAheadPipeline pipeline(&log, 256, false, [&](FileReport r) {
       EXPECT_EQ(r.Action, Switched) << r.Path;
       reported.push_back(r.Path);
     });
@@ -220,15 +270,102 @@ TEST(WriteAheadPipeline, AnOutcomeLineStartsNoFlush) {
     WriteAheadLog log(storage.Storage());
     ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/outcomes-" + std::to_string(jobs) + ".log")));
     std::vector<std::string> reported;
-    WriteAheadPipeline pipeline(&log, 256, [&](FileReport r) { reported.push_back(r.Path); });
+    WriteAheadPipeline pipeline(&log, 256, false, [&](FileReport r) { reported.push_back(r.Path); });
     RunThrough(&pipeline, &reported, jobs, paths);
-    // Time for a flush that an outcome would start, well past the log's
-    // lingering for more lines.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once its flusher is idle, a flush an outcome started has ended.
+    log.WaitUntilIdle();
     EXPECT_EQ(storage.OutcomeOnlySyncs(), 0) << "a flush of outcomes alone";
     EXPECT_TRUE(log.Close());
     EXPECT_EQ(storage.OutcomeOnlySyncs(), 1) << "the last outcomes go with the log's closing";
   }
+}
+
+// Rule 5: one at a time, a file met again under another name, or under
+// its own, while its write waits is switched as if each were done in turn,
+// and its log puts every write back.
+TEST(WriteAheadPipeline, AFileMetAgainWhileItsWriteWaitsIsDoneInTurn) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Names;  // of f.avi in the case's folder
+    std::vector<CodecId> Targets;
+    std::vector<FileAction> Actions;
+  };
+  const Case cases[] = {
+      {"the name given three times",
+       {"f.avi", "f.avi", "f.avi"},
+       {MsMpeg4V3, DivxV3Fast, DivxV3Fast},
+       {Switched, Switched, AlreadyThere}},
+      {"two names of it", {"f.avi", "./f.avi"}, {MsMpeg4V3, DivxV3Fast}, {Switched, Switched}},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string folder = "met-again" + std::to_string(round++);
+    MakeFolder(folder);
+    Bytes original = AviHeader("div3", "DIV3");
+    std::string file = MakeFile(folder + "/f.avi", original);
+
+    StorageHeldUntilWaitedFor storage;
+    WriteAheadLog log(storage.Storage());
+    storage.Log = &log;
+    ASSERT_TRUE(log.Open(file + ".log"));
+    std::vector<FileAction> actions;
+    WriteAheadPipeline pipeline(&log, 256, false, [&](FileReport r) { actions.push_back(r.Action); });
+    for (size_t i = 0; i < c.Names.size(); i++) {
+      std::string path = NativePath(ScratchDir() + "/" + folder + "/" + c.Names[i]);
+      SwitchRequest request = {c.Targets[i], false, false, false, nullptr, nullptr};
+      pipeline.Ahead(i, {}, [path, request](const FileHooks& hooks) {
+        return ProcessFile(path, request, RegularFile, hooks);
+      });
+      pipeline.ReportReady();
+    }
+    pipeline.FinishAhead();
+    EXPECT_TRUE(log.Close());
+
+    EXPECT_EQ(actions, c.Actions);
+    Bytes now = ReadAll(file);
+    EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), "div4DIV3");
+    UndoEveryWrite(storage.Given, folder + ".log-text");
+    now = ReadAll(file);
+    EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), "div3DIV3") << "its log puts back every write";
+    EXPECT_EQ(now, original);
+  }
+}
+
+// Rule 6: an undo plans nothing ahead. A file two runs wrote is put back
+// by two undos, the later run's first; the earlier run's undo is planned on
+// the codes the first undo leaves, not on those before it.
+TEST(WriteAheadPipeline, AnUndoIsPlannedOnTheCodesTheUndoBeforeLeft) {
+  Bytes original = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("undone-twice.avi", With(With(original, 112, "div4"), 188, "DIV3"));
+  // The first run switched it to mp43, the second from there to div4.
+  const std::vector<CodeChange> runs[] = {
+      {Change(112, "mp43", "div4"), Change(188, "MP43", "DIV3")},
+      {Change(112, "div3", "mp43"), Change(188, "DIV3", "MP43")},
+  };
+  StorageHeldUntilWaitedFor storage;
+  WriteAheadLog log(storage.Storage());
+  storage.Log = &log;
+  ASSERT_TRUE(log.Open(file + ".log"));
+  std::vector<FileAction> actions;
+  {
+    Scheduler::Settings settings;
+    settings.Log = &log;
+    settings.Undo = true;
+    settings.Stopping = [] { return false; };
+    settings.Now = [] { return WorkersTrial::Clock::time_point(); };  // never slow: no workers
+    Scheduler files(settings, [&](FileReport r) { actions.push_back(r.Action); });
+    for (const std::vector<CodeChange>& changes : runs) {
+      files.Submit([file, changes](const FileHooks& hooks) {
+        return UndoFile(file, changes, false, RegularFile, hooks);
+      });
+    }
+  }
+  EXPECT_TRUE(log.Close());
+  EXPECT_EQ(actions, std::vector<FileAction>({Restored, Restored}));
+  Bytes now = ReadAll(file);
+  EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), "div3DIV3");
+  EXPECT_EQ(now, original);
 }
 
 // Rule 4: one at a time, no more files wait for their lines, holding their
@@ -259,12 +396,11 @@ TEST(WriteAheadPipeline, NoMoreFilesWaitThanItMay) {
   WriteAheadLog log(storage);
   ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/most-waiting.log")));
   std::vector<std::string> reported;
-  WriteAheadPipeline pipeline(&log, MostWaiting, [&](FileReport r) { reported.push_back(r.Path); });
+  WriteAheadPipeline pipeline(&log, MostWaiting, false, [&](FileReport r) { reported.push_back(r.Path); });
   std::thread run([&] { RunThrough(&pipeline, &reported, 0, paths); });
-  for (int waited = 0; open < MostWaiting && waited < 1000; waited++)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  // Time for a file too many to be opened.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The run waits for the first file's line, which no flush puts on
+  // storage: whatever it opened before, it holds now.
+  log.WaitUntilWaitedFor();
   EXPECT_EQ(mostOpen, MostWaiting);
   {
     std::lock_guard<std::mutex> hold(lock);
