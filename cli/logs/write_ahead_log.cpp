@@ -1,6 +1,7 @@
 #include "logs/write_ahead_log.h"
 
-WriteAheadLog::WriteAheadLog(LogStorage storage) : storage_(std::move(storage)) {}
+WriteAheadLog::WriteAheadLog(LogStorage storage, std::chrono::microseconds linger)
+    : storage_(std::move(storage)), linger_(linger) {}
 
 WriteAheadLog::~WriteAheadLog() {
   if (file_ != NoLog) Close();
@@ -45,14 +46,14 @@ void WriteAheadLog::Flush() {
   auto lastFlushed = std::chrono::steady_clock::time_point();
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
-    // A group commit: a flush starts no sooner than Linger after the last
+    // A group commit: a flush starts no sooner than the linger after the last
     // one ended, and takes every line that came meanwhile; a stream of
     // lines costs one wake-up a flush. Where a flush takes longer than that
     // (a slow disk) the next starts at once, and so does the first after
     // the log was idle. Whoever waits for a line, or will soon (Hurry), ends
     // the wait, so it costs a run nothing it would not wait for anyway.
     lingering_ = true;
-    flusherWakes_.wait_until(hold, lastFlushed + Linger,
+    flusherWakes_.wait_until(hold, lastFlushed + linger_,
                              [&] { return waiters_ > 0 || hurried_ || closing_; });
     lingering_ = false;
     if (awaited_ <= durable_ && !closing_) {

@@ -35,7 +35,13 @@ struct LogStorage {
 
 class WriteAheadLog {
  public:
-  explicit WriteAheadLog(LogStorage storage = LogStorage());
+  // How long after a flush the next waits for more lines, unless someone
+  // waits for one already, or will soon: some hundreds of files' work on a
+  // local disk, so that a flush takes the lines of many. The tests make it
+  // long, so that only those end it.
+  static constexpr std::chrono::microseconds DefaultLinger{3000};
+
+  explicit WriteAheadLog(LogStorage storage = LogStorage(), std::chrono::microseconds linger = DefaultLinger);
   WriteAheadLog(const WriteAheadLog&) = delete;
   WriteAheadLog& operator=(const WriteAheadLog&) = delete;
   // Closes the file if Close did not.
@@ -98,11 +104,6 @@ class WriteAheadLog {
   void WaitUntilIdle();
   void WaitUntilWaitedFor();
 
-  // How long after a flush the next waits for more lines, unless someone
-  // waits for one already, or will soon: some hundreds of files' work on a
-  // local disk, so that a flush takes the lines of many.
-  static constexpr std::chrono::microseconds Linger{3000};
-
  private:
   // With lock_ held: the line's end, its ticket, and whether the flusher
   // is to be woken for it.
@@ -110,6 +111,7 @@ class WriteAheadLog {
   void Flush();  // the log's thread
 
   LogStorage storage_;
+  std::chrono::microseconds linger_;
   LogHandle file_ = NoLog;
   std::thread flusher_;
   std::mutex lock_;

@@ -71,7 +71,9 @@ TEST(Undo, PutsBackTheExactBytesOfEveryRunInTheLog) {
                                       notNow, notNow}));
   EXPECT_EQ(CodeAt(ReadAll(file), 112), "div4");
 
-  ProgramRun run = Cli({"--json", "--undo", logFile});
+  // With a write-ahead log of its own: each undo of the file is still
+  // planned on what the one before it left.
+  ProgramRun run = Cli({"--json", "--log", ScratchDir() + "/undo-runs.wal", "--undo", logFile});
   EXPECT_EQ(run.ExitCode, 0) << run.Out;
   std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 3u);

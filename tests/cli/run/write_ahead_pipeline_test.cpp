@@ -166,9 +166,11 @@ std::vector<std::string> RunThrough(WriteAheadPipeline* pipeline, std::vector<st
 // its files, none of them can be written.
 struct StorageHeldUntilWaitedFor {
   WriteAheadLog* Log = nullptr;
+  bool HoldFirst = true;
   std::mutex Lock;
+  std::condition_variable Synced;
   std::string Given;
-  bool Released = false;
+  int Syncs = 0;
 
   LogStorage Storage() {
     LogStorage s;
@@ -178,13 +180,39 @@ struct StorageHeldUntilWaitedFor {
       return true;
     };
     s.Sync = [this](LogHandle) {
-      if (!Released) Log->WaitUntilWaitedFor();
-      Released = true;
+      if (HoldFirst && Syncs == 0) Log->WaitUntilWaitedFor();
+      std::lock_guard<std::mutex> hold(Lock);
+      Syncs++;
+      Synced.notify_all();
       return true;
     };
     return s;
   }
+  // Waits for the `count`th flush: at most a minute, so that a run that
+  // would wait for ever fails instead.
+  bool WaitForSyncs(int count) {
+    std::unique_lock<std::mutex> hold(Lock);
+    return Synced.wait_for(hold, std::chrono::minutes(1), [&] { return Syncs >= count; });
+  }
 };
+
+// The names whose last "writing" line no record after it settles: what
+// --undo would take for writes a run may have made and never said.
+std::vector<std::string> UnsettledNames(const std::string& logText) {
+  std::map<std::string, bool> waiting;
+  size_t from = 0;
+  for (size_t end; (end = logText.find('\n', from)) != std::string::npos; from = end + 1) {
+    std::string line = logText.substr(from, end - from);
+    size_t start = line.find("\"path\":\"") + 8;
+    std::string name = line.substr(start, line.find('"', start) - start);
+    waiting[name] = line.find(IntentMark) != std::string::npos;
+  }
+  std::vector<std::string> names;
+  for (const auto& n : waiting) {
+    if (n.second) names.push_back(n.first);
+  }
+  return names;
+}
 
 CodeChange Change(uint32_t offset, const char* before, const char* after) {
   CodeChange c = {offset, {}, {}};
@@ -289,13 +317,21 @@ TEST(WriteAheadPipeline, AFileMetAgainWhileItsWriteWaitsIsDoneInTurn) {
     std::vector<std::string> Names;  // of f.avi in the case's folder
     std::vector<CodecId> Targets;
     std::vector<FileAction> Actions;
+    const char* Codes;  // at the end: the handler's and the compression code
   };
   const Case cases[] = {
       {"the name given three times",
        {"f.avi", "f.avi", "f.avi"},
        {MsMpeg4V3, DivxV3Fast, DivxV3Fast},
-       {Switched, Switched, AlreadyThere}},
-      {"two names of it", {"f.avi", "./f.avi"}, {MsMpeg4V3, DivxV3Fast}, {Switched, Switched}},
+       {Switched, Switched, AlreadyThere},
+       "div4DIV3"},
+      {"two names of it", {"f.avi", "./f.avi"}, {MsMpeg4V3, DivxV3Fast}, {Switched, Switched}, "div4DIV3"},
+      // Done again, the second finds nothing left to write.
+      {"two names, one codec",
+       {"f.avi", "./f.avi"},
+       {MsMpeg4V3, MsMpeg4V3},
+       {Switched, AlreadyThere},
+       "mp43MP43"},
   };
   int round = 0;
   for (const Case& c : cases) {
@@ -324,7 +360,8 @@ TEST(WriteAheadPipeline, AFileMetAgainWhileItsWriteWaitsIsDoneInTurn) {
 
     EXPECT_EQ(actions, c.Actions);
     Bytes now = ReadAll(file);
-    EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), "div4DIV3");
+    EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), c.Codes);
+    EXPECT_EQ(UnsettledNames(storage.Given), std::vector<std::string>()) << storage.Given;
     UndoEveryWrite(storage.Given, folder + ".log-text");
     now = ReadAll(file);
     EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), "div3DIV3") << "its log puts back every write";
@@ -366,6 +403,163 @@ TEST(WriteAheadPipeline, AnUndoIsPlannedOnTheCodesTheUndoBeforeLeft) {
   Bytes now = ReadAll(file);
   EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), "div3DIV3");
   EXPECT_EQ(now, original);
+}
+
+// Rule 1: a file with nothing to write (its codes the target's already,
+// or of another family) puts no line in the log, and costs no flush.
+TEST(WriteAheadPipeline, AFileWithNothingToWriteIsNotLogged) {
+  for (int jobs : {0, 4}) {
+    SCOPED_TRACE(jobs);
+    std::string folder = "nothing-to-write" + std::to_string(jobs);
+    MakeFolder(folder);
+    std::vector<std::string> paths = {MakeFile(folder + "/already.avi", AviHeader("mp43", "MP43")),
+                                      MakeFile(folder + "/refused.avi", AviHeader("mp42", "MP42"))};
+    StorageHeldUntilWaitedFor storage;
+    storage.HoldFirst = false;
+    WriteAheadLog log(storage.Storage());
+    storage.Log = &log;
+    ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/" + folder + ".log")));
+    std::vector<std::string> reported;
+    WriteAheadPipeline pipeline(&log, 256, false, [&](FileReport r) { reported.push_back(r.Path); });
+    RunThrough(&pipeline, &reported, jobs, paths);
+    EXPECT_TRUE(log.Close());
+    EXPECT_EQ(reported, paths);
+    EXPECT_EQ(storage.Given, "");
+    EXPECT_EQ(storage.Syncs, 0);
+  }
+}
+
+// Rules 3 and 4: one at a time, a file whose line is on storage is written
+// and reported at the next step, not held until the most that may wait do.
+TEST(WriteAheadPipeline, AFileIsReportedOnceItsLineIsOnStorage) {
+  std::vector<std::string> paths = FilesToSwitch("reported-at-once", 5);
+  StorageHeldUntilWaitedFor storage;
+  storage.HoldFirst = false;
+  WriteAheadLog log(storage.Storage());
+  storage.Log = &log;
+  ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/reported-at-once.log")));
+  std::vector<std::string> reported;
+  WriteAheadPipeline pipeline(&log, 256, false, [&](FileReport r) { reported.push_back(r.Path); });
+  for (size_t i = 0; i < paths.size(); i++) {
+    pipeline.Ahead(i, {}, SwitchTo(paths[i], MsMpeg4V3));
+    log.WaitUntilIdle();
+    pipeline.ReportReady();
+    EXPECT_EQ(reported.size(), i + 1) << "reported by its step";
+  }
+  pipeline.FinishAhead();
+  EXPECT_TRUE(log.Close());
+  EXPECT_EQ(reported, paths);
+}
+
+// Rule 4: once half the files that may wait do, the log is hurried: their
+// lines go to storage while the rest are planned, not once the run has to
+// wait for them. The log here waits an hour after a flush for more lines,
+// so only the hurry starts the second flush before anyone waits.
+TEST(WriteAheadPipeline, HalfTheFilesWaitingHurryTheLog) {
+  const size_t MostWaiting = 4;
+  std::vector<std::string> paths = FilesToSwitch("hurried", MostWaiting - 1);
+  StorageHeldUntilWaitedFor storage;
+  storage.HoldFirst = false;
+  WriteAheadLog log(storage.Storage(), std::chrono::hours(1));
+  storage.Log = &log;
+  ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/hurried.log")));
+  std::vector<std::string> reported;
+  WriteAheadPipeline pipeline(&log, MostWaiting, false, [&](FileReport r) { reported.push_back(r.Path); });
+  // A first line is flushed at once, the log being idle; then the log
+  // lingers. One file waits, two, and at three (half of four, and one) the
+  // log is hurried.
+  log.AppendAwaited([](std::string* out) { *out += "{}"; });
+  ASSERT_TRUE(storage.WaitForSyncs(1));
+  for (size_t i = 0; i < MostWaiting - 1; i++) {
+    pipeline.Ahead(i, {}, SwitchTo(paths[i], MsMpeg4V3));
+    pipeline.ReportReady();
+  }
+  EXPECT_TRUE(storage.WaitForSyncs(2)) << "no flush began once half the files that may wait did";
+  pipeline.FinishAhead();
+  EXPECT_TRUE(log.Close());
+  EXPECT_EQ(reported, paths);
+}
+
+// Rules 3 and 4 in the scheduler: the files planned ahead are done and
+// reported before the trial's workers report any, and -j 1 holds one file
+// at a time.
+TEST(WriteAheadPipeline, TheSchedulerKeepsTheOrderAndTheBoundOfItsJobs) {
+  struct Case {
+    const char* Name;
+    int Jobs;
+    std::chrono::microseconds FileTakes;  // on the test's clock
+    bool Workers;                         // start
+    int MostOpen;                         // 0: any number
+  };
+  const Case cases[] = {
+      {"workers start after three slow files", 0, std::chrono::milliseconds(2), true, 0},
+      {"-j 1", 1, std::chrono::microseconds(0), false, 1},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string name = "scheduled" + std::to_string(round++);
+    std::vector<std::string> paths = FilesToSwitch(name, 12);
+    std::atomic<int> open{0}, mostOpen{0};
+    FileFaults faults;
+    faults.AfterOpen = [&](const char*, FileHandle) {
+      int now = ++open;
+      for (int most = mostOpen; now > most && !mostOpen.compare_exchange_weak(most, now);) {
+      }
+    };
+    faults.BeforeClose = [&](FileHandle) { open--; };
+    InjectFileFaults inject(&faults);
+
+    // The first flush waits until someone waits for a line: the files
+    // planned ahead stay ahead until the run must finish them.
+    StorageHeldUntilWaitedFor storage;
+    WriteAheadLog log(storage.Storage());
+    storage.Log = &log;
+    ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/" + name + ".log")));
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> reported;
+    std::mutex clockLock;
+    WorkersTrial::Clock::time_point now;
+    Scheduler::Settings settings;
+    settings.Jobs = c.Jobs;
+    settings.Log = &log;
+    settings.Stopping = [] { return false; };
+    settings.Now = [&] {
+      std::lock_guard<std::mutex> hold(clockLock);
+      return now;
+    };
+    Scheduler files(settings, [&](FileReport r) {
+      std::lock_guard<std::mutex> hold(lock);
+      reported.push_back(r.Path);
+      changed.notify_all();
+    });
+    for (const std::string& path : paths) {
+      FileWork work = SwitchTo(path, MsMpeg4V3);
+      files.Submit([&, work](const FileHooks& hooks) {
+        {
+          std::lock_guard<std::mutex> hold(clockLock);
+          now += c.FileTakes;
+        }
+        return work(hooks);
+      });
+    }
+    EXPECT_EQ(files.HasWorkers(), c.Workers);
+    {
+      // Some of the workers' files reported, before the run's end finishes
+      // whatever is left ahead.
+      std::unique_lock<std::mutex> hold(lock);
+      changed.wait_for(hold, std::chrono::minutes(1), [&] { return reported.size() > 4 || !c.Workers; });
+      std::vector<std::string> first(reported.begin(),
+                                     reported.begin() + std::min<size_t>(reported.size(), 5));
+      EXPECT_EQ(first, std::vector<std::string>(paths.begin(), paths.begin() + first.size()));
+    }
+    files.End();
+    EXPECT_TRUE(log.Close());
+    EXPECT_EQ(reported, paths);
+    if (c.MostOpen) EXPECT_EQ(mostOpen, c.MostOpen);
+    for (const std::string& path : paths) EXPECT_EQ(CodeAt(ReadAll(path), 112), "mp43") << path;
+  }
 }
 
 // Rule 4: one at a time, no more files wait for their lines, holding their
