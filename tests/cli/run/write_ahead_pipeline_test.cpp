@@ -557,7 +557,9 @@ TEST(WriteAheadPipeline, TheSchedulerKeepsTheOrderAndTheBoundOfItsJobs) {
     files.End();
     EXPECT_TRUE(log.Close());
     EXPECT_EQ(reported, paths);
-    if (c.MostOpen) EXPECT_EQ(mostOpen, c.MostOpen);
+    if (c.MostOpen) {
+      EXPECT_EQ(mostOpen, c.MostOpen);
+    }
     for (const std::string& path : paths) EXPECT_EQ(CodeAt(ReadAll(path), 112), "mp43") << path;
   }
 }
