@@ -61,7 +61,11 @@ void WalkAhead::Hand() {
   std::unique_lock<std::mutex> hold(lock_);
   // Before the walk has a thread, nobody takes a path meanwhile: the head
   // start stops at the bound instead (Walk).
-  if (threaded_) taken_.wait(hold, [&] { return waitingBytes_ < settings_.MostWaiting || quit_; });
+  auto room = [&] { return waitingBytes_ < settings_.MostWaiting || quit_; };
+  if (threaded_ && !room()) {
+    if (settings_.WhenFull) settings_.WhenFull();
+    taken_.wait(hold, room);
+  }
   if (!quit_) {
     waitingBytes_ += bytes;
     for (FoundPath& p : batch_) waiting_.push_back(std::move(p));

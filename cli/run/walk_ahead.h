@@ -41,6 +41,9 @@ class WalkAhead {
     size_t MostWaiting = 64 << 20;
     // Folder listings made before the walk moves to a thread of its own.
     int HeadStart = 16;
+    // For the tests: called on the walk's thread when it waits for the
+    // work to take paths, the bound reached.
+    std::function<void()> WhenFull;
   };
 
   // Starts finding `paths`; with Recursive, walking the folders among them.

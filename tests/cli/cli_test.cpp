@@ -698,9 +698,13 @@ TEST(Cli, PathsThatAreNotFilesAreReportedAndLeftAlone) {
 #else
   const char* device = "/dev/null";
 #endif
-  run = Cli({"--to", "mp43", device});
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Out, std::string(device) + ": not a regular file; left alone\n");
+  // Named by the user, it fails with -r too: only what a walk meets is
+  // skipped.
+  for (bool walk : {false, true}) {
+    run = walk ? Cli({"-r", "--to", "mp43", device}) : Cli({"--to", "mp43", device});
+    EXPECT_EQ(run.ExitCode, 1) << walk;
+    EXPECT_EQ(run.Out, std::string(device) + ": not a regular file; left alone\n");
+  }
 }
 
 TEST(Cli, HelpAndVersion) {
