@@ -257,6 +257,13 @@ TEST(Cli, ToTakesNamesAndHandlerCodesInAnyLetterCase) {
       EXPECT_EQ(ReadAll(file), original);
     }
   }
+  // The help's own word too.
+  std::string file = MakeFile("toplayable.avi", AviHeader("div3", "DIV3"));
+  for (const char* name : {"Playable", "PLAYABLE"}) {
+    ProgramRun run = Cli({"-n", "--to", name, file});
+    EXPECT_NE(run.ExitCode, 2) << name;
+    EXPECT_EQ(run.Err.find("unknown codec"), std::string::npos) << run.Err;
+  }
 }
 
 // A dry run says what would happen and touches nothing, not even the
@@ -571,6 +578,7 @@ TEST(Cli, BadInputIsRefusedAndWritesNothing) {
       {"jobs without a number", {"--to", "mp43", file, "-j"}, "from 1 to 256"},
       {"jobs not whole", {"-j", "1.5", "--to", "mp43", file}, "from 1 to 256"},
       {"jobs with a slash", {"-j", "2/", "--to", "mp43", file}, "from 1 to 256"},
+      {"two mistakes: the first is said", {"-j", "0", "--to", "xvd1", file}, "from 1 to 256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

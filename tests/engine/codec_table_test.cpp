@@ -64,15 +64,35 @@ TEST(CodecTable, OffersStayInTheFamilyAndCanBeUndone) {
   }
 }
 
-TEST(CodecTable, HandlerCodesMatchExactlyAndCaseSensitively) {
-  const char* unknown[] = {"DIV3", "MP43", "DIV4", "Div3", "div5", "xvid", "mp4v", " div"};
-  for (const char* code : unknown) {
-    FourCC c;
-    memcpy(c.Bytes, code, 4);
-    EXPECT_EQ(CodecFromHandler(c), UnknownCodec) << code;
+// The dialog's rule takes a handler code as it is; --strict --any-case in
+// any letter case; both only among the nine.
+TEST(CodecTable, HandlerCodesOfTheNineMatchExactlyOrInAnyCase) {
+  struct Case {
+    const char* Code;
+    CodecId Exactly, InAnyCase;
+  };
+  const Case cases[] = {
+      {"div3", DivxV3Low, DivxV3Low},
+      {"DIV3", UnknownCodec, DivxV3Low},
+      {"Mp43", UnknownCodec, MsMpeg4V3},
+      {"MP43", UnknownCodec, MsMpeg4V3},
+      {"DIV4", UnknownCodec, DivxV3Fast},
+      {"div5", UnknownCodec, UnknownCodec},  // the command line's, past the nine
+      {"xvid", UnknownCodec, UnknownCodec},
+      {"XVID", UnknownCodec, UnknownCodec},
+      {"DX50", UnknownCodec, UnknownCodec},
+      {"h264", UnknownCodec, UnknownCodec},
+      {"mp4v", UnknownCodec, UnknownCodec},
+      {" div", UnknownCodec, UnknownCodec},
+      {"\0\0\0\0", UnknownCodec, UnknownCodec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    FourCC code;
+    memcpy(code.Bytes, c.Code, 4);
+    EXPECT_EQ(CodecFromHandler(code), c.Exactly);
+    EXPECT_EQ(CodecFromHandlerAnyCase(code), c.InAnyCase);
   }
-  FourCC zeros = {{0, 0, 0, 0}};
-  EXPECT_EQ(CodecFromHandler(zeros), UnknownCodec);
 }
 
 TEST(CodecTable, DisplayNamesMatchWholeAndCaseSensitively) {
@@ -238,5 +258,33 @@ TEST(CodecTable, ANameOrAnyCodeNamesACodec) {
     if (c.Codec == UnknownCodec) continue;
     EXPECT_EQ(id, c.Codec);
     EXPECT_STREQ(NameCodeText(id), c.Listed);
+  }
+}
+
+// A code alone (--to CODE, a stream with a format code only) is looked up
+// among the compression codes first, then the handler codes. No code of the
+// table tells the two orders apart: where a code is both a compression code
+// and a handler code, both are of the same codec ("DIV3", "divx"). A row
+// that made them differ would have to decide which it means; this fails
+// then.
+TEST(CodecTable, ALoneCodeNamesOneCodecWhicheverPlaceIsAskedFirst) {
+  auto first = [](const std::string& code, bool handler) -> CodecId {
+    for (CodecId id : EveryCodec()) {
+      const FourCC& c = handler ? CodesFor(id).Handler : CodesFor(id).Compression;
+      if (SameTextIgnoringCase(CodeText(c).c_str(), code.c_str())) return id;
+    }
+    return UnknownCodec;
+  };
+  for (CodecId id : EveryCodec()) {
+    for (const FourCC& c : {CodesFor(id).Handler, CodesFor(id).Compression}) {
+      std::string code = CodeText(c);
+      SCOPED_TRACE(code);
+      CodecId compressionFirst = first(code, false) != UnknownCodec ? first(code, false) : first(code, true);
+      CodecId handlerFirst = first(code, true) != UnknownCodec ? first(code, true) : first(code, false);
+      EXPECT_EQ(compressionFirst, handlerFirst);
+      CodecId named = UnknownCodec;
+      EXPECT_TRUE(CodecFromName(code.c_str(), &named));
+      EXPECT_EQ(named, compressionFirst);
+    }
   }
 }
