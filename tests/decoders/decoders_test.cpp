@@ -145,6 +145,18 @@ TEST(Decoders, AreLibavcodecsElsewhere) {
                             .Out)["streams"][0]["bitstream"]["decoded"],
             nullptr);
 }
+
+// A machine with two FFmpeg versions, as during an upgrade, and a newer one
+// that lacks a call: the newest whole one answers.
+TEST(Decoders, TheNewestWholeLibavcodecAnswers) {
+  ProgramOptions stubs;
+  stubs.Env = {"LD_LIBRARY_PATH=" STUB_FFMPEG_FOLDER};
+  ProgramRun listed = Cli({"--decoders"}, stubs);
+  EXPECT_EQ(listed.ExitCode, 0);
+  EXPECT_NE(listed.Out.find("DivX V3 Low (div3): plays here: stub61 (libavcodec, takes DIV3)\n"),
+            std::string::npos)
+      << listed.Out;
+}
 #else
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0601
