@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,12 +76,13 @@ TEST(ProgressLine, SaysHowFarTheRunHasComeInTheWidthThereIs) {
 
 namespace {
 struct FakeTerminal {
+  static const int Columns = 60;
   ProgressLine::Clock::time_point Now = ProgressLine::Clock::time_point() + seconds(1000);
   std::vector<std::string> Written;
   ProgressLine::Terminal Terminal() {
     ProgressLine::Terminal t;
     t.Write = [this](const std::string& text) { Written.push_back(text); };
-    t.Columns = [] { return 60; };
+    t.Columns = [] { return Columns; };
     t.Now = [this] { return Now; };
     return t;
   }
@@ -137,41 +139,71 @@ TEST(ProgressLine, ShowsNothingWhereItIsNotToBeShown) {
 }
 
 namespace {
-// What a terminal shows of its last line after `written`: a carriage return
-// goes back to the line's start, anything else is drawn over what was there.
-std::string Shown(const std::vector<std::string>& written) {
-  std::string line;
+// What a terminal shows of its last line after `written`, a column for each
+// character: a carriage return goes back to the line's start, anything else
+// is drawn over what was there. `widest` is how many columns were reached.
+std::string Shown(const std::vector<std::string>& written, size_t* widest) {
+  std::vector<std::string> cells;
   size_t column = 0;
+  *widest = 0;
   for (const std::string& text : written) {
-    for (char c : text) {
-      if (c == '\r') {
+    for (size_t i = 0; i < text.size(); i++) {
+      if (text[i] == '\r') {
         column = 0;
         continue;
       }
-      if (line.size() <= column) line.resize(column + 1, ' ');
-      line[column++] = c;
+      size_t length = 1;
+      while (i + length < text.size() && ((unsigned char)text[i + length] & 0xC0) == 0x80) length++;
+      if (cells.size() <= column) cells.resize(column + 1, " ");
+      cells[column++] = text.substr(i, length);
+      *widest = std::max(*widest, column);
+      i += length - 1;
     }
   }
-  return line.erase(line.find_last_not_of(' ') + 1);
+  while (!cells.empty() && cells.back() == " ") cells.pop_back();
+  std::string line;
+  for (const std::string& cell : cells) line += cell;
+  return line;
 }
 }  // namespace
 
 // A draw shorter than the one before covers it whole; an erase takes what
-// the terminal echoed past the line too.
+// the terminal echoed past the line too; and neither reaches the last
+// column, counted in characters (a Russian letter is two bytes).
 TEST(ProgressLine, ADrawOrAnEraseLeavesNothingOfWhatWasThere) {
-  FakeTerminal terminal;
-  ProgressLine line(true, terminal.Terminal());
-  for (int i = 0; i < 1000; i++) line.Found();
-  for (int i = 0; i < 762; i++) line.Done(true, false);
-  terminal.Now += seconds(1);
-  line.Done(true, false);
-  EXPECT_EQ(Shown(terminal.Written), "763 of 1,000+ found, switched: 763, failed: 0, 0:01");
-  // Every file found: the time left comes, and the count of failures goes
-  // for want of room, which leaves a shorter line.
-  terminal.Now += milliseconds(200);
-  line.FoundAll();
-  EXPECT_EQ(Shown(terminal.Written), "763 of 1,000, switched: 763, 0:01, about 0:00 left");
-  terminal.Written.push_back("^C");  // the terminal's echo of Ctrl+C, past the line
-  line.End();
-  EXPECT_EQ(Shown(terminal.Written), "");
+  struct Case {
+    Language In;
+    const char* Walking;   // 763 of 1,000+ files done
+    const char* FoundAll;  // and then every file found
+  };
+  const Case cases[] = {
+      {English, "763 of 1,000+ found, switched: 763, failed: 0, 0:01",
+       "763 of 1,000, switched: 763, 0:01, about 0:00 left"},
+      // Narrower in Russian: the count of switches goes first, and the
+      // line with the time left is longer than the one it covers.
+      {Russian, "763 из 1 000+ найдено, не удалось: 0, 0:01",
+       "763 из 1 000, переключено: 763, 0:01, осталось около 0:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Walking);
+    RunLanguage = c.In;
+    FakeTerminal terminal;
+    ProgressLine line(true, terminal.Terminal());
+    for (int i = 0; i < 1000; i++) line.Found();
+    for (int i = 0; i < 762; i++) line.Done(true, false);
+    terminal.Now += seconds(1);
+    line.Done(true, false);
+    size_t widest = 0;
+    EXPECT_EQ(Shown(terminal.Written, &widest), c.Walking);
+    // Every file found: the time left comes, and the count of failures goes
+    // for want of room, which leaves a shorter line.
+    terminal.Now += milliseconds(200);
+    line.FoundAll();
+    EXPECT_EQ(Shown(terminal.Written, &widest), c.FoundAll);
+    terminal.Written.push_back("^C");  // the terminal's echo of Ctrl+C, past the line
+    line.End();
+    EXPECT_EQ(Shown(terminal.Written, &widest), "");
+    EXPECT_LT(widest, (size_t)FakeTerminal::Columns) << "a line that reaches the last column wraps";
+  }
+  RunLanguage = English;
 }
