@@ -36,7 +36,8 @@ static bool ChangesOf(const JsonValue& record, std::vector<CodeChange>* changes)
     uint64_t offset;
     CodeChange change;
     if (!at || !at->IsUnsigned(&offset) || offset > UINT32_MAX - 4 ||
-        !FourCCFromHex(c.Find(KeyBefore), &change.Before) || !FourCCFromHex(c.Find(KeyAfter), &change.After)) {
+        !FourCCFromHex(c.Find(KeyBefore), &change.Before) ||
+        !FourCCFromHex(c.Find(KeyAfter), &change.After)) {
       return false;
     }
     change.Offset = (uint32_t)offset;
@@ -50,7 +51,8 @@ static bool RecordOf(const JsonValue& object, LogRecord* record) {
   const JsonValue* result = object.Find(KeyResult);
   if (!IsString(result) || !PathOf(object, &record->Write.Path)) return false;
   record->Result = result->Text;
-  record->HasWrite = ResultCarriesChanges(record->Result.c_str()) && ChangesOf(object, &record->Write.Changes);
+  record->HasWrite =
+      ResultCarriesChanges(record->Result.c_str()) && ChangesOf(object, &record->Write.Changes);
   return true;
 }
 
