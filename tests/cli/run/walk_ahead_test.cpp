@@ -86,3 +86,45 @@ TEST(WalkAhead, LetsNoMoreBytesOfPathsWaitThanItsBound) {
   taker.join();
   EXPECT_EQ(taken, paths);
 }
+
+// With a run's bound, hundreds of files are found before the work takes
+// any: a long run knows every file, and its time left, early. A walk that
+// kept only a few hundred paths ahead of the work would wait for it here.
+// (The walk is on its thread at once, as in a tree past its head start: a
+// head start lists a folder whole.)
+TEST(WalkAhead, FindsHundredsOfFilesAheadOfTheWork) {
+  const int Files = 600;
+  MakeFolder("walk-whole");
+  for (int i = 0; i < Files; i++) MakeFile("walk-whole/f" + std::to_string(1000 + i) + ".avi", Bytes(1));
+
+  std::mutex lock;
+  std::condition_variable changed;
+  int found = 0;
+  bool full = false, allFound = false;
+  WalkAhead::Settings settings;
+  settings.Recursive = true;
+  settings.HeadStart = 0;
+  settings.WhenFull = [&] {
+    std::lock_guard<std::mutex> hold(lock);
+    full = true;
+    changed.notify_all();
+  };
+  WalkAhead walk(
+      {NativePath(ScratchDir() + "/walk-whole")}, settings,
+      [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        found++;
+      },
+      [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        allFound = true;
+        changed.notify_all();
+      });
+  std::unique_lock<std::mutex> hold(lock);
+  // A walk that neither ends nor waits for room fails after a minute.
+  EXPECT_TRUE(changed.wait_for(hold, std::chrono::minutes(1), [&] { return full || allFound; }))
+      << "the walk neither ended nor waited, after " << found << " paths";
+  EXPECT_FALSE(full) << "the walk waited for the work after " << found << " paths";
+  EXPECT_TRUE(allFound);
+  EXPECT_EQ(found, Files);
+}
