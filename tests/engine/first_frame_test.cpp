@@ -37,6 +37,13 @@ static int32_t CountingReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, 
 
 // The file's streams and first frames, as a switch reads them, counting the
 // bytes asked for.
+// A file of tests/data/real, or of the copy the environment names: a user
+// who may not reach the source tree (as_user_test.sh) is given one.
+static std::string RealFile(const std::string& name) {
+  const char* copy = getenv("MPEG4SWITCH_TEST_REAL_AVIS");
+  return std::string(copy ? copy : REAL_AVI_FOLDER) + "/" + name;
+}
+
 static AviStreams ReadWithFrames(const Bytes& file) {
   std::string path = MakeFile("frames.avi", file);
   FileApi counting = PlatformFiles;
@@ -169,7 +176,7 @@ TEST(FirstFrames, SayWhatRealWritersWrote) {
   };
   for (const RealStream& c : cases) {
     SCOPED_TRACE(c.File);
-    AviStreams found = ReadWithFrames(ReadAll(std::string(REAL_AVI_FOLDER) + "/" + c.File));
+    AviStreams found = ReadWithFrames(ReadAll(RealFile(c.File)));
     ASSERT_EQ(found.Status, Done);
     const FirstFrame* video = nullptr;
     for (size_t i = 0; i < found.Streams.size() && !video; i++) {

@@ -42,12 +42,15 @@ fi
 mkdir "$dir/scripts"
 cp "$root"/scripts/{wine-run.sh,wine-env.sh,with-qemu32.sh} "$dir/scripts/"
 cp "$build"/{engine_tests,ui_tests}.exe "$dir/"
+# The real writers' files the engine's tests read, which the source tree
+# may keep out of the user's reach.
+cp -r "$root/tests/data/real" "$dir/real"
 chown -R "$user:" "$dir"
 chmod 755 "$dir"
 
 as_user() {
   runuser -u "$user" -- env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$dir" LANG=C.UTF-8 \
-    MPEG4SWITCH_WINE_LOCALE=ru_RU.UTF-8 WINEPREFIX="$dir/wineprefix" \
+    MPEG4SWITCH_WINE_LOCALE=ru_RU.UTF-8 WINEPREFIX="$dir/wineprefix" MPEG4SWITCH_TEST_REAL_AVIS="Z:$dir/real" \
     bash "$dir/scripts/wine-run.sh" --xvfb "$@"
 }
 status=0
