@@ -13,6 +13,10 @@ bool ReadCode(FileHandle file, uint32_t offset, FourCC* code) {
   return Files->ReadAt(file, offset, code->Bytes, 4) == 4;
 }
 
+FourCC DecoderCode(const StreamCodes& stream) {
+  return stream.HasCompression ? stream.Compression : stream.Handler;
+}
+
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression) {
   return CodecOfCodes(stream.HasHandler ? &stream.Handler : nullptr,
                       stream.HasCompression ? &stream.Compression : nullptr, byCompression);

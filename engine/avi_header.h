@@ -98,6 +98,10 @@ struct CodeChange {
 // Four bytes at `offset`; a short read counts as failed.
 bool ReadCode(FileHandle file, uint32_t offset, FourCC* code);
 
+// The code a player picks a stream's decoder by: its format's compression
+// code, else its handler code.
+FourCC DecoderCode(const StreamCodes& stream);
+
 // The codec a walked video stream declares (CodecOfCodes), and whether its
 // compression code alone told it.
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression);

@@ -68,10 +68,6 @@ static void ReadWalkedHeader(FileHandle file, bool firstFrames, HeaderFindings* 
   }
 }
 
-// The code a player picks a stream's decoder by: its format's compression
-// code, else its handler code.
-static FourCC DecoderCode(const StreamCodes& s) { return s.HasCompression ? s.Compression : s.Handler; }
-
 // Asks the decoders about the stream's first frame, read whole as far as
 // MostFrameDecoded: the one its codes select; and where that one did not
 // decode a stream of an old family, each old family's, so that the one

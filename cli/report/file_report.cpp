@@ -97,8 +97,7 @@ static std::string CodePair(const StreamCodes& s) {
 // "a decoder here takes DIV3 but failed on this file's first frame: the
 // stream may be damaged".
 static std::string DecodeFailedNote(const VideoStream& v) {
-  const StreamCodes& s = v.Codes;
-  return Filled(TextDecoderFailed, {CodeForOutput(s.HasCompression ? s.Compression : s.Handler)});
+  return Filled(TextDecoderFailed, {CodeForOutput(DecoderCode(v.Codes))});
 }
 
 // The codes that told the codec; where `marked`, whether it plays here.
