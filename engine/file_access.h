@@ -36,6 +36,13 @@ FileFailure FailureOfSystemError(uint32_t code);
 // This thread's last system error code, as FailureOfSystemError takes it.
 uint32_t LastSystemError();
 
+#ifdef _WIN32
+// Why an open of `path` (UTF-16) as a file failed, as a Windows error code:
+// this thread's last error, but where that is "access denied" of a folder,
+// which is how a folder refuses an open as a file, ERROR_DIRECTORY.
+uint32_t ErrorOfFailedOpen(const wchar_t* path);
+#endif
+
 // The file's attributes in the platform's own form. Only this bit is looked
 // at; on POSIX it stands for a missing owner-write permission.
 const uint32_t ReadOnlyAttribute = 1;

@@ -32,15 +32,16 @@ static FileHandle Win32Open(const char* path, FileMode mode) {
   }
   HANDLE h = CreateFileW(wide, access, sharing, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   if (h != INVALID_HANDLE_VALUE) return (FileHandle)h;
-  // A folder refuses an open as a file with "access denied"; say which.
-  DWORD error = GetLastError();
-  DWORD attributes = GetFileAttributesW(wide);
-  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    error = ERROR_DIRECTORY;
-  }
-  SetLastError(error);
+  SetLastError(ErrorOfFailedOpen(wide));
   return NoFile;
+}
+
+uint32_t ErrorOfFailedOpen(const wchar_t* path) {
+  DWORD error = GetLastError();
+  if (error != ERROR_ACCESS_DENIED) return error;
+  DWORD attributes = GetFileAttributesW(path);
+  bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return folder ? ERROR_DIRECTORY : error;
 }
 
 FileFailure FailureOfSystemError(uint32_t code) {

@@ -85,14 +85,7 @@ std::string FolderOf(const std::string& path) {
 FILE* OpenFile(const std::string& path, const char* mode) {
   std::wstring wide = WideFromUtf8(path);
   FILE* file = _wfopen(wide.c_str(), WideFromUtf8(mode).c_str());
-  // A folder refuses an open as a file with "access denied", as in the
-  // engine's open: say which.
-  DWORD attributes;
-  if (!file && GetLastError() == ERROR_ACCESS_DENIED &&
-      (attributes = GetFileAttributesW(wide.c_str())) != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    SetLastError(ERROR_DIRECTORY);
-  }
+  if (!file) SetLastError(ErrorOfFailedOpen(wide.c_str()));
   return file;
 }
 
