@@ -190,7 +190,6 @@ const Answer& AnswerFor(CodecId id) {
 // frames back.
 FrameDecode Decode(const void* decoder, const FrameToDecode& frame) {
   const Libavcodec& c = Calls();
-  if (!decoder || !c.CanDecode()) return DecodeNotAsked;
   // AV_INPUT_BUFFER_PADDING_SIZE: zeros a decoder may read past the end.
   const size_t Padding = 64;
   const int64_t ErrorsStop = 2 | 4 | 8;  // AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE
@@ -226,24 +225,31 @@ FrameDecode Decode(const void* decoder, const FrameToDecode& frame) {
   return result;
 }
 
+// Whether libavcodec is here with every call a decode takes.
+bool CanDecode() {
+  const Libavcodec& c = Calls();
+  return c.Loaded() && c.CanDecode();
+}
+
+// The frame as libavcodec's decoder of `codec` decodes it; DecodeNotAsked
+// where it has none (0: it knows no codec for the code).
+FrameDecode DecodeAs(int codec, const FrameToDecode& frame) {
+  const void* decoder = codec == 0 ? nullptr : Calls().Decoder(codec);
+  return decoder ? Decode(decoder, frame) : DecodeNotAsked;
+}
+
 }  // namespace
 
 NoDecoderReason WhyNoDecoder(CodecId id) { return AnswerFor(id).Why; }
 
 FrameDecode DecodeByCode(const FourCC& code, const FrameToDecode& frame) {
-  const Libavcodec& c = Calls();
-  if (!c.Loaded() || !c.CanDecode()) return DecodeNotAsked;
-  int codec = LibavcodecCodecOf(code);
-  return codec == 0 ? DecodeNotAsked : Decode(c.Decoder(codec), frame);
+  return CanDecode() ? DecodeAs(LibavcodecCodecOf(code), frame) : DecodeNotAsked;
 }
 
 // A family's decoder is the one its first codec's compression code selects
 // (MPG4, MP42, MP43: libavcodec's decoder of each old family alone).
 FrameDecode DecodeByFamily(CodecFamily family, const FrameToDecode& frame) {
-  const Libavcodec& c = Calls();
-  if (!c.Loaded() || !c.CanDecode()) return DecodeNotAsked;
-  int codec = LibavcodecCodecOf(family);
-  return codec == 0 ? DecodeNotAsked : Decode(c.Decoder(codec), frame);
+  return CanDecode() ? DecodeAs(LibavcodecCodecOf(family), frame) : DecodeNotAsked;
 }
 
 const FrameDecoders SystemDecoders = {DecodeByCode, DecodeByFamily};
