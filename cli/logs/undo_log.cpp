@@ -83,7 +83,7 @@ bool ReadLogLines(FILE* log, LogLines* lines) {
   return !ferror(log);
 }
 
-std::vector<LoggedWrite> WritesToUndo(std::vector<LogRecord> records) {
+std::vector<LoggedWrite> WritesToUndo(std::vector<LogRecord>& records) {
   // A --log line "writing" gives what a run was about to write to a file;
   // the next record of that file tells how it went, and so settles it. A
   // --log file's outcome gives no changes of its own: those it made are the

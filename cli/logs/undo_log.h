@@ -36,5 +36,6 @@ bool ReadLogLines(FILE* log, LogLines* lines);
 // undo's can be undone in turn); a --log line "writing" gives what was
 // about to be written, unless a later record of the same file tells how it
 // went: then that record does, with the line's changes where it gives
-// none of its own (a --log file's outcome).
-std::vector<LoggedWrite> WritesToUndo(std::vector<LogRecord> records);
+// none of its own (a --log file's outcome). The writes are moved out of
+// `records`.
+std::vector<LoggedWrite> WritesToUndo(std::vector<LogRecord>& records);

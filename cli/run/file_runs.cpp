@@ -43,12 +43,12 @@ int UndoAll(RunState* run) {
     Print(run, stderr, Complaint(s.UndoLog + ": " + Text(TextDamagedLine) + " " + std::to_string(line)));
   }
   bool dryRun = s.Request.DryRun;
-  std::set<std::string> named;
-  for (const LogRecord& r : log.Records) named.insert(r.Write.Path);
-  std::vector<LoggedWrite> writes = WritesToUndo(std::move(log.Records));
+  std::vector<LoggedWrite> writes = WritesToUndo(log.Records);
   // Records there are, of runs that wrote nothing (a show's --json, say):
   // nothing is put back, which is said rather than left to silence.
   if (writes.empty()) {
+    std::set<std::string> named;
+    for (const LogRecord& r : log.Records) named.insert(r.Write.Path);
     Print(run, stderr, Complaint(Filled(TextNothingToPutBack, {Grouped(named.size())})));
     return 0;
   }
