@@ -2,10 +2,9 @@
 
 #include <string.h>
 
-#include "byte_order.h"
-
 #include <algorithm>
 
+#include "byte_order.h"
 #include "movie_frames.h"
 
 // Most files' header lists end within this much; one read takes it all.

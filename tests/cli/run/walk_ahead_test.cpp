@@ -9,12 +9,73 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "test_files.h"
+
+namespace {
+// A walk of a folder of the scratch folder with -r, on a thread of its own
+// from the start (no head start: a head start lists a folder whole), whose
+// events the test waits for: the paths it found, how many when it first
+// waited for the work to take some, and whether it found them all.
+class WatchedWalk {
+ public:
+  WatchedWalk(const std::string& folder, size_t mostWaiting) {
+    WalkAhead::Settings settings;
+    settings.Recursive = true;
+    settings.MostWaiting = mostWaiting;
+    settings.HeadStart = 0;
+    settings.WhenFull = [this] {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (foundWhenFull_ < 0) foundWhenFull_ = found_;
+      changed_.notify_all();
+    };
+    walk_.reset(new WalkAhead(
+        {NativePath(ScratchDir() + "/" + folder)}, settings,
+        [this] {
+          std::lock_guard<std::mutex> hold(lock_);
+          found_++;
+        },
+        [this] {
+          std::lock_guard<std::mutex> hold(lock_);
+          allFound_ = true;
+          changed_.notify_all();
+        }));
+  }
+
+  // Until the walk first waits for room, or has found every path: false
+  // where neither came within `most`.
+  bool WaitUntilFullOrAllFound(std::chrono::minutes most) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, most, [&] { return foundWhenFull_ >= 0 || allFound_; });
+  }
+
+  int Found() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return found_;
+  }
+  int FoundWhenFull() {  // -1: it never waited
+    std::lock_guard<std::mutex> hold(lock_);
+    return foundWhenFull_;
+  }
+  bool AllFound() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return allFound_;
+  }
+  WalkAhead& Walk() { return *walk_; }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  int found_ = 0, foundWhenFull_ = -1;
+  bool allFound_ = false;
+  std::unique_ptr<WalkAhead> walk_;  // last, so that it ends first
+};
+}  // namespace
 
 // The walk stops once the bytes of the paths waiting reach its bound, in
 // the middle of a folder, and goes on as the work takes them: every path
@@ -28,40 +89,16 @@ TEST(WalkAhead, LetsNoMoreBytesOfPathsWaitThanItsBound) {
   }
   const size_t PathBytes = paths[0].size();
 
-  std::mutex lock;
-  std::condition_variable changed;
-  int found = 0, foundWhenFull = -1;
-  bool allFound = false;
-  WalkAhead::Settings settings;
-  settings.Recursive = true;
-  settings.MostWaiting = 20 * PathBytes;
-  settings.HeadStart = 0;  // the walk on its thread at once
-  settings.WhenFull = [&] {
-    std::lock_guard<std::mutex> hold(lock);
-    if (foundWhenFull < 0) foundWhenFull = found;
-    changed.notify_all();
-  };
-  WalkAhead walk(
-      {NativePath(ScratchDir() + "/walk-bound")}, settings,
-      [&] {
-        std::lock_guard<std::mutex> hold(lock);
-        found++;
-      },
-      [&] {
-        std::lock_guard<std::mutex> hold(lock);
-        allFound = true;
-        changed.notify_all();
-      });
+  WatchedWalk watched("walk-bound", 20 * PathBytes);
+  WalkAhead& walk = watched.Walk();
   ASSERT_TRUE(walk.HasThread());
-  {
-    // Nothing is taken yet: the walk waits for the work, or (at fault)
-    // finds everything.
-    std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [&] { return foundWhenFull >= 0 || allFound; });
-    EXPECT_GE(foundWhenFull, 0) << "the walk found all " << found << " paths with none taken";
-    // The bound, and the batch of paths found after it was reached.
-    EXPECT_LE(foundWhenFull, 20 + 2 * 64);
-  }
+  // Nothing is taken yet: the walk waits for the work, or (at fault) finds
+  // everything.
+  EXPECT_TRUE(watched.WaitUntilFullOrAllFound(std::chrono::minutes(1)));
+  EXPECT_GE(watched.FoundWhenFull(), 0)
+      << "the walk found all " << watched.Found() << " paths with none taken";
+  // The bound, and the batch of paths found after it was reached.
+  EXPECT_LE(watched.FoundWhenFull(), 20 + 2 * 64);
 
   // Taken, on a thread of the test's: a walk that never found room again
   // would hold it for ever, and the test ends it after a minute instead.
@@ -90,41 +127,18 @@ TEST(WalkAhead, LetsNoMoreBytesOfPathsWaitThanItsBound) {
 // With a run's bound, hundreds of files are found before the work takes
 // any: a long run knows every file, and its time left, early. A walk that
 // kept only a few hundred paths ahead of the work would wait for it here.
-// (The walk is on its thread at once, as in a tree past its head start: a
-// head start lists a folder whole.)
+// (The walk is on its thread at once, as in a tree past its head start.)
 TEST(WalkAhead, FindsHundredsOfFilesAheadOfTheWork) {
   const int Files = 600;
   MakeFolder("walk-whole");
   for (int i = 0; i < Files; i++) MakeFile("walk-whole/f" + std::to_string(1000 + i) + ".avi", Bytes(1));
 
-  std::mutex lock;
-  std::condition_variable changed;
-  int found = 0;
-  bool full = false, allFound = false;
-  WalkAhead::Settings settings;
-  settings.Recursive = true;
-  settings.HeadStart = 0;
-  settings.WhenFull = [&] {
-    std::lock_guard<std::mutex> hold(lock);
-    full = true;
-    changed.notify_all();
-  };
-  WalkAhead walk(
-      {NativePath(ScratchDir() + "/walk-whole")}, settings,
-      [&] {
-        std::lock_guard<std::mutex> hold(lock);
-        found++;
-      },
-      [&] {
-        std::lock_guard<std::mutex> hold(lock);
-        allFound = true;
-        changed.notify_all();
-      });
-  std::unique_lock<std::mutex> hold(lock);
+  WatchedWalk watched("walk-whole", WalkAhead::Settings().MostWaiting);
   // A walk that neither ends nor waits for room fails after a minute.
-  EXPECT_TRUE(changed.wait_for(hold, std::chrono::minutes(1), [&] { return full || allFound; }))
-      << "the walk neither ended nor waited, after " << found << " paths";
-  EXPECT_FALSE(full) << "the walk waited for the work after " << found << " paths";
-  EXPECT_TRUE(allFound);
-  EXPECT_EQ(found, Files);
+  EXPECT_TRUE(watched.WaitUntilFullOrAllFound(std::chrono::minutes(1)))
+      << "the walk neither ended nor waited, after " << watched.Found() << " paths";
+  EXPECT_LT(watched.FoundWhenFull(), 0)
+      << "the walk waited for the work after " << watched.FoundWhenFull() << " paths";
+  EXPECT_TRUE(watched.AllFound());
+  EXPECT_EQ(watched.Found(), Files);
 }

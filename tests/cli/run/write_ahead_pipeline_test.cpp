@@ -196,6 +196,26 @@ struct StorageHeldUntilWaitedFor {
   }
 };
 
+// The most files the program had open at once while this lives, counted
+// through the file layer's seam.
+class OpenFilesCounted {
+ public:
+  OpenFilesCounted() {
+    faults_.AfterOpen = [this](const char*, FileHandle) {
+      int now = ++open_;
+      for (int most = most_; now > most && !most_.compare_exchange_weak(most, now);) {
+      }
+    };
+    faults_.BeforeClose = [this](FileHandle) { open_--; };
+  }
+  int Most() const { return most_; }
+
+ private:
+  std::atomic<int> open_{0}, most_{0};
+  FileFaults faults_;
+  InjectFileFaults inject_{&faults_};
+};
+
 // The names whose last "writing" line no record after it settles: what
 // --undo would take for writes a run may have made and never said.
 std::vector<std::string> UnsettledNames(const std::string& logText) {
@@ -500,15 +520,7 @@ TEST(WriteAheadPipeline, TheSchedulerKeepsTheOrderAndTheBoundOfItsJobs) {
     SCOPED_TRACE(c.Name);
     std::string name = "scheduled" + std::to_string(round++);
     std::vector<std::string> paths = FilesToSwitch(name, 12);
-    std::atomic<int> open{0}, mostOpen{0};
-    FileFaults faults;
-    faults.AfterOpen = [&](const char*, FileHandle) {
-      int now = ++open;
-      for (int most = mostOpen; now > most && !mostOpen.compare_exchange_weak(most, now);) {
-      }
-    };
-    faults.BeforeClose = [&](FileHandle) { open--; };
-    InjectFileFaults inject(&faults);
+    OpenFilesCounted opened;
 
     // The first flush waits until someone waits for a line: the files
     // planned ahead stay ahead until the run must finish them.
@@ -558,7 +570,7 @@ TEST(WriteAheadPipeline, TheSchedulerKeepsTheOrderAndTheBoundOfItsJobs) {
     EXPECT_TRUE(log.Close());
     EXPECT_EQ(reported, paths);
     if (c.MostOpen) {
-      EXPECT_EQ(mostOpen, c.MostOpen);
+      EXPECT_EQ(opened.Most(), c.MostOpen);
     }
     for (const std::string& path : paths) EXPECT_EQ(CodeAt(ReadAll(path), 112), "mp43") << path;
   }
@@ -579,15 +591,7 @@ TEST(WriteAheadPipeline, NoMoreFilesWaitThanItMay) {
     released.wait(hold, [&] { return flushesEnd; });
     return true;
   };
-  std::atomic<int> open{0}, mostOpen{0};
-  FileFaults faults;
-  faults.AfterOpen = [&](const char*, FileHandle) {
-    int now = ++open;
-    for (int most = mostOpen; now > most && !mostOpen.compare_exchange_weak(most, now);) {
-    }
-  };
-  faults.BeforeClose = [&](FileHandle) { open--; };
-  InjectFileFaults inject(&faults);
+  OpenFilesCounted opened;
 
   WriteAheadLog log(storage);
   ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/most-waiting.log")));
@@ -597,7 +601,7 @@ TEST(WriteAheadPipeline, NoMoreFilesWaitThanItMay) {
   // The run waits for the first file's line, which no flush puts on
   // storage: whatever it opened before, it holds now.
   log.WaitUntilWaitedFor();
-  EXPECT_EQ(mostOpen, MostWaiting);
+  EXPECT_EQ(opened.Most(), MostWaiting);
   {
     std::lock_guard<std::mutex> hold(lock);
     flushesEnd = true;
@@ -606,7 +610,7 @@ TEST(WriteAheadPipeline, NoMoreFilesWaitThanItMay) {
   run.join();
   EXPECT_TRUE(log.Close());
   EXPECT_EQ(reported, paths);
-  EXPECT_EQ(mostOpen, MostWaiting);
+  EXPECT_EQ(opened.Most(), MostWaiting);
 }
 
 #ifndef _WIN32
