@@ -58,6 +58,21 @@ long Utf16FromUtf8(const char* utf8, size_t length, char16_t* out, size_t room) 
   return units;
 }
 
+int EncodeUtf8(uint32_t c, char* out) {
+  int n;
+  if (c < 0x80) {
+    out[0] = (char)c, n = 1;
+  } else if (c < 0x800) {
+    out[0] = (char)(0xC0 | (c >> 6)), n = 2;
+  } else if (c < 0x10000) {  // lone surrogates too
+    out[0] = (char)(0xE0 | (c >> 12)), n = 3;
+  } else {
+    out[0] = (char)(0xF0 | (c >> 18)), n = 4;
+  }
+  for (int i = 1; i < n; i++) out[i] = (char)(0x80 | ((c >> (6 * (n - 1 - i))) & 0x3F));
+  return n;
+}
+
 long Utf8FromUtf16(const char16_t* utf16, size_t length, char* out, size_t room) {
   long bytes = 0;
   for (size_t at = 0; at < length; at++) {
@@ -66,18 +81,8 @@ long Utf8FromUtf16(const char16_t* utf16, size_t length, char* out, size_t room)
       c = 0x10000 + ((c - 0xD800) << 10) + (utf16[at + 1] - 0xDC00);
       at++;
     }
-    unsigned char encoded[4];
-    int n;
-    if (c < 0x80) {
-      encoded[0] = (unsigned char)c, n = 1;
-    } else if (c < 0x800) {
-      encoded[0] = (unsigned char)(0xC0 | (c >> 6)), n = 2;
-    } else if (c < 0x10000) {  // lone surrogates too
-      encoded[0] = (unsigned char)(0xE0 | (c >> 12)), n = 3;
-    } else {
-      encoded[0] = (unsigned char)(0xF0 | (c >> 18)), n = 4;
-    }
-    for (int i = 1; i < n; i++) encoded[i] = (unsigned char)(0x80 | ((c >> (6 * (n - 1 - i))) & 0x3F));
+    char encoded[4];
+    int n = EncodeUtf8(c, encoded);
     for (int i = 0; i < n; i++, bytes++) {
       if ((size_t)bytes < room) out[bytes] = (char)encoded[i];
     }

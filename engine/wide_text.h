@@ -16,6 +16,10 @@
 // takes (with `room` 0, only that), or -1 if it is not valid.
 long Utf16FromUtf8(const char* utf8, size_t length, char16_t* out, size_t room);
 
+// Writes the UTF-8 form of `c` (a character, or a lone surrogate) to
+// `out`, which has room for 4 bytes; answers how many it took.
+int EncodeUtf8(uint32_t c, char* out);
+
 // Converts `length` code units of `utf16`, writing at most `room` bytes to
 // `out`. Answers how many bytes the whole text takes. Never fails.
 long Utf8FromUtf16(const char16_t* utf16, size_t length, char* out, size_t room);

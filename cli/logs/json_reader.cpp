@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "wide_text.h"
+
 // Deeper than any record nests (a stream's bitstream in a file's streams).
 static const int MostDepth = 32;
 
@@ -96,24 +98,6 @@ class Reader {
     return true;
   }
 
-  static void AppendUtf8(std::string* out, uint32_t c) {
-    if (c < 0x80) {
-      *out += (char)c;
-    } else if (c < 0x800) {
-      *out += (char)(0xC0 | c >> 6);
-      *out += (char)(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      *out += (char)(0xE0 | c >> 12);
-      *out += (char)(0x80 | (c >> 6 & 0x3F));
-      *out += (char)(0x80 | (c & 0x3F));
-    } else {
-      *out += (char)(0xF0 | c >> 18);
-      *out += (char)(0x80 | (c >> 12 & 0x3F));
-      *out += (char)(0x80 | (c >> 6 & 0x3F));
-      *out += (char)(0x80 | (c & 0x3F));
-    }
-  }
-
   // A string, its escapes undone; a lone surrogate is no character.
   bool StringOf(std::string* out) {
     at_++;
@@ -144,7 +128,8 @@ class Reader {
         if (!Hex4(&low) || low < 0xDC00 || low > 0xDFFF) return false;
         unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
       }
-      AppendUtf8(out, unit);
+      char bytes[4];
+      out->append(bytes, (size_t)EncodeUtf8(unit, bytes));
     }
   }
 
