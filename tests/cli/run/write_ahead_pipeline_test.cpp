@@ -618,6 +618,9 @@ TEST(WriteAheadPipeline, NoMoreFilesWaitThanItMay) {
 // lines (a FIFO nobody reads, its buffer small), every file waits; 256 of
 // them, or fewer where the process may open fewer files (ulimit -n), so
 // that a run over a shared folder never fails for want of descriptors.
+// The run stays one at a time: its trial of workers goes by a clock that
+// stands still (files waiting for the log would prove slow on a loaded
+// machine, and workers hold one file each).
 TEST(WriteAheadPipeline, TheProgramKeepsOpenNoMoreFilesThanItMay) {
   struct Case {
     int OpenLimit;  // ulimit -n
@@ -633,7 +636,8 @@ TEST(WriteAheadPipeline, TheProgramKeepsOpenNoMoreFilesThanItMay) {
     std::string folder = NativePath(ScratchDir() + "/" + name);
     std::string fifo = folder + ".fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string command = "ulimit -n " + std::to_string(c.OpenLimit) + " && exec '" + CliPath() +
+    std::string command = "ulimit -n " + std::to_string(c.OpenLimit) +
+                          " && export MPEG4SWITCH_TEST_CLOCK_STANDS=1 && exec '" + CliPath() +
                           "' -q --log '" + fifo + "' -r --to mp43 '" + folder + "'";
     pid_t child = fork();
     if (child == 0) {
@@ -661,10 +665,12 @@ TEST(WriteAheadPipeline, TheProgramKeepsOpenNoMoreFilesThanItMay) {
       if (dir) closedir(dir);
       return count;
     };
+    // As many as it should hold (or a minute gone), and then as many for
+    // half a second: a run that opened more goes on past them meanwhile.
     int held = -1;
-    for (int same = 0, tries = 0; same < 50 && tries < 2000; tries++) {
+    for (int same = 0, tries = 0; (held < c.LeastOpen || same < 50) && tries < 6000; tries++) {
       int now = openFiles();
-      same = now == held && now > 0 ? same + 1 : 0;
+      same = now == held ? same + 1 : 0;
       held = now;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
