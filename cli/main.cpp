@@ -81,10 +81,8 @@ int CommandLineMain(int argc, char** argv) {
   if (!undoFailed) SwitchAll(&run);
   EndJobs(&run);
   int code = undoFailed ? undoFailed : run.AllSucceeded ? 0 : 1;
-  if (run.Log && !run.Log->Close()) {
-    Print(&run, stderr, Complaint(s.LogPath + ": " + Text(TextCannotWriteLog)));
-    code = 1;
-  }
+  // A log that failed is named, with why, by the summary.
+  if (run.Log && !run.Log->Close()) code = 1;
   if (!undoFailed) PrintSummary(&run);
   code = Finish(&run, code);
   if (int signal = StopSignal()) EndStopped(signal);

@@ -31,7 +31,7 @@ bool WriteAheadLog::Close() {
 }
 
 WriteAheadLog::Ticket WriteAheadLog::Appended(bool awaited, bool* wake) {
-  pending_ += '\n';
+  if (!failed_) pending_ += '\n';
   Ticket ticket = ++appended_;
   if (awaited) awaited_ = ticket;
   // Only an idle flusher is woken for a line; one that lingers takes it
@@ -71,12 +71,16 @@ void WriteAheadLog::Flush() {
     uint64_t upTo = appended_;
     hold.unlock();
     bool written = storage_.Append(file_, batch) && storage_.Sync(file_);
+    FileFailure why = written ? NoFileFailure : FailureOfSystemError(LastSystemError());
     hold.lock();
     if (!written) {
       // Rule 7: a log that failed takes no more lines: every wait for one,
       // now or later, answers that it is not on storage, and its file is
       // not written.
       failed_ = true;
+      failure_ = why;
+      pending_.clear();
+      pending_.shrink_to_fit();
       flushed_.notify_all();
       return;
     }
@@ -113,6 +117,16 @@ bool WriteAheadLog::WaitUntilFlushed(Ticket ticket) {
     waiters_--;
   }
   return durable_ >= ticket;
+}
+
+FileFailure WriteAheadLog::Failure() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return failure_;
+}
+
+size_t WriteAheadLog::PendingBytes() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return pending_.size();
 }
 
 void WriteAheadLog::WaitUntilIdle() {

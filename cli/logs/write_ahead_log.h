@@ -17,6 +17,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -60,14 +61,16 @@ class WriteAheadLog {
   // Appends a line that someone will wait for (a file's planned changes):
   // a flush starts for it (rule 1). `write` appends the line, without its end, to
   // the text it is given, under the log's lock, so that no line is copied
-  // or allocated on its own. Answers the line's ticket at once.
+  // or allocated on its own. Answers the line's ticket at once. Once the
+  // log has failed, the line is dropped (rule 7): nothing would ever take
+  // it to storage, and the lines of the files left must not pile up.
   template <typename WriteLine>
   Ticket AppendAwaited(const WriteLine& write) {
     bool wake;
     Ticket ticket;
     {
       std::lock_guard<std::mutex> hold(lock_);
-      write(&pending_);
+      if (!failed_) write(&pending_);
       ticket = Appended(true, &wake);
     }
     // Woken once the lock is free, so that it does not wait for it at once.
@@ -81,7 +84,7 @@ class WriteAheadLog {
   void AppendUnawaited(const WriteLine& write) {
     bool wake;
     std::lock_guard<std::mutex> hold(lock_);
-    write(&pending_);
+    if (!failed_) write(&pending_);
     Appended(false, &wake);
   }
 
@@ -97,12 +100,22 @@ class WriteAheadLog {
   // false if the log could not be written (rule 7).
   bool WaitUntilFlushed(Ticket ticket);
 
+  // Whether the log could not be written: then no more files are to be
+  // started, since none of them could be written. Returns at once, from
+  // any thread.
+  bool HasFailed() const { return failed_; }
+  // Why, as the system said when its storage failed.
+  FileFailure Failure();
+
   // For the tests, which wait for the log's state rather than for time:
   // until its flusher waits for a line with none due (every line someone
   // waits for is on storage), or the log has failed; and until someone
   // waits for a line.
   void WaitUntilIdle();
   void WaitUntilWaitedFor();
+  // For the tests: the bytes of the lines appended and not yet handed to
+  // storage.
+  size_t PendingBytes();
 
  private:
   // With lock_ held: the line's end, its ticket, and whether the flusher
@@ -125,6 +138,7 @@ class WriteAheadLog {
   bool hurried_ = false;                  // Hurry since the last flush began
   bool flusherIdle_ = false;              // waiting for a line to flush
   bool lingering_ = false;                // waiting for the time of the next flush
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};       // set with lock_ held
+  FileFailure failure_ = NoFileFailure;   // why, once failed_
   bool closing_ = false;
 };

@@ -169,7 +169,8 @@ static constexpr TextRow<TextId> Texts[] = {
     {TextDamagedLine, "a line cut off or damaged, skipped: line",
      "строка оборвана или повреждена, пропущена: строка"},
     {TextCannotOpenLog, "cannot open the log file", "не удаётся открыть файл журнала"},
-    {TextCannotWriteLog, "cannot write the log file", "не удаётся записать файл журнала"},
+    {TextCannotWriteLogFile, "cannot write the log file %s", "не удаётся записать файл журнала %s"},
+    {TextNoFileAfter, "%s; no file was started after that", "%s; после этого ни один файл не начат"},
     {TextTryHelp, "Try 'mpeg4switch-cli --help'.", "Справка: mpeg4switch-cli --help"},
     {TextCannotWriteOutput, "cannot write the output", "не удаётся вывести результат"},
     {TextNoAviUnder, "no AVI files under %s", "в %s нет AVI-файлов"},
@@ -179,6 +180,16 @@ static constexpr TextRow<TextId> Texts[] = {
      "у %s изменённого файла здесь нет записи: %s"},
     {TextUnrecordedMany, "%s files changed have no record here, the first: %s",
      "у %s изменённых файлов здесь нет записи, первый: %s"},
+    {TextChangedLostOne, "this run changed %s file; its record may not have reached the reader",
+     "изменён %s файл; запись о нём могла не дойти до читающего вывод"},
+    {TextChangedLostMany, "this run changed %s files; their records may not have reached the reader",
+     "изменено файлов: %s; записи о них могли не дойти до читающего вывод"},
+    {TextChangedInLogOne, "this run changed %s file; its record is in the log %s",
+     "изменён %s файл; запись о нём есть в журнале %s"},
+    {TextChangedInLogMany, "this run changed %s files; their records are in the log %s",
+     "изменено файлов: %s; записи о них есть в журнале %s"},
+    {TextLogKeepsRecords, "--log FILE keeps the records whatever becomes of the output",
+     "--log ФАЙЛ сохраняет записи, что бы ни случилось с выводом"},
     {TextNoReason, "", ""},
     {TextWhyMissing, "no such file or folder", "нет такого файла или папки"},
     {TextWhyAccess, "this user may not write it", "этому пользователю нельзя в него писать"},
@@ -219,7 +230,9 @@ static constexpr TextRow<TextId> Texts[] = {
      "                 even after a crash or a kill\n"
      "  -n, --dry-run  say what would be done, and write nothing\n"
      "  -r             take the *.avi files in the folders given and their subfolders\n"
-     "  -q, --quiet    print only problems\n"
+     "  -q, --quiet    print only problems, and how many files were changed; with\n"
+     "                 --json the record of each file written is still printed\n"
+     "                 (the record --undo takes; --log FILE keeps one too)\n"
      "  -j, --jobs N   work on up to N files at once, which pays on network storage;\n"
      "                 the output is the same, in the same order. Without -j: up to\n"
      "                 %s once files prove slow\n"
@@ -271,7 +284,9 @@ static constexpr TextRow<TextId> Texts[] = {
      "                 аварийного прерывания\n"
      "  -n, --dry-run  сказать, что было бы сделано, и ничего не записывать\n"
      "  -r             взять файлы *.avi в указанных папках и во всех вложенных\n"
-     "  -q, --quiet    выводить только проблемы\n"
+     "  -q, --quiet    выводить только проблемы и число изменённых файлов; с --json\n"
+     "                 запись о каждом изменённом файле всё равно выводится (её\n"
+     "                 берёт --undo; --log ФАЙЛ тоже хранит её)\n"
      "  -j, --jobs N   обрабатывать до N файлов одновременно: это быстрее на сетевых\n"
      "                 дисках; вывод тот же и в том же порядке. Без -j: до %s,\n"
      "                 если файлы оказываются медленными\n"

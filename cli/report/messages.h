@@ -129,13 +129,20 @@ enum TextId {
   TextWithJson,     // ... and the question whether it was written with --json
   TextDamagedLine,  // followed by the line's number: a log's line cut off or broken
   TextCannotOpenLog,
-  TextCannotWriteLog,
+  TextCannotWriteLogFile,  // "cannot write the log file {log}"
+  TextNoFileAfter,         // the summary's "{why}; no file was started after that"
   TextTryHelp,
   TextCannotWriteOutput,
   TextNoAviUnder,        // "no AVI files under {folder}"
   TextNothingToPutBack,  // an --undo log whose records wrote nothing: "nothing to put back ... ({n})"
   TextUnrecordedOne,     // "{1} file changed has no record here: {path}"
   TextUnrecordedMany,    // "{n} files changed have no record here, the first: {path}"
+  // When the output failed: what the run changed, and where its records are.
+  TextChangedLostOne,    // "this run changed {1} file; its record may not have reached the reader"
+  TextChangedLostMany,   // "this run changed {n} files; their records may not have ..."
+  TextChangedInLogOne,   // "this run changed {1} file; its record is in the log {log}"
+  TextChangedInLogMany,  // "this run changed {n} files; their records are in the log {log}"
+  TextLogKeepsRecords,   // "--log FILE keeps the records whatever becomes of the output"
   // A failure's reason alone, after "cannot write the output: ".
   TextNoReason,
   TextWhyMissing,

@@ -13,7 +13,18 @@ static void RecordsLostAt(RunState* run) {
   run->RecordsLost = true;
 }
 
-bool Stopping(const RunState* run) { return StopSignal() != 0 || run->RecordsLost; }
+bool Stopping(const RunState* run) {
+  return StopSignal() != 0 || run->RecordsLost || (run->Log && run->Log->HasFailed());
+}
+
+int FilesChanged(const RunState* run) { return run->Counts[Switched] + run->Counts[Restored]; }
+
+// -q leaves out what went as asked: files shown, switched in text,
+// already as asked. A file written keeps its record in JSON, whatever
+// else is asked: it is the way back (--undo).
+static bool Printed(const RunSettings& s, const FileReport& report, bool ok) {
+  return !s.Quiet || !ok || (s.Json && WroteFile(report));
+}
 
 void Print(RunState* run, FILE* stream, const std::string& text) {
   auto print = [&] {
@@ -41,7 +52,7 @@ void Report(RunState* run, FileReport report) {
   bool ok = Succeeded(report);
   if (!ok) run->AllSucceeded = false;
   if (run->Progress) run->Progress->Done(report.Action == Switched || report.Action == Restored, !ok);
-  if (!run->Settings.Quiet || !ok) {
+  if (Printed(run->Settings, report, ok)) {
     bool lostBefore = run->RecordsLost;
     Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");
     // Out at once: a run stopped any way loses no record of a file it wrote.
@@ -74,6 +85,12 @@ void EndJobs(RunState* run) {
   if (run->Work) run->Work->End();
 }
 
+// "cannot write the log file run.log: no room left on the storage".
+static std::string LogFailureInWords(const RunState* run) {
+  std::string why = FailureAlone(run->Log->Failure());
+  return Filled(TextCannotWriteLogFile, {run->Settings.LogPath}) + (why.empty() ? "" : ": " + why);
+}
+
 // "files: 3 (switched: 2, refused: 1)", in the run's language.
 void PrintSummary(RunState* run) {
   int total = 0;
@@ -87,13 +104,34 @@ void PrintSummary(RunState* run) {
   if (run->Progress) run->Progress->End();
   if (run->RecordsLost && run->RecordsLostWhy == PipeClosed) return;
   bool stopped = StopSignal() != 0;
+  bool logFailed = run->Log && run->Log->HasFailed();
   int skipped = run->SkippedLogLines;
-  if (!stopped && (run->Settings.Quiet || (total < 2 && !skipped))) return;
+  // Quiet, it is said only where files were changed: how many, since
+  // nothing else said so.
+  bool wanted = run->Settings.Quiet ? FilesChanged(run) > 0 : total >= 2 || skipped;
+  if (!stopped && !logFailed && !wanted) return;
   std::string summary = std::string(Text(TextTotal)) + ": " + Grouped(total);
   if (!counts.empty()) summary += " (" + counts + ")";
   if (skipped) summary += std::string("; ") + Text(TextSkippedLines) + ": " + Grouped(skipped);
   if (stopped) summary += std::string("; ") + Text(TextInterrupted);
+  if (logFailed) summary += "; " + Filled(TextNoFileAfter, {LogFailureInWords(run)});
   Print(run, stderr, summary + "\n");
+}
+
+// What a run whose output failed has changed, where its records may not
+// have reached the reader: how many files, and where the records are kept
+// whatever becomes of the output.
+static std::string ChangesAtRisk(const RunState* run) {
+  int changed = FilesChanged(run);
+  std::string n = Grouped((uint64_t)changed);
+  if (run->Log)
+    return Filled(changed == 1 ? TextChangedInLogOne : TextChangedInLogMany, {n, run->Settings.LogPath});
+  std::string said = Filled(changed == 1 ? TextChangedLostOne : TextChangedLostMany, {n});
+  if (run->Unrecorded) {
+    said += "; " + Filled(run->Unrecorded == 1 ? TextUnrecordedOne : TextUnrecordedMany,
+                          {Grouped((uint64_t)run->Unrecorded), run->FirstUnrecorded});
+  }
+  return said + "; " + Text(TextLogKeepsRecords);
 }
 
 int Finish(RunState* run, int code) {
@@ -101,16 +139,23 @@ int Finish(RunState* run, int code) {
   // Buffered output that cannot be written shows only when it is flushed.
   if (!run->RecordsLost && !FlushText(stdout)) RecordsLostAt(run);
   if (!run->OutputFailed) return code;
-  if (run->RecordsLost && run->RecordsLostWhy == PipeClosed) EndPipeClosed();
+  bool pipeClosed = run->RecordsLost && run->RecordsLostWhy == PipeClosed;
+  bool changed = run->RecordsLost && FilesChanged(run) > 0;
+  // A reader that had read enough (| head) ends a run that changed nothing
+  // as quietly as it ends the system's tools.
+  if (pipeClosed && !changed) EndPipeClosed();
   std::string said = Text(TextCannotWriteOutput);
   if (run->RecordsLost) {
     std::string why = FailureAlone(run->RecordsLostWhy);
     if (!why.empty()) said += ": " + why;
   }
-  if (run->Unrecorded) {
+  if (changed) {
+    said += "; " + ChangesAtRisk(run);
+  } else if (run->Unrecorded) {
     said += "; " + Filled(run->Unrecorded == 1 ? TextUnrecordedOne : TextUnrecordedMany,
                           {Grouped((uint64_t)run->Unrecorded), run->FirstUnrecorded});
   }
   WriteText(stderr, Complaint(said));
+  if (pipeClosed) EndPipeClosed();
   return 3;
 }

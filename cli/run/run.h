@@ -56,16 +56,22 @@ void Report(RunState* run, FileReport report);
 // Writes to stdout or stderr; a failure makes the run end with code 3.
 void Print(RunState* run, FILE* stream, const std::string& text);
 
-// Whether the run is to start no more files: a stop was asked for, or
-// standard output failed.
+// Whether the run is to start no more files: a stop was asked for,
+// standard output failed, or the --log file did, so that nothing more
+// could be recorded.
 bool Stopping(const RunState* run);
 
-// The summary to standard error after more than one file, unless quiet;
-// after a stop, always, saying so. Nothing where the records' pipe closed.
+// The files this run wrote: switched, or put back.
+int FilesChanged(const RunState* run);
+
+// The summary to standard error after more than one file; quiet, only
+// where files were changed. After a stop or a failed --log, always, saying
+// so. Nothing where the records' pipe closed.
 void PrintSummary(RunState* run);
 
-// The exit code: `code`, unless the output could not be written (3), which
-// is said, with the files changed whose record was lost. Where standard
-// output is a pipe whose reader has gone, the program ends here, as
-// quietly as the system's tools end there (EndPipeClosed).
+// The exit code: `code`, unless the output could not be written (3),
+// which is said, with how many files the run changed, whose records may
+// not have reached the reader, and where they are kept. Where standard
+// output is a pipe whose reader has gone, the program ends here
+// (EndPipeClosed), after saying so only where files were changed.
 int Finish(RunState* run, int code);

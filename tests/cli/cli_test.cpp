@@ -326,7 +326,8 @@ TEST(Cli, SummaryCountsEachResultAndQuietPrintsOnlyProblems) {
           d + ": Microsoft MPEG4 V2 cannot become DivX V3 Low (MPEG-4 V2, not MPEG-4 V3; offers: DivX V2, "
               "Angel Potion V2); left unchanged",
           missing + ": file not found"}));
-  EXPECT_EQ(run.Err, "");
+  // Quiet, the summary is there to say how many files were changed.
+  EXPECT_EQ(run.Err, "files: 5 (switched: 3, refused: 1, failed: 1)\n");
   EXPECT_EQ(CodeAt(ReadAll(a), 112), "div3") << "quiet, but switched";
 
   run = CliIn("ru", {a, b});
@@ -1063,14 +1064,14 @@ TEST(Cli, UnwritableOutputFails) {
 
 // The output is the record of a run's writes, which --undo reads: once it
 // cannot be written, no file is started, those under way are finished, and
-// the files changed that have no record are said; a pipe whose reader has
-// gone ends the run as quietly as the system's tools end there. So the files
-// changed without a record are at most one a worker.
+// what the run changed is said: how many files, that their records may not
+// have reached the reader, and where they are kept whatever becomes of the
+// output. So the files changed without a record are at most one a worker.
 TEST(Cli, OutputThatFailsStopsTheWrites) {
   const Bytes v3 = AviHeader("div3", "DIV3");
   struct Case {
     const char* What;
-    std::vector<std::string> Jobs;
+    std::vector<std::string> Options;
     ProgramOptions Run;
     int Workers;
   };
@@ -1080,11 +1081,13 @@ TEST(Cli, OutputThatFailsStopsTheWrites) {
   closedAfterOne.OutputLines = 1;
   // The run waits after the first record until the test has closed the pipe.
   closedAfterOne.Env = {"MPEG4SWITCH_TEST_STOP=printed:0:OUTPUT-CLOSED"};
+  std::string log = NativePath(ScratchDir() + "/lost.log");
   std::vector<Case> cases = {
       {"a full device", {"-j", "1"}, full, 1},
       {"a full device, four workers", {"-j", "4"}, full, 4},
       {"a pipe closed at once", {"-j", "1"}, closedAtOnce, 1},
       {"a pipe closed at once, four workers", {"-j", "4"}, closedAtOnce, 4},
+      {"a pipe closed at once, with a log", {"--log", log}, closedAtOnce, 1},
   };
 #ifndef _WIN32
   cases.push_back({"a pipe closed after the first record", {"-j", "1"}, closedAfterOne, 1});
@@ -1093,7 +1096,7 @@ TEST(Cli, OutputThatFailsStopsTheWrites) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     std::vector<std::string> args = {"--json", "--to", "mp43"};
-    args.insert(args.end(), c.Jobs.begin(), c.Jobs.end());
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
     std::vector<std::string> files;
     for (int i = 0; i < 12; i++) {
       files.push_back(MakeFile("lost-" + std::to_string(i) + ".avi", v3));
@@ -1103,23 +1106,48 @@ TEST(Cli, OutputThatFailsStopsTheWrites) {
     int recorded = (int)Lines(run.Out).size(), changed = 0;
     for (const std::string& f : files) changed += ReadAll(f) != v3;
     EXPECT_GE(changed, 1) << "the run stopped before its first file";
-    EXPECT_LE(changed - recorded, c.Workers) << "files changed without a record";
-    EXPECT_LT(changed, (int)files.size()) << "the run went on writing";
-    if (c.Run.OutputTo.empty()) {
-      EXPECT_EQ(run.ExitCode, 141);
-      EXPECT_EQ(run.Err, "") << "a closed pipe ends the run quietly";
+    // With a log, the files planned ahead of the first record are written
+    // once their lines are on storage: the log is their record.
+    bool logged = c.Options[0] == "--log";
+    if (!logged) {
+      EXPECT_LE(changed - recorded, c.Workers) << "files changed without a record";
+      EXPECT_LT(changed, (int)files.size()) << "the run went on writing";
+    }
+    bool pipe = c.Run.OutputTo.empty();
+    EXPECT_EQ(run.ExitCode, pipe ? 141 : 3);
+    std::string n = std::to_string(changed);
+    std::string what = std::string("mpeg4switch-cli: cannot write the output: ") +
+                       (pipe ? "the reader of the pipe has gone" : "no room left on the storage") +
+                       "; this run changed " + n +
+                       (changed == 1 ? " file; its record" : " files; their records");
+    // After the summary of the files done.
+    std::string said = Lines(run.Err).empty() ? "" : Lines(run.Err).back() + "\n";
+    if (logged) {
+      EXPECT_EQ(said, what + (changed == 1 ? " is" : " are") + " in the log " + log + "\n");
+      EXPECT_EQ(Cli({"--undo", log}).ExitCode, 0);
+      for (const std::string& f : files) EXPECT_EQ(ReadAll(f), v3);
       continue;
     }
-    EXPECT_EQ(run.ExitCode, 3);
-    int unrecorded = changed - recorded;
-    std::string said = "mpeg4switch-cli: cannot write the output: no room left on the storage; " +
-                       std::to_string(unrecorded) +
-                       (unrecorded == 1 ? " file changed has no record here: "
-                                        : " files changed have no record here, the first: ") +
-                       files[0] + "\n";
-    // After the summary of the files done.
-    EXPECT_EQ(Lines(run.Err).back() + "\n", said) << run.Err;
+    std::string keep = "; --log FILE keeps the records whatever becomes of the output\n";
+    if (pipe) {
+      // How many lines reached the pipe before its reader went, the run
+      // cannot know.
+      EXPECT_EQ(said.rfind(what + " may not have reached the reader; ", 0), 0u) << said;
+      EXPECT_EQ(said.substr(said.size() - std::min(said.size(), keep.size())), keep) << said;
+      continue;
+    }
+    EXPECT_EQ(said, what + " may not have reached the reader; " + n +
+                        (changed == 1 ? " file changed has no record here: "
+                                      : " files changed have no record here, the first: ") +
+                        files[0] + keep);
   }
+  // A show whose reader has read enough ends as quietly as the system's
+  // tools end there: nothing was changed.
+  std::vector<std::string> shown;
+  for (int i = 0; i < 12; i++) shown.push_back(MakeFile("shown-" + std::to_string(i) + ".avi", v3));
+  ProgramRun show = Cli(shown, closedAtOnce);
+  EXPECT_EQ(show.ExitCode, 141);
+  EXPECT_EQ(show.Err, "");
 }
 
 // The summary writes its counts as the status line does, in the run's

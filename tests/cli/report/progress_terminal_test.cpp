@@ -211,7 +211,10 @@ TEST(ProgressOnTerminal, IsNeverWrittenToAPipeNorWithQuiet) {
   }
   {
     HeldFifo log(fifo);
-    EXPECT_EQ(RunOnTerminal({"--log", fifo, "-q", "-r", "--to", "div3", folder}, 80), "");
+    // Quiet, the terminal gets the count of the files changed, and no
+    // status line before it.
+    EXPECT_EQ(RunOnTerminal({"--log", fifo, "-q", "-r", "--to", "div3", folder}, 80),
+              "files: 600 (switched: 600)\r\n");
   }
 }
 #endif

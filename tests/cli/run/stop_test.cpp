@@ -237,13 +237,67 @@ TEST(Stop, OneSignalEndsARunWaitingForItsLog) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
-// A log that cannot be written keeps every file from being written.
-TEST(Stop, AFileIsWrittenOnlyOnceItsLogLineIsOnStorage) {
+// A log that cannot be written keeps every file from being written, and
+// stops the run like a failed output: no file is started after it, and
+// the summary says why. Over many files, only those planned ahead of its
+// failure are reported (at most 256 one at a time), not every file given.
+TEST(Stop, ALogThatFailsStopsTheRun) {
   std::string file = MakeFile("unlogged.avi", AviHeader("div3", "DIV3"));
   ProgramRun run = Cli({"--log", "/dev/full", "--to", "mp43", file});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, file + ": left unchanged: the log could not be written\n");
+  EXPECT_EQ(run.Err,
+            "files: 1 (not written: 1); cannot write the log file /dev/full: no room left on the storage; no "
+            "file was started after that\n");
   EXPECT_EQ(ReadAll(file), AviHeader("div3", "DIV3"));
+
+  const int Many = 600;
+  std::string folder = MakeFolder("unlogged-many");
+  for (int i = 0; i < Many; i++) MakeFile("unlogged-many/" + NameOf(i), AviHeader("div3", "DIV3"));
+  for (const char* jobs : {"1", "8", ""}) {
+    SCOPED_TRACE(jobs);
+    std::vector<std::string> args = {"--log", "/dev/full", "-r", "--to", "mp43", folder};
+    if (*jobs) args.insert(args.begin(), {"-j", jobs});
+    run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_LE(Lines(run.Out).size(), 300u);
+    EXPECT_NE(run.Err.find("; cannot write the log file /dev/full: no room left on the storage; no file was "
+                           "started after that\n"),
+              std::string::npos)
+        << run.Err;
+  }
+  for (int i = 0; i < Many; i++) ASSERT_EQ(CodeAt(ReadAll(folder + "/" + NameOf(i)), 112), "div3");
+}
+
+// A log on a file system that fills up part way: the files whose lines
+// reached it are written, the rest not, and the log undoes every one. The
+// small file system is mounted in a namespace of the program's own, which
+// needs root.
+TEST(Stop, ALogThatFillsItsFileSystemUndoesWhatWasWritten) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  const int Many = 300;
+  std::string folder = MakeFolder("filling");
+  for (int i = 0; i < Many; i++) MakeFile("filling/" + NameOf(i), AviHeader("div3", "DIV3"));
+  std::string small = MakeFolder("small-fs");
+  std::string kept = ScratchDir() + "/filled.log";
+  std::string script = "mount -t tmpfs -o size=8k tmpfs '" + small + "' && '" + CliPath() +
+                       "' --lang en -j 1 --log '" + small + "/run.log' -r --to mp43 '" + folder +
+                       "'; status=$?; cp '" + small + "/run.log' '" + kept + "'; exit $status";
+  ProgramRun run = RunProgram("/usr/bin/unshare", {"-m", "sh", "-c", script});
+  if (run.Err.find("unshare:") != std::string::npos || run.Err.find("mount:") != std::string::npos)
+    GTEST_SKIP() << "no mount namespace here: " << run.Err;
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("cannot write the log file " + small +
+                         "/run.log: no room left on the storage; no file was started after that\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_LT(Lines(run.Out).size(), (size_t)Many);
+  int written = 0;
+  for (int i = 0; i < Many; i++) written += CodeAt(ReadAll(folder + "/" + NameOf(i)), 112) == "mp43";
+  EXPECT_GT(written, 0) << "the log took some lines before it filled up";
+  ProgramRun undo = Cli({"--undo", kept});
+  for (int i = 0; i < Many; i++)
+    ASSERT_EQ(CodeAt(ReadAll(folder + "/" + NameOf(i)), 112), "div3") << undo.Out;
 }
 #endif
 
