@@ -1,7 +1,8 @@
 #include "logs/write_ahead_log.h"
 
-WriteAheadLog::WriteAheadLog(LogStorage storage, std::chrono::microseconds linger)
-    : storage_(std::move(storage)), linger_(linger) {}
+WriteAheadLog::WriteAheadLog(LogStorage storage, std::chrono::microseconds linger,
+                             std::function<Clock::time_point()> now)
+    : storage_(std::move(storage)), linger_(linger), now_(std::move(now)) {}
 
 WriteAheadLog::~WriteAheadLog() {
   if (file_ != NoLog) Close();
@@ -43,7 +44,11 @@ WriteAheadLog::Ticket WriteAheadLog::Appended(bool awaited, bool* wake) {
 
 void WriteAheadLog::Flush() {
   std::string batch;
-  auto lastFlushed = std::chrono::steady_clock::time_point();
+  // Until the first flush there is nothing to linger after. (A steady
+  // clock counts from the machine's boot: its zero is no "long ago", and on
+  // a machine up for less than a linger a wait from it lasts that long.)
+  bool flushedBefore = false;
+  Clock::time_point lastFlushed;
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
     // A group commit: a flush starts no sooner than the linger after the last
@@ -53,8 +58,10 @@ void WriteAheadLog::Flush() {
     // the log was idle. Whoever waits for a line, or will soon (Hurry), ends
     // the wait, so it costs a run nothing it would not wait for anyway.
     lingering_ = true;
-    flusherWakes_.wait_until(hold, lastFlushed + linger_,
+    if (flushedBefore) {
+      flusherWakes_.wait_for(hold, lastFlushed + linger_ - now_(),
                              [&] { return waiters_ > 0 || hurried_ || closing_; });
+    }
     lingering_ = false;
     if (awaited_ <= durable_ && !closing_) {
       flusherIdle_ = true;
@@ -87,7 +94,8 @@ void WriteAheadLog::Flush() {
     // Rule 1: only now, with the batch on storage, may the files it is
     // about be written.
     durable_ = upTo;
-    lastFlushed = std::chrono::steady_clock::now();
+    lastFlushed = now_();
+    flushedBefore = true;
     flushed_.notify_all();
   }
 }

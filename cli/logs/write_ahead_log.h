@@ -36,13 +36,18 @@ struct LogStorage {
 
 class WriteAheadLog {
  public:
+  typedef std::chrono::steady_clock Clock;
+
   // How long after a flush the next waits for more lines, unless someone
   // waits for one already, or will soon: some hundreds of files' work on a
   // local disk, so that a flush takes the lines of many. The tests make it
   // long, so that only those end it.
   static constexpr std::chrono::microseconds DefaultLinger{3000};
 
-  explicit WriteAheadLog(LogStorage storage = LogStorage(), std::chrono::microseconds linger = DefaultLinger);
+  // `now` tells the time the linger is counted by (the tests' own clock,
+  // or the system's).
+  explicit WriteAheadLog(LogStorage storage = LogStorage(), std::chrono::microseconds linger = DefaultLinger,
+                         std::function<Clock::time_point()> now = Clock::now);
   WriteAheadLog(const WriteAheadLog&) = delete;
   WriteAheadLog& operator=(const WriteAheadLog&) = delete;
   // Closes the file if Close did not.
@@ -125,6 +130,7 @@ class WriteAheadLog {
 
   LogStorage storage_;
   std::chrono::microseconds linger_;
+  std::function<Clock::time_point()> now_;
   LogHandle file_ = NoLog;
   std::thread flusher_;
   std::mutex lock_;

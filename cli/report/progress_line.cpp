@@ -86,7 +86,8 @@ void ProgressLine::Done(bool switched, bool failed) {
 void ProgressLine::Draw() {
   if (ended_) return;
   Clock::time_point now = terminal_.Now();
-  if (now - start_ < ProgressDelay || now - drawn_ < ProgressInterval) return;
+  if (now - start_ < ProgressDelay || (drawnBefore_ && now - drawn_ < ProgressInterval)) return;
+  drawnBefore_ = true;
   drawn_ = now;
   counts_.Elapsed = now - start_;
   std::string text = ProgressText(counts_, terminal_.Columns());

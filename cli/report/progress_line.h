@@ -63,8 +63,9 @@ class ProgressLine {
   std::mutex lock_;
   ProgressCounts counts_;
   Clock::time_point start_;
-  Clock::time_point drawn_{};  // when last drawn
-  size_t shown_ = 0;           // characters on the terminal now
+  bool drawnBefore_ = false;
+  Clock::time_point drawn_;  // when last drawn, where it was
+  size_t shown_ = 0;         // characters on the terminal now
   bool ended_ = false;
 };
 

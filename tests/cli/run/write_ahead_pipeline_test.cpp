@@ -474,13 +474,17 @@ TEST(WriteAheadPipeline, AFileIsReportedOnceItsLineIsOnStorage) {
 // Rule 4: once half the files that may wait do, the log is hurried: their
 // lines go to storage while the rest are planned, not once the run has to
 // wait for them. The log here waits an hour after a flush for more lines,
-// so only the hurry starts the second flush before anyone waits.
+// so only the hurry starts the second flush before anyone waits. Its clock
+// stands a minute after the machine's boot, as on a machine just started:
+// a first flush that lingered after the clock's zero would wait most of
+// that hour, however long this machine has been up.
 TEST(WriteAheadPipeline, HalfTheFilesWaitingHurryTheLog) {
   const size_t MostWaiting = 4;
   std::vector<std::string> paths = FilesToSwitch("hurried", MostWaiting - 1);
   StorageHeldUntilWaitedFor storage;
   storage.HoldFirst = false;
-  WriteAheadLog log(storage.Storage(), std::chrono::hours(1));
+  auto aMinuteAfterBoot = [] { return WriteAheadLog::Clock::time_point() + std::chrono::minutes(1); };
+  WriteAheadLog log(storage.Storage(), std::chrono::hours(1), aMinuteAfterBoot);
   storage.Log = &log;
   ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/hurried.log")));
   std::vector<std::string> reported;
