@@ -74,8 +74,24 @@ static std::string StrictCodecProblem(const std::string& name) {
 
 static std::string JobsProblem() { return Text(TextBadJobs) + std::to_string(MostJobs); }
 
-// What an option given without its argument is told.
+// The long option of `value` where it takes no argument: a value given to
+// it ("--json=1") is refused with `value` in optopt (for "--recursive=x",
+// its short option's letter, which alone is never refused).
+static const char* TakingNoValue(int value) {
+  for (const struct option* o = LongOptions; o->name; o++) {
+    if (value != 0 && o->val == value && o->has_arg == no_argument) return o->name;
+  }
+  return nullptr;
+}
+
+static std::string TakesNoValue(const char* name) {
+  return Filled(TextTakesNoValue, {std::string("--") + name});
+}
+
+// What an option given without its argument is told (and, by mingw's
+// getopt, one given a value it takes none of).
 static std::string MissingArgument(int option) {
+  if (const char* name = TakingNoValue(option)) return TakesNoValue(name);
   switch (option) {
     case 'j': return JobsProblem();
     case OptTo: return Text(TextNeedsCodecName);
@@ -83,6 +99,18 @@ static std::string MissingArgument(int option) {
     case OptLog: return Text(TextLogNeedsFile);
   }
   return Text(TextUndoAlone);
+}
+
+// What getopt_long refused, named as the user wrote it: a value given to a
+// long option that takes none (glibc answers '?' for it, the BSD getopt of
+// mingw ':'); a long option it does not know, with 0 in optopt, named by
+// `arg`, the argument it stepped past; an unknown short option's letter.
+static std::string MistakenOption(int optopt, const char* arg) {
+  if (const char* name = TakingNoValue(optopt)) return TakesNoValue(name);
+  std::string option = optopt ? std::string("-") + (char)optopt : std::string(arg);
+  // An unknown long option is named whole, without a value given to it.
+  if (!optopt && option.find('=') != std::string::npos) option.erase(option.find('='));
+  return std::string(Text(TextUnknownOption)) + " '" + option + "'";
 }
 
 ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* problem) {
@@ -135,8 +163,8 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
         fault([option = optopt] { return MissingArgument(option); });
         break;
       default: {
-        std::string option = optopt ? std::string("-") + (char)optopt : std::string(argv[optind - 1]);
-        fault([option] { return std::string(Text(TextUnknownOption)) + " '" + option + "'"; });
+        std::string said = MistakenOption(optopt, argv[optind - 1]);
+        fault([said] { return said; });
         break;
       }
     }

@@ -156,6 +156,7 @@ static constexpr TextRow<TextId> Texts[] = {
     {TextTheCodecsAre,
      "--to takes playable or one of the codecs:", "--to принимает playable или один из кодеков:"},
     {TextUnknownOption, "unknown option", "неизвестный параметр"},
+    {TextTakesNoValue, "option '%s' takes no value", "параметр '%s' не принимает значения"},
     {TextBadLanguage, "--lang takes ru or en", "--lang принимает ru или en"},
     {TextNoFiles, "no files given", "не указаны файлы"},
     {TextUndoAlone, "--undo takes a log alone: no files, --to, -r or --strict",

@@ -119,6 +119,7 @@ enum TextId {
   TextNotOfTheNine,      // --strict: followed by the name and the nine
   TextTheCodecsAre,
   TextUnknownOption,
+  TextTakesNoValue,  // "option '--json' takes no value"
   TextBadLanguage,
   TextNoFiles,
   TextUndoAlone,
