@@ -194,18 +194,19 @@ FrameDecode Decode(const void* decoder, const FrameToDecode& frame) {
   const size_t Padding = 64;
   const int64_t ErrorsStop = 2 | 4 | 8;  // AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE
   const int Again = -EAGAIN;             // AVERROR(EAGAIN)
+  if (!PictureSizeDecodable(frame.Width, frame.Height)) return PictureSizeRefused;
   void* context = c.AllocContext(decoder);
-  if (!context) return DecodeNotAsked;
-  // A bottom-up picture's height is negative; the codec context has no
+  if (!context) return DecoderNotOpened;
+  // A top-down picture's height is negative; the codec context has no
   // width or height option of its own, only the two as video_size.
   c.SetSize(context, "video_size", frame.Width, frame.Height < 0 ? -frame.Height : frame.Height, 0);
   c.SetOption(context, "threads", 1, 0);
   c.SetOption(context, "lowres", 3, 0);
   c.SetOption(context, "err_detect", ErrorsStop, 0);
-  FrameDecode result = DecodeNotAsked;
+  FrameDecode result = DecoderNotOpened;
   void* packet = nullptr;
   void* picture = nullptr;
-  uint8_t* data = (uint8_t*)c.Malloc(frame.Size + Padding);
+  uint8_t* data = (uint8_t*)c.Malloc((size_t)frame.Size + Padding);
   if (c.Open(context, decoder, nullptr) == 0 && data && (packet = c.PacketAlloc()) &&
       (picture = c.FrameAlloc())) {
     memcpy(data, frame.Bytes, frame.Size);

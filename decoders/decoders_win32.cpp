@@ -13,6 +13,9 @@
 
 #include <dmoreg.h>
 #include <mediaobj.h>
+#include <stdlib.h>
+#include <string.h>
+
 #include <mutex>
 
 #include "decoders.h"
@@ -346,10 +349,18 @@ struct Decompressing {
 
 // The decompressor ICLocate finds for a picture of the code, as Video for
 // Windows picks one for a player, asked to decompress the frame to 24-bit
-// RGB of its size; or DecodeNotAsked where none takes the code.
+// RGB of its size; or DecodeNotAsked where none takes the code. The
+// decompressor is a third party's, which trusts the sizes it is told: the
+// picture is bounded first (PictureSizeDecodable), its buffer sized in
+// 64-bit arithmetic, and the frame handed over with zeros after it, as
+// libavcodec-based decoders read past a frame's end.
 FrameDecode DecompressWithVideoForWindows(DWORD code, const FrameToDecode& frame) {
   static Decompressing vfw;
-  if (!vfw.Ready() || frame.Width <= 0 || frame.Height == 0) return DecodeNotAsked;
+  if (!vfw.Ready()) return DecodeNotAsked;
+  if (!PictureSizeDecodable(frame.Width, frame.Height)) return PictureSizeRefused;
+  const uint32_t Padding = 64;
+  uint64_t rows = frame.Height < 0 ? -(int64_t)frame.Height : frame.Height;
+  uint64_t pictureSize = (((uint64_t)frame.Width * 3 + 3) & ~(uint64_t)3) * rows;
   BITMAPINFOHEADER in = {};
   in.biSize = sizeof in;
   in.biWidth = frame.Width;
@@ -360,18 +371,26 @@ FrameDecode DecompressWithVideoForWindows(DWORD code, const FrameToDecode& frame
   in.biSizeImage = frame.Size;
   BITMAPINFOHEADER out = in;
   out.biCompression = BI_RGB;
-  LONG rows = frame.Height < 0 ? -frame.Height : frame.Height;
-  out.biHeight = rows;
-  out.biSizeImage = (DWORD)(((frame.Width * 3 + 3) & ~3) * rows);
+  out.biHeight = (LONG)rows;
+  out.biSizeImage = (DWORD)pictureSize;
   HIC decompressor = vfw.Locate(ICTYPE_VIDEO, 0, &in, NULL, ICMODE_DECOMPRESS);
   if (!decompressor) return DecodeNotAsked;
-  FrameDecode result = FrameNotDecoded;
-  std::vector<uint8_t> picture(out.biSizeImage);
-  if (vfw.Send(decompressor, ICM_DECOMPRESS_BEGIN, (DWORD_PTR)&in, (DWORD_PTR)&out) == ICERR_OK) {
-    if (vfw.Decompress(decompressor, 0, &in, (LPVOID)frame.Bytes, &out, picture.data()) == ICERR_OK)
-      result = FrameDecoded;
-    vfw.Send(decompressor, ICM_DECOMPRESS_END, 0, 0);
+  FrameDecode result = DecoderNotOpened;
+  uint8_t* input = (uint8_t*)malloc((size_t)frame.Size + Padding);
+  uint8_t* picture = (uint8_t*)malloc((size_t)pictureSize);
+  if (input && picture) {
+    memcpy(input, frame.Bytes, frame.Size);
+    memset(input + frame.Size, 0, Padding);
+    if (vfw.Send(decompressor, ICM_DECOMPRESS_BEGIN, (DWORD_PTR)&in, (DWORD_PTR)&out) == ICERR_OK) {
+      result = vfw.Decompress(decompressor, 0, &in, input, &out, picture) == ICERR_OK ? FrameDecoded
+                                                                                      : FrameNotDecoded;
+      vfw.Send(decompressor, ICM_DECOMPRESS_END, 0, 0);
+    } else {
+      result = FrameNotDecoded;
+    }
   }
+  free(picture);
+  free(input);
   vfw.Close(decompressor);
   return result;
 }

@@ -13,6 +13,11 @@ bool ReadCode(FileHandle file, uint32_t offset, FourCC* code) {
   return Files->ReadAt(file, offset, code->Bytes, 4) == 4;
 }
 
+bool PictureSizeDecodable(int32_t width, int32_t height) {
+  int64_t rows = height < 0 ? -(int64_t)height : height;
+  return width >= 1 && width <= MostPictureSide && rows >= 1 && rows <= MostPictureSide;
+}
+
 FourCC DecoderCode(const StreamCodes& stream) {
   return stream.HasCompression ? stream.Compression : stream.Handler;
 }

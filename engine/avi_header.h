@@ -98,6 +98,17 @@ struct CodeChange {
 // Four bytes at `offset`; a short read counts as failed.
 bool ReadCode(FileHandle file, uint32_t offset, FourCC* code);
 
+// The widest and the tallest picture a decoder is handed: more than any
+// decoder of these families takes (H.264's largest level is 8,192 wide).
+// A file's header is as hostile as any of its bytes, and the size it gives
+// sizes the buffers a decoder writes to.
+const int32_t MostPictureSide = 16384;
+
+// Whether a stream format's biWidth and biHeight (negative for a top-down
+// picture) give a picture a decoder may be handed: each side from 1 to
+// MostPictureSide.
+bool PictureSizeDecodable(int32_t width, int32_t height);
+
 // The code a player picks a stream's decoder by: its format's compression
 // code, else its handler code.
 FourCC DecoderCode(const StreamCodes& stream);

@@ -52,6 +52,13 @@ enum FrameDecode : uint8_t {
   DecodeNotAsked,   // none was asked: none takes the code, or the run asks none
   FrameDecoded,     // it decoded the frame, with no error
   FrameNotDecoded,  // it failed on it
+  // The decoder that takes the code could not be asked about this file: it
+  // would not open for it, or there was no memory for the frame or the
+  // picture.
+  DecoderNotOpened,
+  // The picture size the header gives is none a decoder takes
+  // (PictureSizeDecodable): no decoder was handed the frame.
+  PictureSizeRefused,
 };
 
 struct FirstFrame {

@@ -1,5 +1,8 @@
 #include "header_switch.h"
 
+#include <memory>
+#include <new>
+
 #include "avi_streams.h"
 #include "file_access.h"
 #include "fixed_offsets.h"
@@ -28,6 +31,10 @@ StreamVerdict VerdictForStream(CodecId codec, const FirstFrame& frame, CodecId t
   if (codec == UnknownCodec || target == NoCodec || !CodesContradictStream(codec, frame))
     return VerdictFor(codec, target);
   return StreamAllowsFamily(frame, FamilyOf(target)) ? StreamToWrite : StreamContradicted;
+}
+
+bool PlaysAsDecoded(const FirstFrame& frame) {
+  return frame.Decoded == DecodeNotAsked || frame.Decoded == FrameDecoded;
 }
 
 namespace {
@@ -74,11 +81,19 @@ static void ReadWalkedHeader(FileHandle file, bool firstFrames, HeaderFindings* 
 // that decodes it names the family (where exactly one does).
 static void DecodeFirstFrame(FileHandle file, const FrameDecoders& decoders, VideoStream* v) {
   FirstFrame& frame = v->Frame;
+  if (!PictureSizeDecodable(v->Codes.Width, v->Codes.Height)) {
+    frame.Decoded = PictureSizeRefused;
+    return;
+  }
   uint32_t size = frame.Size < MostFrameDecoded ? frame.Size : MostFrameDecoded;
-  std::vector<uint8_t> bytes(size);
-  int32_t got = Files->ReadAt(file, (uint32_t)frame.At, bytes.data(), size);
+  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
+  if (!bytes) {
+    frame.Decoded = DecoderNotOpened;
+    return;
+  }
+  int32_t got = Files->ReadAt(file, (uint32_t)frame.At, bytes.get(), size);
   if (got <= 0) return;
-  FrameToDecode input = {bytes.data(), (uint32_t)got, v->Codes.Width, v->Codes.Height};
+  FrameToDecode input = {bytes.get(), (uint32_t)got, v->Codes.Width, v->Codes.Height};
   frame.Decoded = decoders.ByCode(DecoderCode(v->Codes), input);
   if (frame.Facts.Word != OldMsMpeg4Frame) return;
   if (frame.Decoded == FrameDecoded && IsOldFamily(FamilyOf(v->Codec))) {
@@ -132,8 +147,9 @@ static void PlanSwitch(const SwitchRequest& request, HeaderFindings* found) {
       v.Verdict = VerdictForStream(v.Codec, v.Frame, target);
     }
     // To the one that plays, a stream whose own codes' decoder failed on
-    // its first frame does not play as it is: it is said, not taken for done.
-    if (request.TargetByCodec && v.Verdict == StreamAlready && v.Frame.Decoded == FrameNotDecoded) {
+    // its first frame, or could not be asked about it, does not play as it
+    // is: it is said, not taken for done.
+    if (request.TargetByCodec && v.Verdict == StreamAlready && !PlaysAsDecoded(v.Frame)) {
       v.Verdict = StreamUndecodable;
       continue;
     }

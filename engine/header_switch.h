@@ -53,12 +53,18 @@ struct HeaderFindings {
 };
 
 // A stream's first frame to decode: its bytes, as far as read, and the
-// picture's size as the stream's format gives it.
+// picture's size as the stream's format gives it, which a decoder is handed
+// only where PictureSizeDecodable.
 struct FrameToDecode {
   const uint8_t* Bytes;
   uint32_t Size;
   int32_t Width, Height;
 };
+
+// Whether what a decoder made of the stream's first frame, if one was
+// asked, lets it play: not where the decoder failed on it, would not open
+// for it, or was never handed a picture of its size.
+bool PlaysAsDecoded(const FirstFrame& frame);
 
 // The decoders a run may ask about a stream's first frame (decoders.h gives
 // this system's): the one a code selects, as a player picks it, and one of

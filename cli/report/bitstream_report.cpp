@@ -65,6 +65,18 @@ static std::string JsonText(const char* text) { return text[0] ? JsonString(Loss
 
 static const char* JsonBool(bool b) { return b ? "true" : "false"; }
 
+// Whether a decoder decoded the frame; null where none was handed it.
+static const char* DecodedJson(FrameDecode decoded) {
+  switch (decoded) {
+    case FrameDecoded: return "true";
+    case FrameNotDecoded: return "false";
+    case DecodeNotAsked:
+    case DecoderNotOpened:
+    case PictureSizeRefused: break;
+  }
+  return "null";
+}
+
 std::string BitstreamMember(const FirstFrame& frame) {
   CodecFamily family = StreamFamily(frame);
   const BitstreamFacts& f = frame.Facts;
@@ -72,6 +84,6 @@ std::string BitstreamMember(const FirstFrame& frame) {
          (family == NoFamily ? "null" : JsonString(FamilyName(family))) +
          ",\"writer\":" + JsonText(f.Writer) + ",\"profile\":" + JsonText(f.Profile) +
          ",\"packed\":" + JsonBool(f.Packed) + ",\"qpel\":" + JsonBool(f.Qpel) +
-         ",\"gmc\":" + JsonBool(f.Gmc) + ",\"interlaced\":" + JsonBool(f.Interlaced) + ",\"decoded\":" +
-         (frame.Decoded == DecodeNotAsked ? "null" : JsonBool(frame.Decoded == FrameDecoded)) + "}";
+         ",\"gmc\":" + JsonBool(f.Gmc) + ",\"interlaced\":" + JsonBool(f.Interlaced) +
+         ",\"decoded\":" + DecodedJson(frame.Decoded) + "}";
 }

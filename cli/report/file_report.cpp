@@ -94,18 +94,28 @@ static std::string CodePair(const StreamCodes& s) {
   return CodeOrNone(s.HasHandler, s.Handler) + ", " + CodeOrNone(s.HasCompression, s.Compression);
 }
 
-// "a decoder here takes DIV3 but failed on this file's first frame: the
-// stream may be damaged".
-static std::string DecodeFailedNote(const VideoStream& v) {
-  return Filled(TextDecoderFailed, {CodeForOutput(DecoderCode(v.Codes))});
+// Why a stream whose decoder here was asked about its first frame does
+// not play: "a decoder here takes DIV3 but failed on this file's first
+// frame: the stream may be damaged", or could not be opened for it, or the
+// picture size in the header is none a decoder takes.
+static std::string NotPlayingNote(const VideoStream& v) {
+  std::string code = CodeForOutput(DecoderCode(v.Codes));
+  switch (v.Frame.Decoded) {
+    case FrameNotDecoded: return Filled(TextDecoderFailed, {code});
+    case DecoderNotOpened: return Filled(TextDecoderNotOpened, {code});
+    case PictureSizeRefused:
+      return Filled(TextPictureSizeRefused,
+                    {std::to_string(v.Codes.Width) + "x" + std::to_string(v.Codes.Height)});
+    case DecodeNotAsked:
+    case FrameDecoded: break;
+  }
+  return "";
 }
 
 // The codes that told the codec; where `marked`, whether it plays here.
 static std::string CodesInWords(const VideoStream& v, bool marked = false) {
   const StreamCodes& s = v.Codes;
-  std::string note = !marked                              ? ""
-                     : v.Frame.Decoded == FrameNotDecoded ? "; " + DecodeFailedNote(v)
-                                                          : PlayNote(v.Codec);
+  std::string note = !marked ? "" : !PlaysAsDecoded(v.Frame) ? "; " + NotPlayingNote(v) : PlayNote(v.Codec);
   if (v.ByCompression) {
     return std::string(" (") + Text(TextByFormatCode) + " " + CodeForOutput(s.Compression) + "; " +
            Text(TextHandler) + " " + CodeOrNone(s.HasHandler, s.Handler) + note + ")";
@@ -258,7 +268,9 @@ static const char* ReasonName(const FileReport& r) {
   if (r.Action == NotWrittenFile && r.Found.Status == Done) {
     for (const VideoStream& v : r.Found.Video) {
       if (v.Verdict == StreamFamilyUntold) return "family-untold";
-      if (v.Verdict == StreamUndecodable) return "decode-failed";
+      if (v.Verdict != StreamUndecodable) continue;
+      if (v.Frame.Decoded == PictureSizeRefused) return "picture-size";
+      return v.Frame.Decoded == DecoderNotOpened ? "decoder-not-opened" : "decode-failed";
     }
     return "no-decoder";
   }
@@ -404,10 +416,10 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
           JsonOffset(now.HasCompression, now.CompressionOffset) + "]";
   // Only a stream of the family its codes say plays under them, and not
-  // where the decoder they select failed on it (a decode of codes the run
-  // replaced says nothing of the new ones).
+  // where the decoder they select failed on it or could not be asked (a
+  // decode of codes the run replaced says nothing of the new ones).
   if (IsKnownCodec(codec)) {
-    bool failed = v.Frame.Decoded == FrameNotDecoded && !StreamWritten(r, v);
+    bool failed = !PlaysAsDecoded(v.Frame) && !StreamWritten(r, v);
     bool plays = PlaysHere(codec) && !CodesContradictStream(codec, v.Frame) && !failed;
     json += ",\"plays_here\":" + std::string(plays ? "true" : "false");
   }

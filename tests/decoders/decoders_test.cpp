@@ -8,6 +8,7 @@
 // libavcodec_test.sh checks them against real files decoded by this
 // machine's FFmpeg).
 #include <gtest/gtest.h>
+#include <stdint.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -436,3 +437,70 @@ TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
       nullptr);
 }
 #endif
+
+// A picture size in a header is as hostile as any byte of a file, and a
+// decoder trusts it: a real MS-MPEG4 V3 file under DIV4 codes (which the
+// test's driver takes on Windows, libavcodec elsewhere), its format's size
+// crafted. A size past the bounds is said and never handed to a decoder;
+// one within them is decoded (the test's driver first checks that the
+// buffers hold the picture it is told of) or, where the decoder will not
+// open for it or the picture's memory is not there, said so; the run goes
+// on either way.
+TEST(Decoders, APictureSizeFromTheHeaderIsBoundedBeforeADecoderIsHandedIt) {
+#ifdef _WIN32
+  TestDecoders decoders;
+  ASSERT_TRUE(decoders.Driver) << "the test driver could not be registered";
+#endif
+  enum Answer {
+    Refused,  // said, and never decoded
+    Decoded,  // by the test's driver; libavcodec may fail on a frame of another size
+    Any,      // decoded, failed or not opened: a 805 MB picture may find no memory
+  };
+  struct Case {
+    int32_t Width, Height;
+    Answer Expected;
+  };
+  const Case cases[] = {
+      {21846, 65536, Refused},  {16384, 16384, Any},       {16385, 1, Refused},       {1, 16385, Refused},
+      {16384, 16, Decoded},     {16, 16384, Decoded},      {160, 120, Decoded},       {160, -120, Decoded},
+      {0, 120, Refused},        {160, 0, Refused},         {-160, 120, Refused},      {65535, 65535, Refused},
+      {2147483647, 1, Refused}, {160, INT32_MIN, Refused}, {INT32_MIN, 120, Refused},
+  };
+  Bytes real = ReadAll(std::string(REAL_AVI_FOLDER) + "/ffmpeg-div4.avi");
+  const size_t WidthAt = 176, HeightAt = 180;  // the format's biWidth and biHeight
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string size = std::to_string(c.Width) + "x" + std::to_string(c.Height);
+    SCOPED_TRACE(size);
+    Bytes crafted = real;
+    for (int i = 0; i < 4; i++) {
+      crafted[WidthAt + i] = (uint8_t)((uint32_t)c.Width >> (8 * i));
+      crafted[HeightAt + i] = (uint8_t)((uint32_t)c.Height >> (8 * i));
+    }
+    std::string file = MakeFile("crafted-" + std::to_string(n++) + ".avi", crafted);
+    ProgramRun run = Cli({"--json", file});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    json record = json::parse(run.Out);
+    json stream = record["streams"][0];
+    std::string message = record["message"];
+    std::string refused = "the picture size " + size + " in the header is not one a decoder takes";
+    if (c.Expected == Refused) {
+      EXPECT_NE(message.find(refused), std::string::npos) << message;
+      EXPECT_EQ(stream["bitstream"]["decoded"], nullptr);
+      EXPECT_EQ(stream["plays_here"], false);
+      continue;
+    }
+    EXPECT_EQ(message.find(refused), std::string::npos) << message;
+#ifdef _WIN32
+    if (c.Expected == Decoded) {
+      EXPECT_EQ(stream["bitstream"]["decoded"], true) << message;
+      EXPECT_EQ(stream["plays_here"], true);
+    }
+#endif
+    if (stream["bitstream"]["decoded"] == nullptr) {
+      EXPECT_NE(message.find("could not be opened for this file"), std::string::npos) << message;
+      EXPECT_EQ(stream["plays_here"], false);
+    }
+  }
+  EXPECT_EQ(ReadAll(std::string(REAL_AVI_FOLDER) + "/ffmpeg-div4.avi"), real);
+}

@@ -2,11 +2,43 @@
  * takes pictures of one code, DIV4. Asked to decompress one, it takes a
  * frame that begins as the first frame of ffmpeg's MS-MPEG4 V3 files here
  * does (an intra picture's header, 09 7B) and refuses any other, so that
- * the tests see a decoder that decodes and one that fails. Installed in the
- * test's own Wine prefix with ICInstall, and removed again. */
+ * the tests see a decoder that decodes and one that fails. Like the third
+ * parties' decoders, it trusts the sizes it is told, so it first checks
+ * that the buffers it is handed hold them: the whole picture of the input's
+ * size, and the frame with the zeros decoders read past its end. A program
+ * that hands it less is ended with code 99, which fails the test. Installed
+ * in the test's own Wine prefix with ICInstall, and removed again. */
 #include <windows.h>
 
 #include <vfw.h>
+
+/* Zeros after a frame that decoders read past its end. */
+#define PADDING 64
+
+static void Fail(const char* why) {
+  DWORD written;
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  WriteFile(err, "test driver: ", 13, &written, NULL);
+  WriteFile(err, why, lstrlenA(why), &written, NULL);
+  WriteFile(err, "\n", 1, &written, NULL);
+  ExitProcess(99);
+}
+
+/* Checks the buffers of a decompression of `d`'s input picture. */
+static void CheckBuffers(const ICDECOMPRESS* d) {
+  const BITMAPINFOHEADER* in = d->lpbiInput;
+  LONGLONG rows = in->biHeight < 0 ? -(LONGLONG)in->biHeight : in->biHeight;
+  ULONGLONG picture = (((ULONGLONG)(in->biWidth < 0 ? 0 : in->biWidth) * 3 + 3) & ~(ULONGLONG)3) * rows;
+  const BYTE* frame = (const BYTE*)d->lpInput;
+  DWORD i;
+  if (picture == 0 || picture > 0x7FFFFFFF) Fail("a picture size no decoder takes");
+  if (d->lpbiOutput->biSizeImage < picture) Fail("an output picture smaller than the input's");
+  if (IsBadWritePtr(d->lpOutput, (UINT_PTR)picture)) Fail("a picture buffer smaller than the picture");
+  if (IsBadReadPtr(frame, in->biSizeImage + PADDING)) Fail("a frame buffer smaller than the frame");
+  for (i = 0; i < PADDING; i++) {
+    if (frame[in->biSizeImage + i] != 0) Fail("a frame without zeros after it");
+  }
+}
 
 LRESULT WINAPI DriverProc(DWORD_PTR id, HDRVR driver, UINT message, LPARAM first, LPARAM second) {
   (void)id, (void)driver;
@@ -45,6 +77,7 @@ LRESULT WINAPI DriverProc(DWORD_PTR id, HDRVR driver, UINT message, LPARAM first
     case ICM_DECOMPRESS: {
       const ICDECOMPRESS* d = (const ICDECOMPRESS*)first;
       const BYTE* frame = d ? (const BYTE*)d->lpInput : NULL;
+      if (d) CheckBuffers(d);
       return frame && d->lpbiInput->biSizeImage >= 2 && frame[0] == 0x09 && frame[1] == 0x7B
                  ? ICERR_OK
                  : ICERR_BADFORMAT;
