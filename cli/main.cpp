@@ -12,11 +12,16 @@
 #include "run/file_runs.h"
 #include "run/run.h"
 #include "run/test_stops.h"
+#include "run/test_switches.h"
 #include "system/platform.h"
 #include "version.h"
 
 int CommandLineMain(int argc, char** argv) {
+  TestSwitches testing;
+  ReadTestSwitches(&testing);
+  if (testing.NoLibavcodec) LeaveLibavcodecOut();
   RunState run;
+  run.ClockStands = testing.ClockStands;
   std::string problem;
   switch (ParseOptions(argc, argv, &run.Settings, &problem)) {
     case ShowHelp: Print(&run, stdout, Usage(DefaultJobs)); return Finish(&run, 0);
@@ -74,7 +79,7 @@ int CommandLineMain(int argc, char** argv) {
     }
   }
   CatchStopSignals();
-  ReadTestStop();
+  ArmTestStop(testing.Stop);
   StartProgress(&run);
   StartJobs(&run);
   int undoFailed = s.UndoLog.empty() ? 0 : UndoAll(&run);  // its exit code, where its log was not taken

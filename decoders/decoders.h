@@ -66,6 +66,11 @@ extern const FrameDecoders SystemDecoders;
 // elsewhere whether a libavcodec is installed, loading it if not yet.
 bool DecodersCanBeAsked();
 
+// For the tests' own build of the program (test_switches.h): as on a
+// machine without libavcodec, which is then never loaded. Before anything
+// is asked of the decoders; on Windows nothing.
+void LeaveLibavcodecOut();
+
 // The decoders that take a known codec: on Windows in the order looked up
 // (Video for Windows, DirectShow, DMO, Media Foundation); elsewhere
 // libavcodec's, if it decodes the codec. Each is looked up once per codec

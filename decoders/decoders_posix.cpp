@@ -63,10 +63,11 @@ Function Find(void* library, const char* name) {
   return (Function)dlsym(library, name);
 }
 
+bool LeftOut = false;  // LeaveLibavcodecOut
+
 Libavcodec Load() {
   Libavcodec calls;
-  // For the tests: a machine without libavcodec.
-  if (getenv("MPEG4SWITCH_TEST_NO_LIBAVCODEC")) return calls;
+  if (LeftOut) return calls;
   for (int version : Versions) {
     std::string suffix = ".so." + std::to_string(version);
     void* format = dlopen(("libavformat" + suffix).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -256,5 +257,7 @@ FrameDecode DecodeByFamily(CodecFamily family, const FrameToDecode& frame) {
 const FrameDecoders SystemDecoders = {DecodeByCode, DecodeByFamily};
 
 bool DecodersCanBeAsked() { return Calls().Loaded(); }
+
+void LeaveLibavcodecOut() { LeftOut = true; }
 
 const std::vector<Decoder>& DecodersOf(CodecId id) { return AnswerFor(id).Found; }

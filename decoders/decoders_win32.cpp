@@ -420,6 +420,8 @@ NoDecoderReason WhyNoDecoder(CodecId) { return {}; }
 
 bool DecodersCanBeAsked() { return true; }
 
+void LeaveLibavcodecOut() {}
+
 const std::vector<Decoder>& DecodersOf(CodecId id) {
   if (!IsKnownCodec(id)) return Found[0];
   std::call_once(Asked[id], [id] { Found[id] = LookUp(id); });

@@ -5,9 +5,10 @@
 # the same bytes (scripts/package.sh does that too); lintian must find no
 # error (its warnings would print here); it must hold exactly
 # the program, its manual page, its bash completion, its copyright and its
-# changelog; and it must install into a scratch root with dpkg, where the
-# program runs, the manual page reads and the completion stands where bash
-# looks, and leave nothing behind when removed.
+# changelog; its program must take none of the tests' switches; and it
+# must install into a scratch root with dpkg, where the program runs, the
+# manual page reads and the completion stands where bash looks, and leave
+# nothing behind when removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,6 +46,8 @@ touch "$root/var/lib/dpkg/status"
 # The scratch root has no C library package: its dependency is let pass.
 dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --install "$deb" >"$work/dpkg.txt" 2>&1 ||
   fail "dpkg could not install it: $(cat "$work/dpkg.txt")"
+# It obeys no test switch (tests/cli/test_switches.cpp).
+! grep -q MPEG4SWITCH_TEST_ "$root/usr/bin/mpeg4switch-cli" || fail "the program takes the tests' switches"
 version=$("$root/usr/bin/mpeg4switch-cli" --version)
 [[ $version == "mpeg4switch-cli "[0-9]* ]] || fail "the installed program says '$version'"
 MANPAGER=cat man -l "$root/usr/share/man/man1/mpeg4switch-cli.1.gz" 2>/dev/null | grep -q 'mpeg4switch-cli' ||
@@ -56,5 +59,5 @@ dpkg --root="$root" --log=/dev/null --force-not-root --remove mpeg4switch-cli >"
 left=$(cd "$root" && find usr -type f 2>/dev/null || true)
 [ -z "$left" ] || fail "files left after removal: $left"
 
-echo "check-deb: $(basename "$deb"):${1:+ reproducible,} lintian without errors, the five files, installs, runs" \
-  "and is removed cleanly"
+echo "check-deb: $(basename "$deb"):${1:+ reproducible,} lintian without errors, the five files, no test" \
+  "switch, installs, runs and is removed cleanly"

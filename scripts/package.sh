@@ -41,6 +41,11 @@ windows() {
       echo "package: two builds of $program differ; the build is not reproducible" >&2
       exit 1
     fi
+    # What users get obeys no test switch (tests/cli/test_switches.cpp).
+    if grep -q MPEG4SWITCH_TEST_ "build/package-a/$program"; then
+      echo "package: $program takes the tests' switches" >&2
+      exit 1
+    fi
   done
 
   stage=build/package-stage

@@ -9,6 +9,12 @@ scripts/build.sh
 
 status=0
 ctest --test-dir build/native-asan --output-on-failure || status=1
+# The Linux program users get obeys no test switch, as each test tree
+# checks of its own (no_test_switches) and check-deb of the package's.
+if grep -q MPEG4SWITCH_TEST_ build/native/mpeg4switch-cli; then
+  echo "test: build/native/mpeg4switch-cli takes the tests' switches" >&2
+  status=1
+fi
 scripts/check-deb.sh || status=1
 case $WINE_MODE in
   native)

@@ -1,7 +1,5 @@
 #include "run/run.h"
 
-#include <stdlib.h>
-
 #include "report/failure_words.h"
 #include "report/messages.h"
 #include "system/platform.h"
@@ -71,11 +69,7 @@ void StartJobs(RunState* run) {
   settings.Log = run->Log.get();
   settings.Undo = !run->Settings.UndoLog.empty();
   settings.Stopping = [run] { return Stopping(run); };
-  // For the tests of a run one at a time: a clock that stands still, by
-  // which no file proves slow, so the trial never starts workers whatever
-  // the machine's load.
-  if (getenv("MPEG4SWITCH_TEST_CLOCK_STANDS"))
-    settings.Now = [] { return WorkersTrial::Clock::time_point(); };
+  if (run->ClockStands) settings.Now = [] { return WorkersTrial::Clock::time_point(); };
   run->Work.reset(new Scheduler(settings, [run](FileReport r) { Report(run, std::move(r)); }));
 }
 

@@ -32,6 +32,10 @@ struct RunState {
   std::unique_ptr<Scheduler> Work;             // the files' work; set by StartJobs
   std::unique_ptr<ProgressLine> Progress;      // on a terminal; set by StartProgress
   bool OutputOnTerminal = false;               // standard output is the status line's terminal
+  // For the tests of a run one at a time (test_switches.h): a clock that
+  // stands still, by which no file proves slow, so that the trial never
+  // starts workers whatever the machine's load.
+  bool ClockStands = false;
 };
 
 // The status line, where standard error is a terminal and the run is not

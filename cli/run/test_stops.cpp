@@ -24,10 +24,7 @@ bool Reached = false;
 const auto MostWait = std::chrono::seconds(10);
 }  // namespace
 
-void ReadTestStop() {
-  const char* value = getenv("MPEG4SWITCH_TEST_STOP");
-  if (!value) return;
-  std::string text = value;
+void ArmTestStop(const std::string& text) {
   size_t first = text.find(':'), second = text.find(':', first + 1);
   if (first == std::string::npos || second == std::string::npos) return;
   std::string where = text.substr(0, first);

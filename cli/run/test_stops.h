@@ -1,7 +1,8 @@
-// A seam for the tests of a stopped run: the environment variable
-// MPEG4SWITCH_TEST_STOP="WHERE:FILE:HOW" stops the run at a chosen point of
-// the FILE-th file given (counted from 0), as the system's own signal,
-// console event or kill would (platform.h, StopAsTestSays). WHERE is
+// A seam for the tests of a stopped run: "WHERE:FILE:HOW", which the tests'
+// own build of the program is told (test_switches.h), stops the run at a
+// chosen point of the FILE-th file given (counted from 0), as the system's
+// own signal, console event or kill would (platform.h, StopAsTestSays).
+// WHERE is
 //   opened  once the file is open, before it is read;
 //   appended  once its line is appended to the --log file, before it is
 //           flushed to storage;
@@ -13,15 +14,17 @@
 // HOW may be given twice ("INT,INT") for a second signal right after the
 // first; "OUTPUT-CLOSED" stops nothing but waits there until standard
 // output's reader has gone (a test that closes the pipe after the first
-// record). Without the variable none of this costs more than a comparison.
+// record). Unarmed, none of this costs more than a comparison.
 #pragma once
 
 #include <stdint.h>
 
+#include <string>
+
 enum TestStopPoint { StopOnceOpened, StopOnceAppended, StopOnceLogged, StopWhileHeld, StopOncePrinted };
 
-// Reads the variable; at the start of a run.
-void ReadTestStop();
+// Arms the seam as `stop` says; at the start of a run. "" arms nothing.
+void ArmTestStop(const std::string& stop);
 
 // Whether the seam has anything to do for the file: only then are its
 // hooks needed.

@@ -203,6 +203,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 
 std::string CliPath() { return BesideThisProgram("mpeg4switch-cli"); }
 
+std::string TestCliPath() { return BesideThisProgram("mpeg4switch-cli-test"); }
+
 #else
 
 std::string BesideThisProgram(const std::string& name) {
@@ -245,6 +247,8 @@ static std::vector<std::string> Environment(const std::vector<std::string>& chan
 }
 
 std::string CliPath() { return BesideThisProgram("mpeg4switch-cli"); }
+
+std::string TestCliPath() { return BesideThisProgram("mpeg4switch-cli-test"); }
 
 // Another user may not reach this build's folder (a clone in a folder only
 // its owner may enter, as mktemp -d makes): for that user the program runs
@@ -364,9 +368,18 @@ ProgramRun RunProgramUtf8(const std::string& program, const std::vector<std::str
   return RunProgram(program, args, options);
 }
 
+// Whether the run is given one of the tests' switches (test_switches.cpp),
+// which only the tests' own build of the program takes.
+static bool GivesTestSwitches(const ProgramOptions& options) {
+  for (const std::string& e : options.Env) {
+    if (e.rfind("MPEG4SWITCH_TEST_", 0) == 0) return true;
+  }
+  return false;
+}
+
 ProgramRun CliIn(const char* language, std::vector<std::string> args, const ProgramOptions& options) {
   args.insert(args.begin(), {"--lang", language});
-  return RunProgram(CliPath(), args, options);
+  return RunProgram(GivesTestSwitches(options) ? TestCliPath() : CliPath(), args, options);
 }
 
 ProgramRun Cli(std::vector<std::string> args, const ProgramOptions& options) {

@@ -44,8 +44,11 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 ProgramRun RunProgramUtf8(const std::string& program, const std::vector<std::string>& args);
 
 // mpeg4switch-cli of this build, and it run in English or in `language`
-// ("ru", "en").
+// ("ru", "en"): as users get it, or, where the run is given one of the
+// tests' switches (MPEG4SWITCH_TEST_...), the tests' own build, which alone
+// takes them (tests/cli/test_switches.cpp).
 std::string CliPath();
+std::string TestCliPath();
 ProgramRun Cli(std::vector<std::string> args, const ProgramOptions& options = {});
 ProgramRun CliIn(const char* language, std::vector<std::string> args, const ProgramOptions& options = {});
 

@@ -641,7 +641,7 @@ TEST(WriteAheadPipeline, TheProgramKeepsOpenNoMoreFilesThanItMay) {
     std::string fifo = folder + ".fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string command = "ulimit -n " + std::to_string(c.OpenLimit) +
-                          " && export MPEG4SWITCH_TEST_CLOCK_STANDS=1 && exec '" + CliPath() +
+                          " && export MPEG4SWITCH_TEST_CLOCK_STANDS=1 && exec '" + TestCliPath() +
                           "' -q --log '" + fifo + "' -r --to mp43 '" + folder + "'";
     pid_t child = fork();
     if (child == 0) {
