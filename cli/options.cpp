@@ -163,8 +163,9 @@ ParseResult ParseOptions(int argc, char** argv, RunSettings* s, std::string* pro
         fault([option = optopt] { return MissingArgument(option); });
         break;
       default: {
-        std::string said = MistakenOption(optopt, argv[optind - 1]);
-        fault([said] { return said; });
+        fault([option = optopt, arg = std::string(argv[optind - 1])] {
+          return MistakenOption(option, arg.c_str());
+        });
         break;
       }
     }

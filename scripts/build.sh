@@ -6,6 +6,7 @@
 #                      the release archive has them, without their tests
 #   build/native       the command line for Linux, release build
 #   build/native-asan  the same with the tests, under AddressSanitizer and UBSan
+#   build/native-tsan  the tests of what runs on threads, under ThreadSanitizer
 #   build/win          the 32-bit Windows programs (what users get), with their
 #                      tests where 32-bit Wine runs here, natively or under
 #                      qemu (see wine-env.sh)
@@ -40,6 +41,7 @@ scripts/setup.sh
 
 build_tree native build/native
 build_tree asan build/native-asan
+build_tree tsan build/native-tsan cli_tests mpeg4switch-cli mpeg4switch-cli-test
 build_tree win build/win
 if [ "$WINE_MODE" = win64 ]; then
   build_tree win64 build/win64

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every tree and runs every test: natively (with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and the Windows programs under Wine.
+# UndefinedBehaviorSanitizer, and what runs on threads with
+# ThreadSanitizer) and the Windows programs under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,7 @@ scripts/build.sh
 
 status=0
 ctest --test-dir build/native-asan --output-on-failure || status=1
+ctest --test-dir build/native-tsan -R '^threads$' --output-on-failure || status=1
 # The Linux program users get obeys no test switch, as each test tree
 # checks of its own (no_test_switches) and check-deb of the package's.
 if grep -q MPEG4SWITCH_TEST_ build/native/mpeg4switch-cli; then

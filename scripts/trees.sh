@@ -5,6 +5,8 @@
 #   native    the command line for Linux as users run it: release, no tests
 #   asan      the same sources with the tests, under AddressSanitizer and
 #             UndefinedBehaviorSanitizer
+#   tsan      the same with the tests, under ThreadSanitizer, for the tests
+#             of what runs on threads (ctest's threads entry)
 #   win       the 32-bit Windows programs users get, with their tests where
 #             32-bit Wine runs here (wine-env.sh), MinSizeRel
 #   win64     the Windows programs and tests for 64-bit Wine, where 32-bit
@@ -25,6 +27,7 @@ build_tree() {
   case $kind in
     native) args=(-DCMAKE_BUILD_TYPE=Release -DMPEG4SWITCH_TESTS=OFF -DMPEG4SWITCH_SANITIZE=OFF) ;;
     asan) args=(-DMPEG4SWITCH_SANITIZE=ON) ;;
+    tsan) args=(-DMPEG4SWITCH_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     win | win64 | package)
       local triplet=i686-w64-mingw32 tests=ON
       [ "$kind" = win64 ] && triplet=x86_64-w64-mingw32

@@ -19,7 +19,9 @@ struct RunState {
   RunSettings Settings;
   int Counts[ActionCount] = {};
   bool AllSucceeded = true;
-  bool OutputFailed = false;  // some output could not be written: the run ends with 3
+  // Some output could not be written: the run ends with 3. Set by whoever
+  // prints, the workers' reports among them.
+  std::atomic<bool> OutputFailed{false};
   // Standard output, where the records go, could not be written: no file is
   // started from then on, since its record would be lost. Set by whoever
   // prints, read by the scheduler.

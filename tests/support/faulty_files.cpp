@@ -65,9 +65,8 @@ static bool GetAttributes(const char* path, uint32_t* attributes) {
 }
 
 static bool SetAttributes(const char* path, uint32_t attributes) {
-  Active->SetAttributesCalls++;
-  if (Active->FailSetAttributes || Active->SetAttributesCalls == Active->FailSetAttributesNumber)
-    return false;
+  int n = ++Active->SetAttributesCalls;
+  if (Active->FailSetAttributes || n == Active->FailSetAttributesNumber) return false;
   return PlatformFiles.SetAttributes(path, attributes);
 }
 

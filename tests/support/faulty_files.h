@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <functional>
 
 #include "file_access.h"
@@ -33,13 +34,13 @@ struct FileFaults {
   std::function<void(const char* path, FileHandle file)> AfterOpen;
   std::function<void(FileHandle file)> BeforeWrite;
   std::function<void(FileHandle file)> BeforeClose;
-  // Counted while installed.
-  int Opens = 0;
-  int ReadWriteOpens = 0;
-  int Writes = 0;
-  int Reads = 0;
-  int SetAttributesCalls = 0;
-  int GetAttributesCalls = 0;
+  // Counted while installed, on whichever threads make the calls.
+  std::atomic<int> Opens{0};
+  std::atomic<int> ReadWriteOpens{0};
+  std::atomic<int> Writes{0};
+  std::atomic<int> Reads{0};
+  std::atomic<int> SetAttributesCalls{0};
+  std::atomic<int> GetAttributesCalls{0};
 };
 
 // Puts the wrapper in place for the lifetime of the object.

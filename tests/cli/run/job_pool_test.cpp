@@ -155,9 +155,12 @@ TEST(JobPool, TheTrialKeepsWorkersOnlyWhereTheyPay) {
     Scheduler::Settings settings;
     settings.Now = [&] { return clock.Read(); };
     Scheduler files(settings, [](FileReport) {});
+    // A file is done by a worker where it is not done on this thread: the
+    // scheduler's own state is the main thread's to change meanwhile.
+    std::thread::id main = std::this_thread::get_id();
     for (int i = 0; i < 80; i++) {
       files.Submit([&](const FileHooks&) {
-        bool byWorker = files.HasWorkers();
+        bool byWorker = std::this_thread::get_id() != main;
         clock.Pass(std::chrono::microseconds(sideBySide && byWorker ? 20000 / DefaultJobs : 20000));
         return AShownFile();
       });
