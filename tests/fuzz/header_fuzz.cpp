@@ -22,10 +22,16 @@
 //    switched only to the stream's own family, and a switch to another is
 //    refused.
 // A fourth entry reads a frame's bytes alone (ReadBitstream) and checks that
-// what it answers is text and facts of one bitstream.
+// what it answers is text and facts of one bitstream. A fifth shows a file
+// whole, as the command line does: its header and first frames read, each
+// first frame handed to this system's decoders (libavcodec where it is
+// here, through the program's own calls), and what is said of it in text
+// and JSON; nothing may be written, no decoder may be handed a picture size
+// out of bounds or more of a frame than is read, and the record must be one
+// JSON object.
 // Input: the first byte picks the target (0 probes); the second's bits say
-// read-only (1), SwitchHeader (2), any case (4), dry run (8), the walk (16)
-// and a frame alone (32); the rest is the file, or the frame.
+// read-only (1), SwitchHeader (2), any case (4), dry run (8), the walk (16),
+// a frame alone (32) and a show (64); the rest is the file, or the frame.
 #include <ctype.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -38,11 +44,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "avi_fixture.h"
 #include "bitstream.h"
+#include "decoders.h"
 #include "faulty_files.h"
 #include "header_patch.h"
 #include "header_switch.h"
+#include "report/file_report.h"
+#include "run/file_work.h"
 #include "test_files.h"
 
 static bool CodeIs(const Bytes& file, size_t offset, const char* code) {
@@ -369,10 +380,52 @@ static void CheckFrame(const uint8_t* frame, size_t size) {
     Fail("a writer or profile of no bitstream");
 }
 
+// What a decoder may be handed: a picture within the bounds, and no more of
+// a frame than a decode reads.
+static void CheckHanded(const FrameToDecode& frame) {
+  if (!PictureSizeDecodable(frame.Width, frame.Height)) Fail("a decoder was handed a size out of bounds");
+  if (frame.Size == 0 || frame.Size > MostFrameDecoded)
+    Fail("a decoder was handed a frame of no size or too long");
+}
+
+static FrameDecode CheckedByCode(const FourCC& code, const FrameToDecode& frame) {
+  CheckHanded(frame);
+  return SystemDecoders.ByCode(code, frame);
+}
+
+static FrameDecode CheckedByFamily(CodecFamily family, const FrameToDecode& frame) {
+  CheckHanded(frame);
+  return SystemDecoders.ByFamily(family, frame);
+}
+
+// A file shown whole, every stream's first frame decoded.
+static void CheckShow(const std::string& path, const Bytes& before) {
+  static const FrameDecoders Checked = {CheckedByCode, CheckedByFamily};
+  SwitchRequest request = {NoCodec, false, false, false, nullptr, nullptr};
+  request.Decoders = &Checked;
+  request.Decode = DecodeEvery;
+  FileReport report = ProcessFile(path, request, RegularFile, {});
+  std::string line = ReportLine(report), record = ReportJson(report);
+  if (ReadAll(path) != before) Fail("a show wrote");
+  if (line.find('\n') != std::string::npos) Fail("a show's line holds a line end");
+  if (!nlohmann::json::accept(record) || !nlohmann::json::parse(record).is_object())
+    Fail("a show's record is no JSON object");
+  for (const VideoStream& v : report.Found.Video) {
+    bool refused = v.Frame.Decoded == PictureSizeRefused;
+    if (refused == PictureSizeDecodable(v.Codes.Width, v.Codes.Height) && v.Frame.Reach == FrameRead)
+      Fail("a frame's picture size was refused within the bounds, or taken past them");
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 16384) return 0;
   if (data[1] & 32) {
     CheckFrame(data + 2, size - 2);
+    return 0;
+  }
+  if (data[1] & 64) {
+    Bytes file(data + 2, data + size);
+    CheckShow(MakeFile("fuzz-show.avi", file), file);
     return 0;
   }
   // The dialog's patch and --strict take the dialog's nine; a walked

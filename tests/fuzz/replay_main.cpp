@@ -24,6 +24,13 @@ static std::string CodeText(CodecId id, bool handler) {
 
 static Bytes Real(const char* name) { return ReadAll(std::string(REAL_AVI_FOLDER) + "/" + name); }
 
+// A real file's first 9,000 bytes, which hold its header list and first
+// frames, or all of a shorter one.
+static Bytes Head(const char* name) {
+  Bytes file = Real(name);
+  return Prefix(file, std::min<size_t>(file.size(), 9000));
+}
+
 // The data of the first chunk of stream 0 after "movi", as far as 4 KiB.
 static Bytes FirstFrame(const Bytes& file) {
   std::string text(file.begin(), file.end());
@@ -55,9 +62,9 @@ static std::vector<Bytes> Seeds() {
   for (const char* name : {"ffmpeg-audio-first.avi", "ffmpeg-two-video.avi", "ffmpeg-pipe.avi",
                            "gst-mp42-sound.avi", "vlc-div3.avi", "mencoder-div3.avi", "ffmpeg-h264.avi",
                            "gst-h264.avi", "mencoder-xvid.avi", "gst-mpeg4.avi"}) {
-    files.push_back(Prefix(Real(name), std::min<size_t>(Real(name).size(), 9000)));
+    files.push_back(Head(name));
   }
-  Bytes part2 = Prefix(Real("ffmpeg-fmp4.avi"), 9000), old = Prefix(Real("ffmpeg-mp43.avi"), 9000);
+  Bytes part2 = Head("ffmpeg-fmp4.avi"), old = Head("ffmpeg-mp43.avi");
   files.push_back(With(With(part2, 112, "div3"), 188, "DIV3"));
   files.push_back(With(With(old, 112, "XVID"), 188, "XVID"));
 
@@ -70,6 +77,32 @@ static std::vector<Bytes> Seeds() {
         inputs.push_back(input);
       }
     }
+  }
+  // Files shown whole, their first frames decoded: real writers' files of
+  // each family, under their own codes and another family's, and with
+  // picture sizes at and past the bounds.
+  Bytes v3 = Head("ffmpeg-div4.avi");
+  std::vector<Bytes> shown = {v3,
+                              part2,
+                              old,
+                              With(With(part2, 112, "div3"), 188, "DIV3"),
+                              With(With(old, 112, "XVID"), 188, "XVID"),
+                              Head("ffmpeg-mp42.avi"),
+                              Head("ffmpeg-h264.avi"),
+                              Head("mencoder-xvid.avi"),
+                              Head("ffmpeg-xvid-gmc-qpel-packed.avi")};
+  const uint8_t sizes[][8] = {{0x56, 0x55, 0, 0, 0, 0, 1, 0},       {0, 0x40, 0, 0, 0, 0x40, 0, 0},
+                              {0, 0x40, 0, 0, 0x10, 0, 0, 0},       {0xA0, 0, 0, 0, 0, 0, 0, 0x80},
+                              {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, {0xA0, 0, 0, 0, 0x88, 0xFF, 0xFF, 0xFF}};
+  for (const uint8_t* size : sizes) {
+    Bytes crafted = v3;
+    std::copy(size, size + 8, crafted.begin() + 176);  // the format's biWidth and biHeight
+    shown.push_back(crafted);
+  }
+  for (const Bytes& file : shown) {
+    Bytes input = {0, 64};
+    input.insert(input.end(), file.begin(), file.end());
+    inputs.push_back(input);
   }
   // First frames alone, whole and cut short.
   for (const char* name : {"ffmpeg-xvid.avi", "ffmpeg-fmp4.avi", "ffmpeg-h264.avi", "gst-h264.avi",
