@@ -72,6 +72,12 @@ std::string GuidText(const GUID& g) {
   return Utf8(text);
 }
 
+// Video for Windows is asked one call at a time: Wine's msvfw32 keeps the
+// decompressors open in a list without a lock, and two workers' ICLocate or
+// ICOpen at once corrupt it and crash the program; Windows does not promise
+// better of the drivers either. A file's decode takes milliseconds.
+std::mutex VideoForWindows;
+
 template <typename Function>
 Function Find(HMODULE library, const char* name) {
   return library ? (Function)(void*)GetProcAddress(library, name) : nullptr;
@@ -103,6 +109,7 @@ void Add(std::vector<Decoder>* found, const Decoder& decoder) {
 // Video for Windows: every installed video compressor that, opened to
 // decompress, accepts a picture of the code (what ICLocate asks each).
 void AskVideoForWindows(const std::vector<DWORD>& codes, std::vector<Decoder>* found) {
+  std::lock_guard<std::mutex> oneAtATime(VideoForWindows);
   static HMODULE vfw = LoadLibraryW(L"msvfw32.dll");
   auto info = Find<BOOL(VFWAPI*)(DWORD, DWORD, ICINFO*)>(vfw, "ICInfo");
   auto open = Find<HIC(VFWAPI*)(DWORD, DWORD, UINT)>(vfw, "ICOpen");
@@ -373,6 +380,7 @@ FrameDecode DecompressWithVideoForWindows(DWORD code, const FrameToDecode& frame
   out.biCompression = BI_RGB;
   out.biHeight = (LONG)rows;
   out.biSizeImage = (DWORD)pictureSize;
+  std::lock_guard<std::mutex> oneAtATime(VideoForWindows);
   HIC decompressor = vfw.Locate(ICTYPE_VIDEO, 0, &in, NULL, ICMODE_DECOMPRESS);
   if (!decompressor) return DecodeNotAsked;
   FrameDecode result = DecoderNotOpened;

@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -83,19 +84,32 @@ static Target TargetFor(const std::string& codec) {
           "3IV2"};
 }
 
+// Each step is one run over every file, as a user's run over a folder, so
+// that the Windows program, whose every start under Wine takes seconds, is
+// started a few times rather than a few times a file.
 TEST(RealFiles, AreRecognisedSwitchedInTheirCodesOnlyAndUndoneExactly) {
   MakeFolder("real");
+  std::vector<std::string> files;
+  std::vector<Bytes> originals;
   for (const RealFile& real : RealFiles) {
+    originals.push_back(ReadAll(std::string(REAL_AVI_FOLDER) + "/" + real.Name));
+    ASSERT_FALSE(originals.back().empty()) << real.Name;
+    files.push_back(MakeFile(std::string("real/") + real.Name, originals.back()));
+  }
+  // Eight workers show them, each asking the decoders about its files' first
+  // frames while the others do.
+  std::vector<std::string> show = {"-j", "8", "--json"};
+  show.insert(show.end(), files.begin(), files.end());
+  ProgramRun shown = Cli(show);
+  EXPECT_EQ(shown.ExitCode, 0) << shown.Out;
+  std::vector<std::string> records = Lines(shown.Out);
+  ASSERT_EQ(records.size(), files.size()) << shown.Out;
+  for (size_t f = 0; f < files.size(); f++) {
+    const RealFile& real = RealFiles[f];
     SCOPED_TRACE(real.Name);
-    Bytes original = ReadAll(std::string(REAL_AVI_FOLDER) + "/" + real.Name);
-    ASSERT_FALSE(original.empty());
-    std::string file = MakeFile(std::string("real/") + real.Name, original);
-
-    ProgramRun shown = Cli({"--json", file});
-    EXPECT_EQ(shown.ExitCode, 0) << shown.Out;
-    json found = json::parse(shown.Out);
+    json found = json::parse(records[f]);
     EXPECT_EQ(found["result"], "shown");
-    ASSERT_EQ(found["streams"].size(), real.Video.size()) << shown.Out;
+    ASSERT_EQ(found["streams"].size(), real.Video.size()) << records[f];
     for (size_t i = 0; i < real.Video.size(); i++) {
       const StreamSeen& expected = real.Video[i];
       const json& stream = found["streams"][i];
@@ -104,29 +118,48 @@ TEST(RealFiles, AreRecognisedSwitchedInTheirCodesOnlyAndUndoneExactly) {
       EXPECT_EQ(stream["by"], expected.ByFormat ? "format" : "handler");
       EXPECT_EQ(stream["offsets"], json::array({expected.HandlerOffset, expected.CompressionOffset}));
     }
+  }
 
-    Target target = TargetFor(real.Video[0].Codec);
-    ProgramRun switched = Cli({"--json", "--to", target.Codec, file});
-    EXPECT_EQ(switched.ExitCode, 0) << switched.Out;
-    json record = json::parse(switched.Out);
-    EXPECT_EQ(record["result"], "switched");
-    EXPECT_EQ(record["codec"], target.Codec);
-    // Only the codes of the streams that could become the target changed.
-    Bytes now = ReadAll(file);
-    ASSERT_EQ(now.size(), original.size());
-    Bytes expected = original;
-    for (const StreamSeen& stream : real.Video) {
-      if (strcmp(TargetFor(stream.Codec).Codec, target.Codec) != 0) continue;
+  // Every file to each family's target in turn: a file whose first stream
+  // is of the target's family is switched, every other refused, and at the
+  // end each stream holds its own family's target's codes, nothing else
+  // changed.
+  std::string log;
+  for (const char* family : {"V2", "V3", "H.264", "Part 2"}) {
+    Target target = TargetFor(family == std::string("Part 2") ? "Xvid" : family);
+    std::vector<std::string> args = {"--json", "--to", target.Codec};
+    args.insert(args.end(), files.begin(), files.end());
+    ProgramRun switched = Cli(args);
+    log += switched.Out;
+    records = Lines(switched.Out);
+    ASSERT_EQ(records.size(), files.size()) << switched.Out;
+    for (size_t f = 0; f < files.size(); f++) {
+      SCOPED_TRACE(std::string(RealFiles[f].Name) + " to " + target.Codec);
+      json record = json::parse(records[f]);
+      bool ofTarget = strcmp(TargetFor(RealFiles[f].Video[0].Codec).Codec, target.Codec) == 0;
+      if (ofTarget) {
+        EXPECT_EQ(record["result"], "switched");
+        EXPECT_EQ(record["codec"], target.Codec);
+      }
+    }
+  }
+  for (size_t f = 0; f < files.size(); f++) {
+    SCOPED_TRACE(RealFiles[f].Name);
+    Bytes now = ReadAll(files[f]);
+    ASSERT_EQ(now.size(), originals[f].size());
+    Bytes expected = originals[f];
+    for (const StreamSeen& stream : RealFiles[f].Video) {
+      Target target = TargetFor(stream.Codec);
       memcpy(&expected[stream.HandlerOffset], target.Codes, 4);
       memcpy(&expected[stream.CompressionOffset], target.Codes + 4, 4);
     }
     EXPECT_EQ(now, expected);
-
-    std::string log = MakeFile("real/switch.log", Bytes(switched.Out.begin(), switched.Out.end()));
-    ProgramRun undone = Cli({"--undo", log});
-    EXPECT_EQ(undone.ExitCode, 0) << undone.Out;
-    EXPECT_EQ(ReadAll(file), original) << "undo gives back every byte";
   }
+
+  ProgramRun undone = Cli({"--undo", MakeFile("real/switch.log", Bytes(log.begin(), log.end()))});
+  EXPECT_EQ(undone.ExitCode, 0) << undone.Out;
+  for (size_t f = 0; f < files.size(); f++)
+    EXPECT_EQ(ReadAll(files[f]), originals[f]) << RealFiles[f].Name << ": undo gives back every byte";
 }
 
 // A file's codes put in place of its own, where a stream's codes stand in
@@ -136,17 +169,6 @@ static Bytes Relabelled(const Bytes& file, const char* handler, const char* comp
   memcpy(&relabelled[112], handler, 4);
   memcpy(&relabelled[188], compression, 4);
   return relabelled;
-}
-
-// The first codec of a family, in the table's order, that plays here, as
-// --decoders says; "" where none does.
-static std::string FirstPlaying(const std::string& family) {
-  ProgramRun listed = Cli({"--json", "--decoders"});
-  for (const std::string& line : Lines(listed.Out)) {
-    json codec = json::parse(line);
-    if (codec["family"] == family && codec["plays"] == true) return codec["codec"];
-  }
-  return "";
 }
 
 // A relabelled stream is told by its first frame: shown as the family it
@@ -211,49 +233,92 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
   };
   cases.insert(cases.end(), told.begin(), told.end());
 #endif
+  // One run for each step over every file, as in the test above.
   MakeFolder("relabelled");
+  std::vector<std::string> files;
+  std::vector<Bytes> relabelled;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.File) + " as " + c.Handler);
-    Bytes relabelled =
-        Relabelled(ReadAll(std::string(REAL_AVI_FOLDER) + "/" + c.File), c.Handler, c.Compression);
-    std::string file = MakeFile(std::string("relabelled/") + c.File, relabelled);
+    relabelled.push_back(
+        Relabelled(ReadAll(std::string(REAL_AVI_FOLDER) + "/" + c.File), c.Handler, c.Compression));
+    std::string name = std::string("relabelled/") + c.Handler + "-" + c.File;
+    files.push_back(MakeFile(name, relabelled.back()));
+  }
+  auto all = [&](std::vector<std::string> args) {
+    args.insert(args.end(), files.begin(), files.end());
+    return args;
+  };
+  auto recordsOf = [&](const ProgramRun& run) {
+    std::vector<std::string> lines = Lines(run.Out);
+    EXPECT_EQ(lines.size(), files.size()) << run.Out << run.Err;
+    lines.resize(files.size(), "{}");
+    std::vector<json> records;
+    for (const std::string& line : lines) records.push_back(json::parse(line));
+    return records;
+  };
+  auto undo = [&](const std::string& name, const std::string& out) {
+    EXPECT_EQ(Cli({"--undo", MakeFile("relabelled/" + name, Bytes(out.begin(), out.end()))}).ExitCode, 0);
+    for (size_t i = 0; i < files.size(); i++)
+      EXPECT_EQ(ReadAll(files[i]), relabelled[i]) << files[i] << ": undo gives back every byte";
+  };
 
-    ProgramRun shown = Cli({"--json", file});
-    EXPECT_EQ(shown.ExitCode, 0) << shown.Out;
-    json stream = json::parse(shown.Out)["streams"][0];
+  std::vector<json> shown = recordsOf(Cli(all({"--json"})));
+  // The first codec of each family, in the table's order, that plays here,
+  // as --decoders says.
+  std::map<std::string, std::string> playable;
+  for (const std::string& line : Lines(Cli({"--json", "--decoders"}).Out)) {
+    json codec = json::parse(line);
+    if (codec["plays"] == true && !playable.count(codec["family"]))
+      playable[codec["family"]] = codec["codec"];
+  }
+  ProgramRun playedRun = Cli(all({"--json", "--to", "playable"}));
+  std::vector<json> played = recordsOf(playedRun);
+  undo("playable.log", playedRun.Out);
+
+  for (size_t i = 0; i < cases.size(); i++) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.File) + " as " + c.Handler);
+    json stream = shown[i]["streams"][0];
     EXPECT_EQ(stream["plays_here"], false);
     EXPECT_EQ(stream["bitstream"]["family"], c.Family ? json(c.Family) : json(nullptr));
-    EXPECT_EQ(json::parse(shown.Out)["message"].get<std::string>().rfind(c.Shown, 0), 0u) << shown.Out;
-
-    ProgramRun refused = Cli({"--json", "--decode", "--to", c.Refused, file});
-    EXPECT_EQ(refused.ExitCode, 1) << refused.Out;
-    EXPECT_EQ(json::parse(refused.Out)["result"], "refused");
-    EXPECT_EQ(ReadAll(file), relabelled) << "a refused switch writes nothing";
+    EXPECT_EQ(shown[i]["message"].get<std::string>().rfind(c.Shown, 0), 0u) << shown[i].dump();
 
     // To the one that plays: a codec of the stream's family that plays
     // here; an old stream's family nothing here tells.
-    std::string playable = c.Family ? FirstPlaying(c.Family) : "";
-    ProgramRun played = Cli({"--json", "--to", "playable", file});
-    json record = json::parse(played.Out);
-    if (playable.empty()) {
-      EXPECT_EQ(record["result"], "not-written") << played.Out;
-      EXPECT_EQ(ReadAll(file), relabelled);
+    std::string plays = c.Family && playable.count(c.Family) ? playable[c.Family] : "";
+    if (plays.empty()) {
+      EXPECT_EQ(played[i]["result"], "not-written") << played[i].dump();
     } else {
-      EXPECT_EQ(record["result"], "switched") << played.Out;
-      EXPECT_EQ(record["codec"], playable);
-      EXPECT_EQ(record["streams"][0]["plays_here"], true);
-      std::string log = MakeFile("relabelled/playable.log", Bytes(played.Out.begin(), played.Out.end()));
-      EXPECT_EQ(Cli({"--undo", log}).ExitCode, 0);
-      EXPECT_EQ(ReadAll(file), relabelled) << "undo gives back every byte";
+      EXPECT_EQ(played[i]["result"], "switched") << played[i].dump();
+      EXPECT_EQ(played[i]["codec"], plays);
+      EXPECT_EQ(played[i]["streams"][0]["plays_here"], true);
     }
+  }
 
-    // A switch to a codec named asks no decoder unless told to.
-    ProgramRun own = Cli({"--json", "--decode", "--to", c.Own, file});
-    EXPECT_EQ(own.ExitCode, 0) << own.Out;
-    EXPECT_EQ(json::parse(own.Out)["result"], "switched");
-    std::string log = MakeFile("relabelled/own.log", Bytes(own.Out.begin(), own.Out.end()));
-    EXPECT_EQ(Cli({"--undo", log}).ExitCode, 0);
-    EXPECT_EQ(ReadAll(file), relabelled) << "undo gives back every byte";
+  // A switch that keeps codes the stream contradicts is refused and writes
+  // nothing; one to a codec of the stream's own family is made. Each target
+  // in one run, over every file it is asked of.
+  for (bool own : {false, true}) {
+    std::map<std::string, std::vector<size_t>> byTarget;
+    for (size_t i = 0; i < cases.size(); i++) byTarget[own ? cases[i].Own : cases[i].Refused].push_back(i);
+    std::string out;
+    for (const auto& target : byTarget) {
+      std::vector<std::string> args = {"--json", "--decode", "--to", target.first};
+      for (size_t i : target.second) args.push_back(files[i]);
+      ProgramRun run = Cli(args);
+      EXPECT_EQ(run.ExitCode, own ? 0 : 1) << run.Out;
+      out += run.Out;
+      std::vector<std::string> lines = Lines(run.Out);
+      ASSERT_EQ(lines.size(), target.second.size()) << run.Out;
+      for (size_t n = 0; n < lines.size(); n++) {
+        size_t i = target.second[n];
+        SCOPED_TRACE(std::string(cases[i].File) + " as " + cases[i].Handler + " to " + target.first);
+        EXPECT_EQ(json::parse(lines[n])["result"], own ? "switched" : "refused") << lines[n];
+        if (!own) {
+          EXPECT_EQ(ReadAll(files[i]), relabelled[i]) << "a refused switch writes nothing";
+        }
+      }
+    }
+    if (own) undo("own.log", out);
   }
 }
 
