@@ -199,27 +199,40 @@ TEST(Cli, RecognisesHandlerCodesInAnyLetterCase) {
       {"MP42", "MP42", "Microsoft MPEG4 V2", "div2", {"div2", "DIV2"}},
       {"AP41", "AP41", "Angel Potion V1", "mp43", {"mp43", "MP43"}},
   };
-  for (const Case& c : cases) {
+  // Each way of showing, one run over a file of each case.
+  std::vector<std::string> files;
+  for (const Case& c : cases)
+    files.push_back(
+        MakeFile(std::string("anycase-") + c.Handler + ".avi", AviHeader(c.Handler, c.Compression)));
+  auto codes = [](const Case& c) { return std::string(" (codes ") + c.Handler + ", " + c.Compression + ")"; };
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--strict"}, {}, {"--any-case"}, {"--strict", "--any-case"}}) {
+    bool known = args != std::vector<std::string>{"--strict"};
+    SCOPED_TRACE(known ? "known" : "--strict");
+    args.insert(args.end(), files.begin(), files.end());
+    ProgramRun shown = Cli(args);
+    EXPECT_EQ(shown.ExitCode, known ? 0 : 1);
+    std::vector<std::string> lines = Lines(WithoutPlayMarks(shown.Out));
+    ASSERT_EQ(lines.size(), files.size()) << shown.Out;
+    for (size_t i = 0; i < files.size(); i++) {
+      const Case& c = cases[i];
+      if (known) {
+        EXPECT_EQ(lines[i].rfind(files[i] + ": " + c.Shown + codes(c) + "; offers: ", 0), 0u) << lines[i];
+      } else {
+        EXPECT_EQ(lines[i], files[i] + ": unknown codec" + codes(c));
+      }
+    }
+  }
+
+  for (size_t i = 0; i < files.size(); i++) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.Handler);
     Bytes original = AviHeader(c.Handler, c.Compression);
-    std::string file = MakeFile("anycase.avi", original);
-    std::string codes = std::string(" (codes ") + c.Handler + ", " + c.Compression + ")";
-
-    EXPECT_EQ(WithoutPlayMarks(Cli({"--strict", file}).Out), file + ": unknown codec" + codes + "\n");
-    for (std::vector<std::string> args :
-         {std::vector<std::string>{}, {"--any-case"}, {"--strict", "--any-case"}}) {
-      args.push_back(file);
-      ProgramRun shown = Cli(args);
-      EXPECT_EQ(shown.ExitCode, 0);
-      EXPECT_EQ(WithoutPlayMarks(shown.Out).rfind(file + ": " + c.Shown + codes + "; offers: ", 0), 0u)
-          << shown.Out;
-    }
-
-    EXPECT_EQ(Cli({"--strict", "--to", c.SwitchedTo, file}).ExitCode, 1);
-    EXPECT_EQ(ReadAll(file), original) << "not recognised, so not switched";
-    ProgramRun switched = Cli({"--to", c.SwitchedTo, file});
+    EXPECT_EQ(Cli({"--strict", "--to", c.SwitchedTo, files[i]}).ExitCode, 1);
+    EXPECT_EQ(ReadAll(files[i]), original) << "not recognised, so not switched";
+    ProgramRun switched = Cli({"--to", c.SwitchedTo, files[i]});
     EXPECT_EQ(switched.ExitCode, 0) << switched.Out;
-    EXPECT_EQ(ReadAll(file), WithCodes(original, c.Written[0], c.Written[1]));
+    EXPECT_EQ(ReadAll(files[i]), WithCodes(original, c.Written[0], c.Written[1]));
   }
 }
 
