@@ -1,8 +1,12 @@
 # Checks a built Windows program without running it: at most MAX_SIZE bytes
-# (if given), and importing only DLLs that every Windows has.
-#   cmake -DEXE=... -DOBJDUMP=... [-DMAX_SIZE=...] -P CheckExe.cmake
+# (if given), and importing only DLLs that every Windows has, or only those
+# DLLS names (as the README says of each program), "a|b".
+#   cmake -DEXE=... -DOBJDUMP=... [-DMAX_SIZE=...] [-DDLLS=...] -P CheckExe.cmake
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls kernel32.dll user32.dll comdlg32.dll shell32.dll msvcrt.dll)
+if(DEFINED DLLS)
+  string(REPLACE "|" ";" system_dlls "${DLLS}")
+endif()
 
 file(SIZE "${EXE}" size)
 if(DEFINED MAX_SIZE AND size GREATER MAX_SIZE)
@@ -22,7 +26,7 @@ foreach(line IN LISTS names)
   string(STRIP "${dll}" dll)
   string(TOLOWER "${dll}" lower)
   if(NOT lower IN_LIST system_dlls)
-    message(FATAL_ERROR "${EXE} imports ${dll}, which is not a system DLL")
+    message(FATAL_ERROR "${EXE} imports ${dll}, which it may not")
   endif()
   list(APPEND imports ${dll})
 endforeach()

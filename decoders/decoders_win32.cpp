@@ -13,6 +13,7 @@
 
 #include <dmoreg.h>
 #include <mediaobj.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -65,11 +66,14 @@ GUID SubtypeOf(DWORD code) {
 
 std::string Utf8(const wchar_t* text) { return text ? Utf8FromWide(text) : std::string(); }
 
+// The C runtime's formatting, not USER32's wsprintf: a console program
+// needs nothing of USER32.
 std::string GuidText(const GUID& g) {
-  wchar_t text[64];
-  wsprintfW(text, L"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3,
-            g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
-  return Utf8(text);
+  char text[64];
+  snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", (unsigned long)g.Data1,
+           g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5],
+           g.Data4[6], g.Data4[7]);
+  return text;
 }
 
 // Video for Windows is asked one call at a time: Wine's msvfw32 keeps the
@@ -255,10 +259,13 @@ DWORD MappedCode(DWORD code) {
     return 0;
   }
   // The value is named by the code in hex, its first character first.
-  wchar_t name[9];
-  wsprintfW(name, L"%02X%02X%02X%02X", code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF, code >> 24);
+  char hex[9];
+  snprintf(hex, sizeof hex, "%02X%02X%02X%02X", (unsigned)(code & 0xFF), (unsigned)((code >> 8) & 0xFF),
+           (unsigned)((code >> 16) & 0xFF), (unsigned)(code >> 24));
+  std::wstring name = WideFromUtf8(hex);
   DWORD mapped = 0, type = 0, size = sizeof mapped;
-  if (registry.Query(map, name, nullptr, &type, (BYTE*)&mapped, &size) != ERROR_SUCCESS || type != REG_DWORD)
+  if (registry.Query(map, name.c_str(), nullptr, &type, (BYTE*)&mapped, &size) != ERROR_SUCCESS ||
+      type != REG_DWORD)
     mapped = 0;
   registry.Close(map);
   return mapped;
