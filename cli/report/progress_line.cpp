@@ -40,7 +40,7 @@ std::string ProgressText(const ProgressCounts& c, int columns) {
   std::string found = Grouped(c.Found) + (c.FoundAll ? "" : "+");
   parts.push_back(Grouped(c.Done) + " " + Text(TextProgressOf) + " " + found +
                   (c.FoundAll ? "" : std::string(" ") + Text(TextProgressFound)));
-  parts.push_back(Text(TextSwitched) + std::string(": ") + Grouped(c.Switched));
+  parts.push_back(Text(c.DryRun ? TextWouldSwitch : TextSwitched) + std::string(": ") + Grouped(c.Switched));
   parts.push_back(Text(TextFailed) + std::string(": ") + Grouped(c.Failed));
   parts.push_back(Clock(c.Elapsed));
   if (c.FoundAll && c.Done > 0 && c.Done < c.Found) {
@@ -57,8 +57,10 @@ std::string ProgressText(const ProgressCounts& c, int columns) {
   return Cut(parts[0], room);
 }
 
-ProgressLine::ProgressLine(bool show, Terminal terminal)
-    : show_(show), terminal_(std::move(terminal)), start_(show ? terminal_.Now() : Clock::time_point()) {}
+ProgressLine::ProgressLine(bool show, Terminal terminal, bool dryRun)
+    : show_(show), terminal_(std::move(terminal)), start_(show ? terminal_.Now() : Clock::time_point()) {
+  counts_.DryRun = dryRun;
+}
 
 void ProgressLine::Found() {
   if (!show_) return;

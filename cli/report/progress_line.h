@@ -19,8 +19,9 @@ struct ProgressCounts {
   uint64_t Done = 0;      // files whose results are out
   uint64_t Found = 0;     // files found so far
   bool FoundAll = false;  // the walk is over: Found is every file
-  uint64_t Switched = 0;
+  uint64_t Switched = 0;  // or, in a dry run, would be
   uint64_t Failed = 0;
+  bool DryRun = false;  // the run writes nothing: its switches are said as would-be ones
   std::chrono::steady_clock::duration Elapsed{};
 };
 
@@ -39,8 +40,9 @@ class ProgressLine {
     std::function<Clock::time_point()> Now = Clock::now;
   };
 
-  // Shows nothing unless `show`.
-  ProgressLine(bool show, Terminal terminal);
+  // Shows nothing unless `show`; of a dry run (-n), the files that would be
+  // switched.
+  ProgressLine(bool show, Terminal terminal, bool dryRun = false);
 
   // The run's events. Each may draw the line.
   void Found();

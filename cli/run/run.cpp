@@ -42,14 +42,18 @@ void StartProgress(RunState* run) {
   terminal.Write = [](const std::string& text) { WriteText(stderr, text); };
   terminal.Columns = TerminalColumns;
   run->OutputOnTerminal = OutputIsSameTerminal();
-  run->Progress.reset(new ProgressLine(!run->Settings.Quiet && ErrorIsTerminal(), terminal));
+  run->Progress.reset(
+      new ProgressLine(!run->Settings.Quiet && ErrorIsTerminal(), terminal, run->Settings.Request.DryRun));
 }
 
 void Report(RunState* run, FileReport report) {
   run->Counts[report.Action]++;
   bool ok = Succeeded(report);
   if (!ok) run->AllSucceeded = false;
-  if (run->Progress) run->Progress->Done(report.Action == Switched || report.Action == Restored, !ok);
+  if (run->Progress) {
+    FileAction a = report.Action;
+    run->Progress->Done(a == Switched || a == Restored || a == WouldSwitch || a == WouldRestore, !ok);
+  }
   if (Printed(run->Settings, report, ok)) {
     bool lostBefore = run->RecordsLost;
     Print(run, stdout, (run->Settings.Json ? ReportJson(report) : ReportLine(report)) + "\n");

@@ -72,6 +72,11 @@ TEST(ProgressLine, SaysHowFarTheRunHasComeInTheWidthThereIs) {
     EXPECT_LT(Columns(text), (size_t)c.Columns) << "never in the last column, so it never wraps";
   }
   RunLanguage = English;
+  // A dry run switches nothing: it says what would be.
+  ProgressCounts dry;
+  dry.Done = dry.Found = dry.Switched = 20000;
+  dry.FoundAll = dry.DryRun = true;
+  EXPECT_EQ(ProgressText(dry, 80), "20,000 of 20,000, would be switched: 20,000, failed: 0, 0:00");
 }
 
 namespace {
