@@ -65,11 +65,14 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, File
   return true;
 }
 
+// With the separator the folder was given with: "../films" takes "/", so
+// that a path is printed as the user wrote it, with one kind of separator.
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/' || folder.back() == ':')) {
     return folder + name;
   }
-  return folder + "\\" + name;
+  bool slashes = folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
+  return folder + (slashes ? "/" : "\\") + name;
 }
 
 std::string FolderOf(const std::string& path) {
