@@ -46,15 +46,14 @@ int CommandLineMain(int argc, char** argv) {
   bool shows = s.Request.Target == NoCodec && !s.Playable && s.UndoLog.empty();
   if ((shows || s.Playable) && !DecodersCanBeAsked() && !s.Quiet)
     Print(&run, stderr, Complaint(Text(TextInstallLibavcodec)));
-  // A decoder is asked about a stream's first frame where a show or --to
-  // playable needs it to tell the family, or where the user asks.
+  // A decoder is asked about a stream's first frame where what becomes of
+  // the file depends on which family the stream is and its bytes cannot
+  // tell, or where the user asks.
   run.Settings.Request.Decoders = &SystemDecoders;
   switch (s.Decoding) {
     case RunSettings::DecodeAll: run.Settings.Request.Decode = DecodeEvery; break;
-    case RunSettings::DecodeNone: run.Settings.Request.Decode = DecodeNever; break;
-    case RunSettings::DecodeByDefault:
-      run.Settings.Request.Decode = shows || s.Playable ? DecodeWhereUntold : DecodeNever;
-      break;
+    case RunSettings::DecodeNone: run.Settings.Request.Decode = DecodeNone; break;
+    case RunSettings::DecodeByDefault: run.Settings.Request.Decode = DecodeWhereNeeded; break;
   }
   // Each codec's decoders are looked up here, once for the whole run.
   if (s.Playable) {

@@ -54,6 +54,11 @@ struct StreamCodes {
   FourCC Compression;  // biCompression, 16 bytes into the format
   uint32_t CompressionOffset;
   int32_t Width, Height;  // biWidth and biHeight, with the compression code
+  // The stream header's time base and length, where it holds them: a frame
+  // lasts Scale/Rate seconds (dwScale, dwRate), and there are Length frames
+  // (dwLength). Only a walk of the header reads them.
+  bool HasTiming;
+  uint32_t Scale, Rate, Length;
 };
 
 enum StreamVerdict : uint8_t {

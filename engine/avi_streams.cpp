@@ -55,6 +55,13 @@ static bool WalkStreamList(const uint8_t* h, uint64_t at, uint64_t end, StreamCo
         stream->Handler = FourCCAt(data + 4);
         stream->HandlerOffset = (uint32_t)(dataAt + 4);
       }
+      // dwScale at 20, dwRate at 24, dwLength at 32 (after dwStart).
+      if (size >= 36) {
+        stream->HasTiming = true;
+        stream->Scale = Le32(data + 20);
+        stream->Rate = Le32(data + 24);
+        stream->Length = Le32(data + 32);
+      }
     } else if (Is(id, StreamFormatChunk) && !haveFormat) {
       haveFormat = true;
       if (size >= 20) {

@@ -41,6 +41,12 @@ class BitReader {
     return (uint32_t)(((uint64_t)1 << zeros) - 1 + Read(zeros));
   }
 
+  // A signed Exp-Golomb code, se(v) of H.264: 0, 1, -1, 2, -2, ...
+  int32_t ReadSignedExpGolomb() {
+    uint32_t k = ReadExpGolomb();
+    return k & 1 ? (int32_t)((k + 1) / 2) : -(int32_t)(k / 2);
+  }
+
   // Whether every bit asked for was there.
   bool Whole() const { return !overrun_; }
 

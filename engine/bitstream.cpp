@@ -164,13 +164,13 @@ bool ReadVideoObjectLayer(const uint8_t* data, size_t size, uint32_t verid, Bits
     bits.Read(length);  // fixed_vop_time_increment
   }
   bool interlaced = false, quarter_sample = false;
-  uint32_t sprite_enable = 0;
+  uint32_t sprite_enable = 0, video_object_layer_width = 0, video_object_layer_height = 0;
   if (video_object_layer_shape != BinaryOnly) {
     if (video_object_layer_shape == Rectangular) {
       marker_bit();
-      bits.Read(13);  // video_object_layer_width
+      video_object_layer_width = bits.Read(13);
       marker_bit();
-      bits.Read(13);  // video_object_layer_height
+      video_object_layer_height = bits.Read(13);
       marker_bit();
     }
     interlaced = bits.ReadFlag();
@@ -210,9 +210,11 @@ bool ReadVideoObjectLayer(const uint8_t* data, size_t size, uint32_t verid, Bits
     if (verid != 1) quarter_sample = bits.ReadFlag();
   }
   if (!bits.Whole() || !markers || vop_time_increment_resolution == 0) return false;
-  facts->Interlaced = interlaced;
-  facts->Qpel = quarter_sample;
-  facts->Gmc = sprite_enable == GmcSprite;
+  facts->Interlaced = interlaced ? Present : Absent;
+  facts->Qpel = quarter_sample ? Present : Absent;
+  facts->Gmc = sprite_enable == GmcSprite ? Present : Absent;
+  facts->Width = video_object_layer_width;
+  facts->Height = video_object_layer_height;
   *objectType = video_object_type_indication;
   return true;
 }
@@ -232,12 +234,15 @@ bool ReadPart2(const Bytes& b, size_t first, BitstreamFacts* facts) {
 
   BitstreamFacts found;
   uint32_t verid = 1, objectType = 0;
-  bool layerRead = false, sequenceProfile = false, xvid = false;
+  bool layerRead = false, sequenceProfile = false, xvid = false, vopReached = false, packed = false;
   for (size_t at = first; at < b.Size; at = NextStartCode(b, at + 1)) {
     uint8_t code = b.At[at];
     const uint8_t* data = b.At + at + 1;
     size_t size = UnitEnd(b, at + 1) - (at + 1);
-    if (code == VopStartCode) break;
+    if (code == VopStartCode) {
+      vopReached = true;
+      break;
+    }
     if (code == VisualObjectSequenceStartCode && size >= 1) {
       NamePart2Profile(data[0], found.Profile, sizeof found.Profile);
       sequenceProfile = true;
@@ -249,16 +254,24 @@ bool ReadPart2(const Bytes& b, size_t first, BitstreamFacts* facts) {
       // A layer first, whose syntax does not hold, is no proof.
       if (!layerRead && at == first) return false;
     } else if (code == UserDataStartCode) {
+      // User data that runs to the end of the bytes read may go on past
+      // them: "DivX503b1393p" cut to "DivX5" names no writer, nor says
+      // whether it is packed. A first frame's user data is followed by its
+      // VOP's start code.
+      if (NextStartCode(b, at + 1) == b.Size) continue;
       char text[sizeof found.Writer];
       CopyText(data, size, text, sizeof text);
       // Xvid writes DivX's string too, for DivX's decoders: its own names it.
-      if (StartsWith(text, "DivX") && text[0] && text[strlen(text) - 1] == 'p') found.Packed = true;
+      if (StartsWith(text, "DivX") && text[strlen(text) - 1] == 'p') packed = true;
       if (text[0] && (!found.Writer[0] || (StartsWith(text, "XviD") && !xvid))) {
         memcpy(found.Writer, text, sizeof text);
         xvid = StartsWith(text, "XviD");
       }
     }
   }
+  // Packed is said by DivX's user data alone, which comes before the first
+  // VOP: once that is reached, its absence says the stream is not.
+  found.Packed = packed ? Present : vopReached ? Absent : NotRead;
   if (!sequenceProfile && layerRead && ObjectTypeName(objectType)[0])
     snprintf(found.Profile, sizeof found.Profile, "%s", ObjectTypeName(objectType));
   found.Word = Part2Frame;
@@ -327,8 +340,88 @@ bool IsLevel(uint32_t level_idc) {
   return false;
 }
 
-// seq_parameter_set_data(), as far as its profile and level. Answers
-// whether they are ones H.264 has.
+// The profiles whose SPS gives the chroma format, bit depths and scaling
+// matrices (7.3.2.1.1).
+bool HasChromaFormat(uint32_t profile_idc) {
+  static const uint8_t Profiles[] = {100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135};
+  for (uint8_t p : Profiles) {
+    if (p == profile_idc) return true;
+  }
+  return false;
+}
+
+// scaling_list(): its delta_scale values, which say no more here.
+void SkipScalingList(BitReader* bits, int size) {
+  int32_t lastScale = 8, nextScale = 8;
+  for (int j = 0; j < size && nextScale != 0; j++) {
+    int32_t delta_scale = bits->ReadSignedExpGolomb();
+    nextScale = (lastScale + delta_scale + 256) % 256;
+    lastScale = nextScale == 0 ? lastScale : nextScale;
+  }
+}
+
+// The rest of seq_parameter_set_data() after seq_parameter_set_id, in the
+// order of its syntax table, as far as the frame cropping: whether frames
+// may be coded as fields (interlaced) and the picture's size. Answers
+// whether every field was within the bytes.
+bool ReadSpsPicture(BitReader& bits, uint32_t profile_idc, BitstreamFacts* facts) {
+  uint32_t chroma_format_idc = 1;  // 4:2:0 where the profile does not say
+  if (HasChromaFormat(profile_idc)) {
+    chroma_format_idc = bits.ReadExpGolomb();
+    if (chroma_format_idc == 3) bits.Read(1);  // separate_colour_plane_flag
+    bits.ReadExpGolomb();                      // bit_depth_luma_minus8
+    bits.ReadExpGolomb();                      // bit_depth_chroma_minus8
+    bits.Read(1);                              // qpprime_y_zero_transform_bypass_flag
+    if (bits.ReadFlag()) {                     // seq_scaling_matrix_present_flag
+      for (int i = 0; i < (chroma_format_idc != 3 ? 8 : 12); i++) {
+        if (bits.ReadFlag()) SkipScalingList(&bits, i < 6 ? 16 : 64);  // seq_scaling_list_present_flag
+      }
+    }
+  }
+  bits.ReadExpGolomb();  // log2_max_frame_num_minus4
+  uint32_t pic_order_cnt_type = bits.ReadExpGolomb();
+  if (pic_order_cnt_type == 0) {
+    bits.ReadExpGolomb();  // log2_max_pic_order_cnt_lsb_minus4
+  } else if (pic_order_cnt_type == 1) {
+    bits.Read(1);                // delta_pic_order_always_zero_flag
+    bits.ReadSignedExpGolomb();  // offset_for_non_ref_pic
+    bits.ReadSignedExpGolomb();  // offset_for_top_to_bottom_field
+    uint32_t num_ref_frames_in_pic_order_cnt_cycle = bits.ReadExpGolomb();
+    if (num_ref_frames_in_pic_order_cnt_cycle > 255) return false;
+    for (uint32_t i = 0; i < num_ref_frames_in_pic_order_cnt_cycle; i++) bits.ReadSignedExpGolomb();
+  }
+  bits.ReadExpGolomb();  // max_num_ref_frames
+  bits.Read(1);          // gaps_in_frame_num_value_allowed_flag
+  uint32_t pic_width_in_mbs_minus1 = bits.ReadExpGolomb();
+  uint32_t pic_height_in_map_units_minus1 = bits.ReadExpGolomb();
+  bool frame_mbs_only_flag = bits.ReadFlag();
+  if (!frame_mbs_only_flag) bits.Read(1);  // mb_adaptive_frame_field_flag
+  bits.Read(1);                            // direct_8x8_inference_flag
+  uint32_t crop[4] = {};                   // frame_crop_left, right, top and bottom_offset
+  if (bits.ReadFlag()) {                   // frame_cropping_flag
+    for (uint32_t& offset : crop) offset = bits.ReadExpGolomb();
+  }
+  if (!bits.Whole()) return false;
+  facts->Interlaced = frame_mbs_only_flag ? Absent : Present;
+  // In 64 bits, so that no field's value can overflow it (7.4.2.1.1).
+  uint64_t fieldRows = frame_mbs_only_flag ? 1 : 2;
+  uint64_t cropX = chroma_format_idc == 0 || chroma_format_idc == 3 ? 1 : 2;
+  uint64_t cropY = (chroma_format_idc == 1 ? 2 : 1) * fieldRows;
+  uint64_t width = ((uint64_t)pic_width_in_mbs_minus1 + 1) * 16,
+           height = ((uint64_t)pic_height_in_map_units_minus1 + 1) * 16 * fieldRows;
+  uint64_t cropWidth = cropX * ((uint64_t)crop[0] + crop[1]),
+           cropHeight = cropY * ((uint64_t)crop[2] + crop[3]);
+  if (cropWidth < width && cropHeight < height && width - cropWidth <= UINT16_MAX &&
+      height - cropHeight <= UINT16_MAX) {
+    facts->Width = (uint32_t)(width - cropWidth);
+    facts->Height = (uint32_t)(height - cropHeight);
+  }
+  return true;
+}
+
+// seq_parameter_set_data(): its profile and level, and where the rest is
+// within the bytes, the picture's interlacing and size. Answers whether
+// the profile and level are ones H.264 has.
 bool ReadSps(const uint8_t* rbsp, size_t size, BitstreamFacts* facts) {
   BitReader bits(rbsp, size);
   uint32_t profile_idc = bits.Read(8);
@@ -350,6 +443,7 @@ bool ReadSps(const uint8_t* rbsp, size_t size, BitstreamFacts* facts) {
   } else {
     snprintf(facts->Profile, sizeof facts->Profile, "%s@L%u", name, level_idc / 10);
   }
+  ReadSpsPicture(bits, profile_idc, facts);
   return true;
 }
 

@@ -23,21 +23,29 @@ enum FrameWord : uint8_t {
                     // which the bytes cannot tell apart (a decoder can)
 };
 
+// A trait of the stream, as far as its headers were read: NotRead where
+// they were not, or where the bitstream has no such thing.
+enum Trait : uint8_t { NotRead, Absent, Present };
+
 struct BitstreamFacts {
   FrameWord Word = NoFrameWord;
   // The writer, as the stream names itself: MPEG-4 Part 2's user data
   // ("XviD0069", "DivX503b1393p", "Lavc59.37.100"), x264's SEI ("x264 -
-  // core 164 r3095 baee400"); "" where it does not.
+  // core 164 r3095 baee400"); "" where it does not, or where what names it
+  // is cut short by the end of the bytes read.
   char Writer[48] = {};
   // "Simple@L1", "Advanced Simple@L5", "High@L1.1", or the type alone
   // where no level is given ("Advanced Simple"); "" where none is.
   char Profile[40] = {};
-  // MPEG-4 Part 2 only: what many hardware players that take the codes
-  // still refuse.
-  bool Packed = false;      // a packed bitstream: DivX's user data ends in 'p'
-  bool Qpel = false;        // quarter_sample: quarter-pixel motion
-  bool Gmc = false;         // sprite_enable of GMC: global motion compensation
-  bool Interlaced = false;  // interlaced
+  // What many hardware players that take the codes still refuse. The first
+  // three are MPEG-4 Part 2's; interlacing H.264's too (its SPS).
+  Trait Packed = NotRead;      // a packed bitstream: DivX's user data ends in 'p'
+  Trait Qpel = NotRead;        // quarter_sample: quarter-pixel motion
+  Trait Gmc = NotRead;         // sprite_enable of GMC: global motion compensation
+  Trait Interlaced = NotRead;  // interlaced; H.264: frame_mbs_only_flag clear
+  // The picture's size as the stream codes it (a Part 2 layer's, an SPS's
+  // after its cropping); 0 where it was not read.
+  uint32_t Width = 0, Height = 0;
 };
 
 // Whether a stream's first frame was found, and read.
@@ -59,6 +67,9 @@ enum FrameDecode : uint8_t {
   // The picture size the header gives is none a decoder takes
   // (PictureSizeDecodable): no decoder was handed the frame.
   PictureSizeRefused,
+  // The run asks no decoder (--no-decode) where one would have told which
+  // old family the stream is.
+  DecodeSkipped,
 };
 
 struct FirstFrame {

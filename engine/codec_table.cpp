@@ -281,6 +281,8 @@ CodecId CodecOfCodes(const FourCC* handler, const FourCC* compression, bool* byC
   return codec;
 }
 
+CodecId CodecOfLoneCode(const FourCC& code) { return CodecOfCode(code); }
+
 CodecCodes CodesFor(CodecId id) { return CodecTable[id].Codes; }
 
 const char* HandlerText(CodecId id) { return Handlers.Of[id]; }

@@ -142,6 +142,12 @@ CodecId CodecFromHandlerAnyCase(const FourCC& code);
 // `byCompression` says so. UnknownCodec where neither names one.
 CodecId CodecOfCodes(const FourCC* handler, const FourCC* compression, bool* byCompression);
 
+// The codec a code names on its own, as a stream format's compression code
+// or typed after --to, in any letter case: the first row whose compression
+// code it is, else the first whose handler code it is; UnknownCodec where
+// it is neither.
+CodecId CodecOfLoneCode(const FourCC& code);
+
 // For known codecs only.
 CodecCodes CodesFor(CodecId id);
 // The handler code as text ("div3").

@@ -27,7 +27,9 @@ bool HasUsualLayout(FileHandle file, FourCC* compression) {
 void DecideAtFixedOffsets(FileHandle file, const FixedOffsetsRequest& request, FixedOffsetsFindings* found) {
   *found = {};
   StreamCodes& codes = found->Stream.Codes;
-  codes = {0, VideoStreamType, false, {}, HandlerCodeOffset, false, {}, CompressionCodeOffset, 0, 0};
+  codes = {
+      0, VideoStreamType, false, {}, HandlerCodeOffset, false, {}, CompressionCodeOffset, 0, 0, false, 0, 0,
+      0};
   found->Stream.Verdict = StreamShown;
   found->Stream.Becomes = NoCodec;
 

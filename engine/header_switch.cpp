@@ -1,5 +1,7 @@
 #include "header_switch.h"
 
+#include <string.h>
+
 #include <memory>
 #include <new>
 
@@ -34,7 +36,36 @@ StreamVerdict VerdictForStream(CodecId codec, const FirstFrame& frame, CodecId t
 }
 
 bool PlaysAsDecoded(const FirstFrame& frame) {
-  return frame.Decoded == DecodeNotAsked || frame.Decoded == FrameDecoded;
+  return frame.Decoded == DecodeNotAsked || frame.Decoded == FrameDecoded || frame.Decoded == DecodeSkipped;
+}
+
+CodecId CodecPlayersPick(const VideoStream& stream) {
+  CodecId codec = CodecOfLoneCode(DecoderCode(stream.Codes));
+  return codec != UnknownCodec ? codec : stream.Codec;
+}
+
+CodecId WritersCodec(const FirstFrame& frame) {
+  if (StreamFamily(frame) != Mpeg4Part2Family) return NoCodec;
+  const char* writer = frame.Facts.Writer;
+  if (strncmp(writer, "XviD", 4) == 0) return Xvid;
+  if (strncmp(writer, "DivX4", 5) == 0) return Divx4;
+  if (strncmp(writer, "DivX", 4) == 0) return Divx5;
+  return FfmpegMpeg4;
+}
+
+bool CodesName(const StreamCodes& s, CodecId codec) {
+  CodecCodes table = CodesFor(codec);
+  bool pair = true, each = true;
+  const FourCC* codes[2] = {s.HasHandler ? &s.Handler : nullptr, s.HasCompression ? &s.Compression : nullptr};
+  const FourCC* tables[2] = {&table.Handler, &table.Compression};
+  for (int i = 0; i < 2; i++) {
+    if (!codes[i]) continue;
+    for (int b = 0; b < 4; b++) {
+      pair = pair && LowerAscii((char)codes[i]->Bytes[b]) == LowerAscii((char)tables[i]->Bytes[b]);
+    }
+    each = each && CodecOfLoneCode(*codes[i]) == codec;
+  }
+  return (codes[0] || codes[1]) && (pair || each);
 }
 
 namespace {
@@ -96,8 +127,11 @@ static void DecodeFirstFrame(FileHandle file, const FrameDecoders& decoders, Vid
   FrameToDecode input = {bytes.get(), (uint32_t)got, v->Codes.Width, v->Codes.Height};
   frame.Decoded = decoders.ByCode(DecoderCode(v->Codes), input);
   if (frame.Facts.Word != OldMsMpeg4Frame) return;
-  if (frame.Decoded == FrameDecoded && IsOldFamily(FamilyOf(v->Codec))) {
-    frame.DecodedFamily = FamilyOf(v->Codec);
+  // The decoder asked is the one the format code selects: where it decoded
+  // the stream, the stream is of that code's family.
+  CodecFamily decodedAs = FamilyOf(CodecPlayersPick(*v));
+  if (frame.Decoded == FrameDecoded && IsOldFamily(decodedAs)) {
+    frame.DecodedFamily = decodedAs;
     return;
   }
   int decodedBy = 0;
@@ -109,11 +143,26 @@ static void DecodeFirstFrame(FileHandle file, const FrameDecoders& decoders, Vid
   if (decodedBy != 1) frame.DecodedFamily = NoFamily;
 }
 
-// Whether the run asks a decoder about the stream's first frame.
-static bool ToDecode(const SwitchRequest& request, const VideoStream& v) {
-  if (!request.Decoders || v.Frame.Reach != FrameRead || request.Decode == DecodeNever) return false;
-  if (request.Decode == DecodeEvery) return true;
-  return v.Frame.Facts.Word == OldMsMpeg4Frame || CodesContradictStream(v.Codec, v.Frame);
+// Whether what becomes of the stream depends on which family it is, and its
+// bytes cannot tell it (DecodeWhereNeeded).
+static bool DecodeNeeded(const SwitchRequest& request, const VideoStream& v) {
+  bool old = v.Frame.Facts.Word == OldMsMpeg4Frame;
+  if (request.Switches() && !request.TargetByCodec) return old && IsOldFamily(FamilyOf(request.Target));
+  return old || CodesContradictStream(v.Codec, v.Frame);
+}
+
+// Asks the decoders about each stream's first frame, as the run says.
+static void DecodeFirstFrames(FileHandle file, const SwitchRequest& request, HeaderFindings* found) {
+  if (!request.Decoders || request.Decode == DecodeNever) return;
+  for (VideoStream& v : found->Video) {
+    if (v.Frame.Reach != FrameRead) continue;
+    bool needed = DecodeNeeded(request, v);
+    if (request.Decode == DecodeEvery || (request.Decode == DecodeWhereNeeded && needed)) {
+      DecodeFirstFrame(file, *request.Decoders, &v);
+    } else if (request.Decode == DecodeNone && needed) {
+      v.Frame.Decoded = DecodeSkipped;
+    }
+  }
 }
 
 // Whether the stream's codes are the table's for `codec`, letter for letter.
@@ -123,46 +172,72 @@ static bool HoldsTheTablesCodes(const StreamCodes& s, CodecId codec) {
          (!s.HasCompression || SameFourCC(s.Compression, table.Compression));
 }
 
+// To the one that plays: what the stream becomes, and its verdict. Answers
+// false where it is left with its verdict said (its family untold).
+// Players pick by the format code (CodecPlayersPick): a stream plays as that
+// codec, or, where its stream contradicts it, as one of its own family
+// (only its bytes can say which); one of MPEG-4 Part 2 that is to take other
+// codes takes its writer's, where they play here.
+static bool PlanPlayable(const SwitchRequest& request, VideoStream* v, CodecId* target) {
+  CodecId players = CodecPlayersPick(*v);
+  bool contradicted = CodesContradictStream(players, v->Frame);
+  if (contradicted) {
+    CodecFamily family = StreamFamily(v->Frame);
+    if (family == NoFamily) {
+      v->Verdict = StreamFamilyUntold;
+      return false;
+    }
+    *target = request.TargetByFamily ? request.TargetByFamily[family] : (CodecId)NoCodec;
+  } else {
+    *target = request.TargetByCodec[players];
+  }
+  CodecId writers = WritersCodec(v->Frame);
+  bool takesOther = *target != NoCodec && *target != players;
+  if (takesOther && FamilyOf(*target) == FamilyOf(writers) && request.TargetByCodec[writers] == writers)
+    *target = writers;
+  if (*target == NoCodec) {
+    v->Verdict = IsKnownCodec(v->Codec) ? StreamNoTarget : StreamUnknown;
+  } else if (!takesOther) {
+    // Its own codes' decoder failed on its first frame, or could not be
+    // asked about it: it does not play as it is, which is said, not taken
+    // for done.
+    v->Verdict = PlaysAsDecoded(v->Frame) ? StreamAlready : StreamUndecodable;
+  } else {
+    v->Verdict = StreamToWrite;
+  }
+  return v->Verdict == StreamToWrite;
+}
+
 // Every video stream whose codec offers its target gets the target's codes.
 // So does a stream of the one target asked whose codes are not the table's
-// (in capitals, VLC's reversed handler, a handler none of the table's): a
-// reader that knows only the table's codes, the dialog, then takes it. Its
-// codes that differ are written, the others left. Not with a target for
-// each codec (to the one that plays): there a stream's own codes are the
-// ones a decoder took.
+// (in capitals, VLC's reversed handler, a handler none of the table's) where
+// the target is one of the dialog's nine, or, for any other, where its two
+// codes do not already name it (CodesName): a reader that knows only the
+// table's codes, the dialog, then takes it. Its codes that differ are
+// written, the others left. Not with a target for each codec (to the one
+// that plays): there a stream's own codes are the ones a decoder took, and
+// only those that differ from its new codec's are written.
 static void PlanSwitch(const SwitchRequest& request, HeaderFindings* found) {
   found->Changes.reserve(2 * found->Video.size());
   for (VideoStream& v : found->Video) {
-    CodecId target = request.TargetFor(v.Codec);
-    v.Verdict = VerdictForStream(v.Codec, v.Frame, target);
-    // To the one that plays, a stream whose codes it contradicts becomes a
-    // codec of its own family, which only its own bytes can say.
-    if (request.TargetByCodec && CodesContradictStream(v.Codec, v.Frame)) {
-      CodecFamily family = StreamFamily(v.Frame);
-      if (family == NoFamily) {
-        v.Verdict = StreamFamilyUntold;
-        continue;
-      }
-      target = request.TargetByFamily ? request.TargetByFamily[family] : (CodecId)NoCodec;
+    CodecId target = request.Target;
+    bool onlyWhatDiffers;
+    if (request.TargetByCodec) {
+      if (!PlanPlayable(request, &v, &target)) continue;
+      onlyWhatDiffers = true;
+    } else {
       v.Verdict = VerdictForStream(v.Codec, v.Frame, target);
+      onlyWhatDiffers = v.Verdict == StreamAlready && !HoldsTheTablesCodes(v.Codes, target) &&
+                        (IsDialogCodec(target) || !CodesName(v.Codes, target));
+      if (onlyWhatDiffers) v.Verdict = StreamToWrite;
     }
-    // To the one that plays, a stream whose own codes' decoder failed on
-    // its first frame, or could not be asked about it, does not play as it
-    // is: it is said, not taken for done.
-    if (request.TargetByCodec && v.Verdict == StreamAlready && !PlaysAsDecoded(v.Frame)) {
-      v.Verdict = StreamUndecodable;
-      continue;
-    }
-    bool toTheTablesCodes =
-        v.Verdict == StreamAlready && !request.TargetByCodec && !HoldsTheTablesCodes(v.Codes, target);
-    if (toTheTablesCodes) v.Verdict = StreamToWrite;
     if (v.Verdict != StreamToWrite) continue;
     v.Becomes = target;
     CodecCodes codes = CodesFor(target);
     const StreamCodes& s = v.Codes;
-    if (s.HasHandler && !(toTheTablesCodes && SameFourCC(s.Handler, codes.Handler)))
+    if (s.HasHandler && !(onlyWhatDiffers && SameFourCC(s.Handler, codes.Handler)))
       found->Changes.push_back({s.HandlerOffset, s.Handler, codes.Handler});
-    if (s.HasCompression && !(toTheTablesCodes && SameFourCC(s.Compression, codes.Compression)))
+    if (s.HasCompression && !(onlyWhatDiffers && SameFourCC(s.Compression, codes.Compression)))
       found->Changes.push_back({s.CompressionOffset, s.Compression, codes.Compression});
   }
 }
@@ -212,11 +287,7 @@ static void Plan(FileHandle file, const HeaderTask& work, HeaderFindings* found)
     ReadFixedHeader(file, work.Request, found);
   } else {
     ReadWalkedHeader(file, work.Kind == HeaderTask::Switch, found);
-    if (work.Kind == HeaderTask::Switch) {
-      for (VideoStream& v : found->Video) {
-        if (ToDecode(work.Request, v)) DecodeFirstFrame(file, *work.Request.Decoders, &v);
-      }
-    }
+    if (work.Kind == HeaderTask::Switch) DecodeFirstFrames(file, work.Request, found);
     if (found->Status == Done) {
       if (work.Kind == HeaderTask::Undo) {
         PlanRestore(*work.Logged, found);

@@ -76,11 +76,36 @@ struct FrameDecoders {
 
 // Which streams' first frames a decoder is asked about.
 enum DecodeWhen : uint8_t {
-  DecodeNever,        // a switch to a codec named, an undo
-  DecodeWhereUntold,  // where the bytes cannot tell the family (an old MS-MPEG4 stream) or contradict the
-                      // codes
-  DecodeEvery,        // every stream whose first frame was read
+  DecodeNever,  // an undo
+  // Where what becomes of the stream depends on which family it is, and its
+  // bytes cannot tell (an old MS-MPEG4 stream) or contradict its codes: in a
+  // show and --to playable every such stream; in a switch to a codec named,
+  // an old MS-MPEG4 stream whose target is of an old family.
+  DecodeWhereNeeded,
+  // --no-decode: none; a stream that would have been is marked so
+  // (DecodeSkipped), to say what decoding would have told.
+  DecodeNone,
+  DecodeEvery,  // every stream whose first frame was read
 };
+
+// The codec a player picks a stream's decoder by (DecoderCode): its format
+// code's, which libavcodec, DirectShow and Media Foundation go by; where
+// that names none, the codec its codes declare. Video for Windows goes by
+// the handler code first: a stream whose two codes name codecs of other
+// families plays or not as the player picks.
+CodecId CodecPlayersPick(const VideoStream& stream);
+
+// The codec whose codes a stream's writer puts, as its first frame names the
+// writer: for MPEG-4 Part 2, Xvid's, DivX's, or, for ffmpeg's and a stream
+// that names no writer, FFmpeg MPEG-4's, so that decoders read it as its
+// writer meant (libavcodec takes a stream that names no writer under XVID
+// for Xvid's, and decodes it with Xvid's IDCT); NoCodec for any other.
+CodecId WritersCodec(const FirstFrame& frame);
+
+// Whether a stream's two codes already name `codec`: as a pair, in any
+// letter case, or each of them on its own (ffmpeg's DX50/DX50, MEncoder's
+// XVID/XVID and h264/h264).
+bool CodesName(const StreamCodes& stream, CodecId codec);
 
 // A decoder is given at most this much of a frame: more than any first
 // frame of a standard-definition stream holds.
@@ -95,9 +120,12 @@ struct SwitchRequest {
   bool Strict;
   bool AnyCase;
   bool DryRun;  // decide as for a switch, but write nothing
-  // Where given, a target for each codec instead of Target: a stream of
-  // codec c becomes TargetByCodec[c]; c itself leaves it as it is, NoCodec
-  // means no codec of its family is wanted (StreamNoTarget).
+  // Where given, a target for each codec instead of Target: a stream whose
+  // players pick codec c (CodecPlayersPick) becomes TargetByCodec[c]; c
+  // itself leaves it as it is, NoCodec means no codec of its family is
+  // wanted (StreamNoTarget). A stream of MPEG-4 Part 2 that is to become
+  // another codec becomes its writer's (WritersCodec) where that is one's
+  // own target.
   const CodecId* TargetByCodec;
   // With TargetByCodec: where a stream's first frame says its codes are of
   // a family it is not, it becomes TargetByFamily[the family it is]

@@ -4,7 +4,9 @@
 #  1. probe and patch against file size (4 KiB, 100 MiB, 4 GiB sparse);
 #  2. mpeg4switch-cli against the least a switch can cost (bench/switch_limit:
 #     open, read 16 bytes, write 8, close), over a folder of 10,000 small AVI
-#     files and on one file, as ratios;
+#     files and on one file, as ratios, the codes trusted (--no-decode) and,
+#     for files of MPEG-4 Part 2, as a run decides by default; a switch and
+#     a show of 1,000 real MS-MPEG4 V3 files, each first frame decoded;
 #  3. mpeg4switch-cli against re-tagging with ffmpeg -c copy -vtag on a
 #     real AVI of over 100 MiB that ffmpeg makes first;
 #  4. over a file system with 2 ms of latency in every operation
@@ -102,21 +104,25 @@ in_turn() {
   echo "$(median "${ta[@]}") $(median "${tb[@]}") $(median "${ratios[@]}")"
 }
 # Every run switches every file from DivX V3 Low to Microsoft MPEG4 V3; the
-# preparation switches them back.
+# preparation switches them back. The machinery of a switch, against
+# switch_limit: the codes trusted (--no-decode), where by default an old
+# MS-MPEG4 stream's first frame is decoded to tell its family (timed below,
+# on real frames, and here for files of MPEG-4 Part 2, whose bytes tell it).
+batch="$cli --no-decode"
 read -r ours theirs j16 < <(paired 30 "$limit div3 DIV3 $work/many" \
-  "$cli -r --to mp43 $work/many" "$limit mp43 MP43 $work/many" \
-  "$cli -j 16 -r --to mp43 $work/many" | paste -sd' ')
+  "$batch -r --to mp43 $work/many" "$limit mp43 MP43 $work/many" \
+  "$batch -j 16 -r --to mp43 $work/many" | paste -sd' ')
 say "10,000 files: mpeg4switch-cli $(ms "$ours") ms, switch_limit $(ms "$theirs") ms;" \
   "ratio $(ratio "$ours" "$theirs") (target: at most 1.2)"
 say "that is $(echo "10000 / $ours" | bc -l | cut -d. -f1) files per second"
-row "\`mpeg4switch-cli -r --to\` over 10,000 small AVI files, against \`switch_limit\`" \
+row "\`mpeg4switch-cli --no-decode -r --to\` over 10,000 small AVI files, against \`switch_limit\`" \
   "$(ms "$ours") ms against $(ms "$theirs") ms: ratio $(ratio "$ours" "$theirs")"
 # The same with both pinned to one processor and taken in turn: a spare
 # core would hide work the run does beside its files (a thread of its own
 # costs every later call of the C library its locks).
 one_cpu="taskset -c 0"
 read -r limit1 cli1 batch_ratio1 < <(in_turn 30 "$limit div3 DIV3 $work/many" \
-  "$one_cpu $limit mp43 MP43 $work/many" "$one_cpu $cli -r --to mp43 $work/many")
+  "$one_cpu $limit mp43 MP43 $work/many" "$one_cpu $batch -r --to mp43 $work/many")
 say "both on one processor: mpeg4switch-cli $(ms "$cli1") ms, switch_limit $(ms "$limit1") ms;" \
   "ratio $(num 2 "$batch_ratio1") (median of 30 runs taken in turn; target: at most 1.2)"
 row "the same, both pinned to one processor (\`taskset -c 0\`), taken in turn" \
@@ -126,13 +132,13 @@ row "the same with \`-j 16\`, workers from the start" "$(ms "$j16") ms: ratio $(
 # --log: each file's line on storage before its write; the flushes go on
 # beside the work, each taking every line that came meanwhile.
 back_many="$limit div3 DIV3 $work/many && rm -f $work/many.log"
-read -r plain logged log_ratio < <(in_turn 30 "$back_many" "$cli -r --to mp43 $work/many" \
-  "$cli --log $work/many.log -r --to mp43 $work/many")
+read -r plain logged log_ratio < <(in_turn 30 "$back_many" "$batch -r --to mp43 $work/many" \
+  "$batch --log $work/many.log -r --to mp43 $work/many")
 # The flushes one run makes, counted by the kernel's tracepoint, which
 # slows nothing (strace would, and so change the count); where perf cannot
 # count it, "?".
 $limit div3 DIV3 "$work/many" && rm -f "$work/many.log"
-flushes=$(perf stat -x, -e syscalls:sys_enter_fdatasync "$cli" --log "$work/many.log" -qr --to mp43 "$work/many" \
+flushes=$(perf stat -x, -e syscalls:sys_enter_fdatasync $batch --log "$work/many.log" -qr --to mp43 "$work/many" \
   2>&1 >/dev/null | awk -F, '/sys_enter_fdatasync/ {print $1}')
 case $flushes in '' | *[!0-9]*) flushes='?' ;; esac
 say "with --log: $(ms "$logged") ms against $(ms "$plain") ms without: $(num 2 "$log_ratio") times as long" \
@@ -141,19 +147,29 @@ row "the same with \`--log\` (each file's line on storage before its write, flus
   "$(ms "$logged") ms against $(ms "$plain") ms without: $(num 2 "$log_ratio") times as long; $flushes flushes for 10,000 files"
 # The same with both pinned to one processor: a spare core would hide the
 # log's own work, its flushes and the making of its lines.
-read -r plain1 logged1 log_ratio1 < <(in_turn 30 "$back_many" "$one_cpu $cli -r --to mp43 $work/many" \
-  "$one_cpu $cli --log $work/many.log -r --to mp43 $work/many")
+read -r plain1 logged1 log_ratio1 < <(in_turn 30 "$back_many" "$one_cpu $batch -r --to mp43 $work/many" \
+  "$one_cpu $batch --log $work/many.log -r --to mp43 $work/many")
 say "with --log, both on one processor: $(ms "$logged1") ms against $(ms "$plain1") ms without:" \
   "$(num 2 "$log_ratio1") times as long (target: at most 1.3)"
 row "the same with \`--log\`, both pinned to one processor (\`taskset -c 0\`)" \
   "$(ms "$logged1") ms against $(ms "$plain1") ms without: $(num 2 "$log_ratio1") times as long"
+# Files of MPEG-4 Part 2, whose bytes tell their family, as many: a switch
+# within the family decodes nothing, so it costs what the codes trusted do.
+mkdir "$work/part2"
+build/bench/make_avi_files "$work/part2" 10000 part2
+read -r limit2 part2 part2_ratio < <(in_turn 30 "$limit xvid XVID $work/part2" \
+  "$one_cpu $limit divx DX50 $work/part2" "$one_cpu $cli -r --to dx50 $work/part2")
+say "10,000 files of MPEG-4 Part 2, on one processor: mpeg4switch-cli $(ms "$part2") ms, switch_limit" \
+  "$(ms "$limit2") ms; ratio $(num 2 "$part2_ratio") (median of 30 runs taken in turn; target: at most 1.2)"
+row "\`mpeg4switch-cli -r --to dx50\` over 10,000 small AVI files of MPEG-4 Part 2, decoding by default, both pinned to one processor, against \`switch_limit\`" \
+  "$(ms "$part2") ms against $(ms "$limit2") ms: ratio $(num 2 "$part2_ratio")"
 one="$work/many/clip0.avi"
 read -r ours theirs < <(paired 500 "$limit div3 DIV3 $one" \
-  "$cli --to mp43 $one" "$limit mp43 MP43 $one" | paste -sd' ')
+  "$batch --to mp43 $one" "$limit mp43 MP43 $one" | paste -sd' ')
 ours_ms=$(num 2 "$ours * 1000") theirs_ms=$(num 2 "$theirs * 1000")
 say "one file: mpeg4switch-cli $ours_ms ms, switch_limit $theirs_ms ms;" \
   "ratio $(ratio "$ours" "$theirs") (target: at most 1.2)"
-row "\`mpeg4switch-cli --to\` on one file (whole command), against \`switch_limit\`" \
+row "\`mpeg4switch-cli --no-decode --to\` on one file (whole command), against \`switch_limit\`" \
   "$ours_ms ms against $theirs_ms ms: ratio $(ratio "$ours" "$theirs")"
 
 say
@@ -168,6 +184,17 @@ say "1,000 files shown: $(ms "$decoded") ms decoding their first frames, $(ms "$
   "$(num 2 "$decode_ratio") times as long (target: at most 4)"
 row "\`mpeg4switch-cli -r\` showing 1,000 files of 640x480 MS-MPEG4 V3, each first frame decoded, against \`--no-decode\`" \
   "$(ms "$decoded") ms against $(ms "$undecoded") ms: $(num 2 "$decode_ratio") times as long"
+# A switch to an old family's codec of those same files decodes them as the
+# show does (which old family each is decides it); --no-decode trusts the
+# codes. Every run switches them from DIV3 to MP43; the preparation, which
+# trusts the codes, back.
+back_shown="$limit DIV3 DIV3 $work/shown"
+read -r trusted checked switch_ratio < <(in_turn 15 "$back_shown" "$cli --no-decode -r --to mp43 $work/shown" \
+  "$cli -r --to mp43 $work/shown")
+say "1,000 such files switched to MP43: $(ms "$checked") ms decoding their first frames, $(ms "$trusted") ms" \
+  "with --no-decode: $(num 2 "$switch_ratio") times as long (target: at most 4)"
+row "\`mpeg4switch-cli -r --to mp43\` over those 1,000 files, each first frame decoded, against \`--no-decode\`" \
+  "$(ms "$checked") ms against $(ms "$trusted") ms: $(num 2 "$switch_ratio") times as long"
 read -r probe show show_ratio < <(in_turn 15 true "ffprobe -v error -show_streams $work/shown/one.avi" \
   "$cli $work/shown/one.avi")
 say "one such file shown: $(ms "$show") ms; ffprobe -v error -show_streams: $(ms "$probe") ms;" \
@@ -212,13 +239,13 @@ else
   mountpoint -q "$slow_mount" || { cat "$work/slowfs.log" >&2; exit 1; }
   back="$limit div3 DIV3 $work/slow-files"
   # -j 1 and switch_limit take about half a minute a run: three runs each.
-  read -r one limit_slow < <(paired 3 "$back" "$cli -j 1 -r --to mp43 $slow_mount" \
+  read -r one limit_slow < <(paired 3 "$back" "$batch -j 1 -r --to mp43 $slow_mount" \
     "$limit mp43 MP43 $slow_mount" | paste -sd' ')
-  read -r default j32 < <(paired 10 "$back" "$cli -r --to mp43 $slow_mount" \
-    "$cli -j 32 -r --to mp43 $slow_mount" | paste -sd' ')
+  read -r default j32 < <(paired 10 "$back" "$batch -r --to mp43 $slow_mount" \
+    "$batch -j 32 -r --to mp43 $slow_mount" | paste -sd' ')
   back_log="sh -c '$back && rm -f $work/slow.log'"
-  read -r default_log j32_log < <(paired 10 "$back_log" "$cli --log $work/slow.log -r --to mp43 $slow_mount" \
-    "$cli --log $work/slow.log -j 32 -r --to mp43 $slow_mount" | paste -sd' ')
+  read -r default_log j32_log < <(paired 10 "$back_log" "$batch --log $work/slow.log -r --to mp43 $slow_mount" \
+    "$batch --log $work/slow.log -j 32 -r --to mp43 $slow_mount" | paste -sd' ')
   # The round trips of one run, as slowfs counts the operations it serves.
   served() {
     kill -USR1 "$slowfs_pid"
@@ -227,7 +254,7 @@ else
   }
   $back
   before=$(served)
-  "$cli" -j 32 -r --to mp43 "$slow_mount" >/dev/null
+  $batch -j 32 -r --to mp43 "$slow_mount" >/dev/null
   trips=$(echo "($(served) - $before) / 2000" | bc -l)
   # That many round trips a file, 32 at a time.
   floor=$(echo "2000 * $trips * 0.002 / 32" | bc -l)

@@ -129,6 +129,12 @@ make ffmpeg-xvid-gmc-qpel-packed.avi "${ff[@]}" "${video[@]}" "${three[@]}" -c:v
 make ffmpeg-mpeg4-qpel.avi "${ff[@]}" "${video[@]}" "${three[@]}" -c:v mpeg4 -flags +qpel "$work/ffmpeg-mpeg4-qpel.avi"
 make ffmpeg-mpeg4-interlaced.avi "${ff[@]}" "${video[@]}" "${three[@]}" -c:v mpeg4 -flags +ildct+ilme \
   "$work/ffmpeg-mpeg4-interlaced.avi"
+# ffmpeg's mpeg4 bit for bit, which names no writer (no "Lavc" user data),
+# and libx264 interlaced (MBAFF), which its SPS says.
+make ffmpeg-mpeg4-bitexact.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v mpeg4 -flags +bitexact \
+  "$work/ffmpeg-mpeg4-bitexact.avi"
+make ffmpeg-h264-interlaced.avi "${ff[@]}" "${video[@]}" "${two[@]}" -c:v libx264 -pix_fmt yuv420p -flags +ildct \
+  "$work/ffmpeg-h264-interlaced.avi"
 
 [ ${#only[@]} -eq 0 ] || { ls -l "$out"; exit 0; }
 

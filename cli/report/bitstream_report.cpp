@@ -18,10 +18,10 @@ static std::string Listed(const std::vector<std::string>& items) {
 
 static std::vector<std::string> Traits(const BitstreamFacts& f) {
   std::vector<std::string> traits;
-  if (f.Packed) traits.push_back(Text(TextPackedBitstream));
-  if (f.Qpel) traits.push_back(Text(TextQuarterPixel));
-  if (f.Gmc) traits.push_back(Text(TextGmc));
-  if (f.Interlaced) traits.push_back(Text(TextInterlaced));
+  if (f.Packed == Present) traits.push_back(Text(TextPackedBitstream));
+  if (f.Qpel == Present) traits.push_back(Text(TextQuarterPixel));
+  if (f.Gmc == Present) traits.push_back(Text(TextGmc));
+  if (f.Interlaced == Present) traits.push_back(Text(TextInterlaced));
   return traits;
 }
 
@@ -61,9 +61,17 @@ std::string TraitsWarning(const FirstFrame& frame, CodecId target) {
   return " (" + Filled(TextStreamHas, {code, Listed(traits)}) + ")";
 }
 
+std::string ReadingWarning(const FirstFrame& frame, CodecId target) {
+  bool namesNoWriter = StreamFamily(frame) == Mpeg4Part2Family && !frame.Facts.Writer[0];
+  return target == Xvid && namesNoWriter ? " (" + std::string(Text(TextXvidsIdct)) + ")" : "";
+}
+
 static std::string JsonText(const char* text) { return text[0] ? JsonString(LossyUtf8(text)) : "null"; }
 
-static const char* JsonBool(bool b) { return b ? "true" : "false"; }
+// true or false, or null where the stream's headers did not say.
+static const char* JsonTrait(Trait t) { return t == NotRead ? "null" : t == Present ? "true" : "false"; }
+
+static std::string JsonSize(uint32_t n) { return n ? std::to_string(n) : "null"; }
 
 // Whether a decoder decoded the frame; null where none was handed it.
 static const char* DecodedJson(FrameDecode decoded) {
@@ -72,7 +80,8 @@ static const char* DecodedJson(FrameDecode decoded) {
     case FrameNotDecoded: return "false";
     case DecodeNotAsked:
     case DecoderNotOpened:
-    case PictureSizeRefused: break;
+    case PictureSizeRefused:
+    case DecodeSkipped: break;
   }
   return "null";
 }
@@ -83,7 +92,8 @@ std::string BitstreamMember(const FirstFrame& frame) {
   return std::string(",\"bitstream\":{\"family\":") +
          (family == NoFamily ? "null" : JsonString(FamilyName(family))) +
          ",\"writer\":" + JsonText(f.Writer) + ",\"profile\":" + JsonText(f.Profile) +
-         ",\"packed\":" + JsonBool(f.Packed) + ",\"qpel\":" + JsonBool(f.Qpel) +
-         ",\"gmc\":" + JsonBool(f.Gmc) + ",\"interlaced\":" + JsonBool(f.Interlaced) +
+         ",\"packed\":" + JsonTrait(f.Packed) + ",\"qpel\":" + JsonTrait(f.Qpel) +
+         ",\"gmc\":" + JsonTrait(f.Gmc) + ",\"interlaced\":" + JsonTrait(f.Interlaced) +
+         ",\"width\":" + JsonSize(f.Width) + ",\"height\":" + JsonSize(f.Height) +
          ",\"decoded\":" + DecodedJson(frame.Decoded) + "}";
 }

@@ -24,5 +24,12 @@ std::string FrameInWords(const FirstFrame& frame);
 // players that take the codes refuse: " (the stream has ...)"; else "".
 std::string TraitsWarning(const FirstFrame& frame, CodecId target);
 
+// A switch to `target` within MPEG-4 Part 2 that changes how decoders read
+// the stream: to Xvid's codes, of a stream that names no writer, which
+// libavcodec then takes for Xvid's and decodes with Xvid's IDCT (one that
+// names its writer, Lavc included, it reads as before): " (decoders take
+// ...)"; else "".
+std::string ReadingWarning(const FirstFrame& frame, CodecId target);
+
 // A stream's JSON member: `,"bitstream":{...}`.
 std::string BitstreamMember(const FirstFrame& frame);

@@ -1,5 +1,6 @@
 #include "report/file_report.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include "decoders.h"
@@ -107,15 +108,86 @@ static std::string NotPlayingNote(const VideoStream& v) {
       return Filled(TextPictureSizeRefused,
                     {std::to_string(v.Codes.Width) + "x" + std::to_string(v.Codes.Height)});
     case DecodeNotAsked:
-    case FrameDecoded: break;
+    case FrameDecoded:
+    case DecodeSkipped: break;
   }
   return "";
 }
 
-// The codes that told the codec; where `marked`, whether it plays here.
-static std::string CodesInWords(const VideoStream& v, bool marked = false) {
+// "; plays here", or why not, by the codec the players pick.
+static std::string PlayOrNot(const VideoStream& v) {
+  return PlaysAsDecoded(v.Frame) ? PlayNote(CodecPlayersPick(v)) : "; " + NotPlayingNote(v);
+}
+
+// A count with up to three decimals, as few as it needs: 25, 29.97,
+// 23.976.
+static std::string Decimal(double n) {
+  char text[32];
+  snprintf(text, sizeof text, "%.3f", n);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// What the header says of the picture: its size, where the format gives
+// one; its frames a second and its length, where the stream header does.
+struct Picture {
+  uint32_t Width = 0, Height = 0;  // 0: not given
+  double Fps = 0, Seconds = 0;     // 0: not given
+};
+
+static Picture PictureOf(const VideoStream& v) {
+  Picture p;
   const StreamCodes& s = v.Codes;
-  std::string note = !marked ? "" : !PlaysAsDecoded(v.Frame) ? "; " + NotPlayingNote(v) : PlayNote(v.Codec);
+  if (s.HasCompression && s.Width > 0 && s.Height != 0) {
+    p.Width = (uint32_t)s.Width;
+    p.Height = (uint32_t)(s.Height < 0 ? -(int64_t)s.Height : s.Height);
+  }
+  if (s.HasTiming && s.Scale > 0 && s.Rate > 0) {
+    p.Fps = (double)s.Rate / s.Scale;
+    p.Seconds = (double)s.Length * s.Scale / s.Rate;
+  }
+  return p;
+}
+
+// "0.08 s", "12 s", "1:40", "1:02:03".
+static std::string Duration(double seconds) {
+  if (seconds < 60) return Filled(TextSeconds, {Decimal(seconds < 10 ? seconds : (double)(uint64_t)seconds)});
+  uint64_t whole = (uint64_t)seconds, h = whole / 3600, m = whole / 60 % 60, sec = whole % 60;
+  char text[48];
+  if (h) {
+    snprintf(text, sizeof text, "%llu:%02llu:%02llu", (unsigned long long)h, (unsigned long long)m,
+             (unsigned long long)sec);
+  } else {
+    snprintf(text, sizeof text, "%llu:%02llu", (unsigned long long)m, (unsigned long long)sec);
+  }
+  return text;
+}
+
+// "; 640x480, 25 fps, 1:40", with the stream's own size where it codes
+// another ("; 640x480 (the stream: 320x240)"); "" where the header gives
+// nothing of it.
+static std::string PictureNote(const VideoStream& v) {
+  Picture p = PictureOf(v);
+  std::vector<std::string> parts;
+  if (p.Width) {
+    std::string size = std::to_string(p.Width) + "x" + std::to_string(p.Height);
+    const BitstreamFacts& f = v.Frame.Facts;
+    if (f.Width && (f.Width != p.Width || f.Height != p.Height))
+      size += " (" + Filled(TextStreamSays, {std::to_string(f.Width) + "x" + std::to_string(f.Height)}) + ")";
+    parts.push_back(size);
+  }
+  if (p.Fps > 0) parts.push_back(Filled(TextFramesPerSecond, {Decimal(p.Fps)}));
+  if (p.Seconds > 0) parts.push_back(Duration(p.Seconds));
+  std::string note;
+  for (const std::string& part : parts) note += (note.empty() ? "; " : ", ") + part;
+  return note;
+}
+
+// The codes that told the codec, and `note` after them.
+static std::string CodesInWords(const VideoStream& v, const std::string& note = "") {
+  const StreamCodes& s = v.Codes;
   if (v.ByCompression) {
     return std::string(" (") + Text(TextByFormatCode) + " " + CodeForOutput(s.Compression) + "; " +
            Text(TextHandler) + " " + CodeOrNone(s.HasHandler, s.Handler) + note + ")";
@@ -132,12 +204,34 @@ static std::string Mend(const FirstFrame& frame) {
   return Filled(TextNoneOfFamilyPlays, {FamilyName(family)});
 }
 
+// Where decoding the first frame would have told which old family the
+// stream is, and the run asked none: "; a decoder here would tell ...".
+static std::string SkippedNote(const VideoStream& v) {
+  return v.Frame.Decoded == DecodeSkipped ? std::string("; ") + Text(TextDecodeWouldTell) : "";
+}
+
 // "DivX V3 Low (codes div3, DIV3), but the stream is MPEG-4 Part 2 (...):
 // it will not play as DivX V3 Low; --to playable gives it MPEG-4 Part 2
-// codes".
-static std::string Contradiction(const VideoStream& v) {
-  return Name(v.Codec) + CodesInWords(v) + ", " + Filled(TextButStreamIs, {StreamFamilyInWords(v.Frame)}) +
-         ": " + Filled(TextWillNotPlayAs, {Name(v.Codec)}) + "; " + Mend(v.Frame);
+// codes": codes its stream contradicts, where players pick by them.
+static std::string Contradiction(const VideoStream& v, const std::string& note = "") {
+  return Name(v.Codec) + CodesInWords(v, note) + ", " +
+         Filled(TextButStreamIs, {StreamFamilyInWords(v.Frame)}) + ": " +
+         Filled(TextWillNotPlayAs, {Name(CodecPlayersPick(v))}) + "; " + Mend(v.Frame) + SkippedNote(v);
+}
+
+// Show mode's words of a stream of a known codec.
+static std::string ShownInWords(const VideoStream& v) {
+  CodecId players = CodecPlayersPick(v);
+  if (CodesContradictStream(players, v.Frame)) return Contradiction(v, PictureNote(v));
+  std::string shown = Name(v.Codec) + CodesInWords(v, PlayOrNot(v) + PictureNote(v)) + FrameInWords(v.Frame);
+  // Codes of two families, of which the handler's is not the stream's: the
+  // players that go by it refuse it, and what it may become are the
+  // stream's family's.
+  if (CodesContradictStream(v.Codec, v.Frame)) {
+    shown += "; " +
+             Filled(TextHandlerRefused, {Name(players), CodeForOutput(DecoderCode(v.Codes)), Name(v.Codec)});
+  }
+  return shown + "; " + Text(TextOffers) + ": " + OfferNames(players, true);
 }
 
 static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
@@ -145,16 +239,15 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
   switch (v.Verdict) {
     case StreamShown:
       if (!IsKnownCodec(codec)) return Text(TextUnknownCodec) + CodesInWords(v);
-      if (CodesContradictStream(codec, v.Frame)) return Contradiction(v);
-      return Name(codec) + CodesInWords(v, true) + FrameInWords(v.Frame) + "; " + Text(TextOffers) + ": " +
-             OfferNames(codec, true);
+      return ShownInWords(v);
     case StreamToWrite:
     case StreamRestored:
       if (v.Verdict == StreamToWrite && !SameFamily(codec, v.Becomes))
         return Name(codec) + " -> " + Name(v.Becomes) + " (" +
                Filled(TextItsStreamIs, {StreamFamilyName(v.Frame)}) + ")";
       if (v.Becomes != codec)
-        return Name(codec) + " -> " + Name(v.Becomes) + TraitsWarning(v.Frame, v.Becomes);
+        return Name(codec) + " -> " + Name(v.Becomes) + TraitsWarning(v.Frame, v.Becomes) +
+               ReadingWarning(v.Frame, v.Becomes);
       // The same codec, other codes: its own (for one of the nine, those the
       // dialog knows), or an undo's.
       return Name(codec) + ", " +
@@ -162,16 +255,22 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
                   : IsDialogCodec(codec)      ? TextDialogsCodes
                                               : TextWritersCodes) +
              " " + CodePair(CodesAfterChanges(r, v)) + " (" + Text(TextWere) + " " + CodePair(v.Codes) + ")";
-    case StreamAlready:
-      // No one codec asked: --to playable, and this one plays.
-      if (r.Asked == NoCodec) return std::string(Text(TextAlreadyPlays)) + " " + Name(codec);
-      return std::string(Text(TextAlready)) + " " + Name(codec);
+    case StreamAlready: {
+      // No one codec asked: --to playable, and this one plays, as the codec
+      // its format code names where the handler names another.
+      if (r.Asked != NoCodec) return std::string(Text(TextAlready)) + " " + Name(codec);
+      CodecId players = CodecPlayersPick(v);
+      std::string plays =
+          players == codec ? Name(codec)
+                           : Filled(TextAlreadyPlaysBy, {Name(players), CodeForOutput(DecoderCode(v.Codes))});
+      return std::string(Text(TextAlreadyPlays)) + " " + plays;
+    }
     case StreamNoTarget:
       return Filled(TextNoDecoderForFamily, {FamilyName(codec)}) + "; " + Text(TextLeftUnchanged);
     case StreamRefused:
       return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(r.Asked) + " (" +
              Filled(TextOtherFamily, {FamilyName(codec), FamilyName(r.Asked)}) + "; " + Text(TextOffers) +
-             ": " + OfferNames(codec) + "); " + Text(TextLeftUnchanged);
+             ": " + OfferNames(codec) + ")" + SkippedNote(v) + "; " + Text(TextLeftUnchanged);
     case StreamUnknown: return Text(TextUnknownCodec) + CodesInWords(v);
     case StreamUnusualLayout: return Text(TextNotUsualLayout);
     case StreamContradicted: {
@@ -183,7 +282,8 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
              Mend(v.Frame) + "; " + Text(TextLeftUnchanged);
     }
     case StreamFamilyUntold: return Contradiction(v) + "; " + Text(TextLeftUnchanged);
-    case StreamUndecodable: return Name(codec) + CodesInWords(v, true) + "; " + Text(TextLeftUnchanged);
+    case StreamUndecodable:
+      return Name(codec) + CodesInWords(v, PlayOrNot(v)) + "; " + Text(TextLeftUnchanged);
   }
   return "";
 }
@@ -384,6 +484,9 @@ static std::string JsonCodes(const StreamCodes& codes) {
 
 static std::string JsonOffset(bool has, uint32_t offset) { return has ? std::to_string(offset) : "null"; }
 
+// A number the header gives, or null where it gives none (0).
+static std::string JsonNumber(double n) { return n > 0 ? Decimal(n) : "null"; }
+
 // A stream's result: the file's result it stands for, or "unknown" for a
 // codec of none of the table's rows, which no file's result says alone.
 static const char* StreamResult(const FileReport& r, const VideoStream& v) {
@@ -415,14 +518,20 @@ static std::string StreamJson(const FileReport& r, const VideoStream& v) {
   json += ",\"codes\":" + JsonCodes(now);
   json += ",\"offsets\":[" + JsonOffset(now.HasHandler, now.HandlerOffset) + "," +
           JsonOffset(now.HasCompression, now.CompressionOffset) + "]";
-  // Only a stream of the family its codes say plays under them, and not
-  // where the decoder they select failed on it or could not be asked (a
-  // decode of codes the run replaced says nothing of the new ones).
+  // Only a stream of the family its codes say plays under them, as the
+  // players pick by its format code, and not where the decoder they select
+  // failed on it or could not be asked (a decode of codes the run replaced
+  // says nothing of the new ones).
   if (IsKnownCodec(codec)) {
-    bool failed = !PlaysAsDecoded(v.Frame) && !StreamWritten(r, v);
-    bool plays = PlaysHere(codec) && !CodesContradictStream(codec, v.Frame) && !failed;
+    bool written = StreamWritten(r, v);
+    CodecId playedAs = written ? v.Becomes : CodecPlayersPick(v);
+    bool failed = !PlaysAsDecoded(v.Frame) && !written;
+    bool plays = PlaysHere(playedAs) && !CodesContradictStream(playedAs, v.Frame) && !failed;
     json += ",\"plays_here\":" + std::string(plays ? "true" : "false");
   }
+  Picture picture = PictureOf(v);
+  json += ",\"width\":" + JsonNumber(picture.Width) + ",\"height\":" + JsonNumber(picture.Height) +
+          ",\"fps\":" + JsonNumber(picture.Fps) + ",\"duration_s\":" + JsonNumber(picture.Seconds);
   json += BitstreamMember(v.Frame);
   return json + ",\"result\":" + JsonString(StreamResult(r, v)) + "}";
 }

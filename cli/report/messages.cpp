@@ -119,6 +119,23 @@ static constexpr TextRow<TextId> Texts[] = {
     {TextItsStreamIs, "its stream is %s", "его поток — %s"},
     {TextStreamHas, "some players that take %s refuse what the stream has: %s",
      "некоторые проигрыватели, принимающие %s, отвергают то, что есть в потоке: %s"},
+    {TextXvidsIdct,
+     "decoders take a stream that names no writer under Xvid's codes for Xvid's, and decode it with Xvid's "
+     "IDCT: its pictures come out slightly otherwise",
+     "декодеры принимают поток без имени автора с кодами Xvid за поток Xvid и декодируют его IDCT Xvid: "
+     "кадры выходят немного иными"},
+    {TextHandlerRefused,
+     "players pick it as %s by its format code %s, but those that pick by the handler code (Video for "
+     "Windows) take it for %s and refuse it",
+     "проигрыватели выбирают для него %s по коду формата %s, но те, что выбирают по коду обработчика (Video "
+     "for Windows), примут его за %s и откажутся"},
+    {TextAlreadyPlaysBy, "%s, by its format code %s", "%s, по коду формата %s"},
+    {TextDecodeWouldTell,
+     "a decoder here would tell which of the three old families the stream is, without --no-decode",
+     "какое из трёх старых семейств у потока, сказал бы декодер здесь, без --no-decode"},
+    {TextFramesPerSecond, "%s fps", "%s кадр/с"},
+    {TextSeconds, "%s s", "%s с"},
+    {TextStreamSays, "the stream: %s", "в потоке: %s"},
     {TextAnd, "and", "и"},
     {TextPackedBitstream, "packed bitstream", "упакованный поток"},
     {TextQuarterPixel, "quarter-pixel motion", "четвертьпиксельное движение"},
@@ -216,13 +233,16 @@ static constexpr TextRow<TextId> Texts[] = {
      "  --to CODEC     switch each video stream of CODEC's family to CODEC: its name\n"
      "                 (\"Microsoft MPEG4 V3\", \"DivX 5\") or any of its codes (mp43,\n"
      "                 dx50), in any letter case; a stream of CODEC itself gets its\n"
-     "                 own codes (the dialog's). --to playable: to the first codec of\n"
-     "                 its family that plays here\n"
+     "                 own codes (the dialog's), unless it holds them or, past the\n"
+     "                 dialog's nine, its two codes name CODEC already (DX50/DX50).\n"
+     "                 --to playable: to the first codec of its family that plays\n"
+     "                 here\n"
      "  --decoders     which decoders here take each codec: on Windows the installed\n"
      "                 ones, elsewhere libavcodec's, by the format code\n"
      "  --decode       ask a decoder here to decode every stream's first frame (by\n"
-     "                 default only where its bytes cannot tell its family, when\n"
-     "                 showing and with --to playable); --no-decode: none\n"
+     "                 default only where its bytes cannot tell the family that\n"
+     "                 decides what is said or done); --no-decode: none, trusting\n"
+     "                 the codes\n"
      "  --strict       the dialog's rules: its nine codecs, the first stream's codes\n"
      "                 only, at bytes 112 and 188, written only in a header laid out\n"
      "                 as usual, and recognised only in the dialog's letter case\n"
@@ -269,14 +289,16 @@ static constexpr TextRow<TextId> Texts[] = {
      "  --to КОДЕК     переключить каждый видеопоток семейства КОДЕКА на КОДЕК: его\n"
      "                 имя (\"Microsoft MPEG4 V3\", \"DivX 5\") или любой его код (mp43,\n"
      "                 dx50), в любом регистре; поток самого КОДЕКА получает его\n"
-     "                 собственные коды (коды окна). --to playable: на первый кодек\n"
-     "                 семейства, который здесь воспроизводится\n"
+     "                 собственные коды (коды окна), если у него не они или, кроме\n"
+     "                 девяти кодеков окна, его два кода уже не называют КОДЕК\n"
+     "                 (DX50/DX50). --to playable: на первый кодек семейства,\n"
+     "                 который здесь воспроизводится\n"
      "  --decoders     какие декодеры здесь принимают каждый кодек: в Windows\n"
      "                 установленные, в других системах декодеры libavcodec, по коду\n"
      "                 формата\n"
      "  --decode       декодировать здесь первый кадр каждого потока (по умолчанию —\n"
-     "                 только где его байты не говорят о семействе, при показе и с\n"
-     "                 --to playable); --no-decode: ни одного\n"
+     "                 только где его байты не говорят о семействе, от которого\n"
+     "                 зависит ответ); --no-decode: ни одного, верить кодам\n"
      "  --strict       правила окна: девять его кодеков, коды только первого потока,\n"
      "                 в байтах 112 и 188, запись только при обычном устройстве\n"
      "                 заголовка, коды только в регистре окна\n"

@@ -84,6 +84,13 @@ enum TextId {
   TextStreamIsNot,        // "the stream is {family}, not {family}"
   TextItsStreamIs,        // a switch across its codes' family: "its stream is {family}"
   TextStreamHas,          // "some players that take {code} refuse what the stream has: {traits}"
+  TextXvidsIdct,          // a stream that names no writer, to Xvid's codes: decoded otherwise
+  TextHandlerRefused,     // a mixed pair: "players pick it as {codec} by its format code {code}, but ..."
+  TextAlreadyPlaysBy,     // "{codec}, by its format code {code}"
+  TextDecodeWouldTell,    // --no-decode: what decoding the first frame would have told
+  TextFramesPerSecond,    // "{n} fps"
+  TextSeconds,            // a length under a minute: "{n} s"
+  TextStreamSays,         // the stream's own picture size where the header's is another: "the stream: {size}"
   TextAnd,                // between the last two of a list
   TextPackedBitstream,
   TextQuarterPixel,

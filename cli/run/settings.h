@@ -22,8 +22,8 @@ struct RunSettings {
   bool ListDecoders = false;  // --decoders
   bool Playable = false;      // --to playable
   // --decode, --no-decode: whether decoders are asked about every stream's
-  // first frame, or none; else about those whose bytes cannot tell their
-  // family, in a show and --to playable (header_switch.h).
+  // first frame, or none; else about those whose bytes cannot tell the
+  // family a show or a switch needs (header_switch.h, DecodeWhereNeeded).
   enum { DecodeByDefault, DecodeAll, DecodeNone } Decoding = DecodeByDefault;
   // For --to playable: what each codec becomes (Request.TargetByCodec).
   CodecId PlayableTargets[CodecCount] = {};

@@ -52,8 +52,8 @@ TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
   EXPECT_EQ(good.ExitCode, 0);
   EXPECT_EQ(Lines(WithoutPlayMarks(good.Out)),
             (std::vector<std::string>{
-                div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
-                mpg4 + ": Microsoft MPEG4 V1 (codes mpg4, MPG4); offers: DivX V1, MP41",
+                div3 + ": DivX V3 Low (codes div3, DIV3; 320x240); " + V3Offers,
+                mpg4 + ": Microsoft MPEG4 V1 (codes mpg4, MPG4; 320x240); offers: DivX V1, MP41",
             }));
 
   ProgramRun mixed = Cli({div3, xvid, odd, text, tiny, cut, audio, missing, folder});
@@ -61,9 +61,10 @@ TEST(Cli, ShowsEveryFileWithTheCodesItHolds) {
   EXPECT_EQ(
       Lines(WithoutPlayMarks(mixed.Out)),
       (std::vector<std::string>{
-          div3 + ": DivX V3 Low (codes div3, DIV3); " + V3Offers,
+          div3 + ": DivX V3 Low (codes div3, DIV3; 320x240); " + V3Offers,
           xvid +
-              ": Xvid (codes XVID, XVID); offers: DivX 4, DivX 5, FFmpeg MPEG-4, MP4V, MP4S, M4S2, 3ivx D4",
+              ": Xvid (codes XVID, XVID; 320x240); offers: DivX 4, DivX 5, FFmpeg MPEG-4, MP4V, MP4S, M4S2, "
+              "3ivx D4",
           odd + ": unknown codec (codes \\x01xy\\x5c, a\\x20b\\xe9)",
           text + ": not an AVI file",
           tiny + ": the file is too short to be an AVI file",
@@ -132,34 +133,52 @@ TEST(Cli, SwitchesWithinTheFamilyOnly) {
 }
 
 // A file of the codec asked is done: left as it is where its codes are its
-// own, else given them (for the dialog's nine, the dialog's codes, so that
-// the dialog, which knows only those, takes it), which an undo takes back.
+// own, and, for a codec the dialog does not know, where its two codes name
+// it already (ffmpeg's DX50/DX50, MEncoder's XVID/XVID). One of the dialog's
+// nine in other codes is given the dialog's, so that the dialog, which
+// knows only those, takes it; another codec whose two codes do not both
+// name it, its writer's. Either is a write, which an undo takes back.
 TEST(Cli, FileThatAlreadyDeclaresTheTargetCountsAsDone) {
   struct Case {
     const char* Handler;
     const char* Compression;
+    const char* Target;
     std::vector<std::string> Options;
     const char* Says;
     const char* Now[2];
   };
   const Case cases[] = {
-      {"div3", "DIV3", {}, "already DivX V3 Low", {"div3", "DIV3"}},
-      {"DIV3", "DIV3", {}, "DivX V3 Low, the dialog's codes div3, DIV3 (were DIV3, DIV3)", {"div3", "DIV3"}},
-      {"3VID", "DIV3", {}, "DivX V3 Low, the dialog's codes div3, DIV3 (were 3VID, DIV3)", {"div3", "DIV3"}},
+      {"div3", "DIV3", "DivX V3 Low", {}, "already DivX V3 Low", {"div3", "DIV3"}},
       {"DIV3",
        "DIV3",
+       "DivX V3 Low",
+       {},
+       "DivX V3 Low, the dialog's codes div3, DIV3 (were DIV3, DIV3)",
+       {"div3", "DIV3"}},
+      {"3VID",
+       "DIV3",
+       "DivX V3 Low",
+       {},
+       "DivX V3 Low, the dialog's codes div3, DIV3 (were 3VID, DIV3)",
+       {"div3", "DIV3"}},
+      {"DIV3",
+       "DIV3",
+       "DivX V3 Low",
        {"-n"},
        "DivX V3 Low, the dialog's codes div3, DIV3 (were DIV3, DIV3) (dry run, nothing written)",
        {"DIV3", "DIV3"}},
-      // A codec the dialog does not know gets the codes its own writer puts.
-      {"XVID", "XVID", {}, "Xvid, its writer's codes xvid, XVID (were XVID, XVID)", {"xvid", "XVID"}},
+      {"XVID", "XVID", "xvid", {}, "already Xvid", {"XVID", "XVID"}},
+      {"DX50", "DX50", "dx50", {}, "already DivX 5", {"DX50", "DX50"}},
+      {"h264", "h264", "h264", {}, "already H.264", {"h264", "h264"}},
+      // Its format code names DivX 4, not Xvid: it gets Xvid's own writer's.
+      {"xvid", "DIVX", "xvid", {}, "Xvid, its writer's codes xvid, XVID (were xvid, DIVX)", {"xvid", "XVID"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.Handler) + (c.Options.empty() ? "" : " -n"));
+    SCOPED_TRACE(std::string(c.Handler) + "/" + c.Compression + (c.Options.empty() ? "" : " -n"));
     Bytes original = AviHeader(c.Handler, c.Compression);
     std::string file = MakeFile("already.avi", original);
     std::vector<std::string> args = c.Options;
-    args.insert(args.end(), {"--to", c.Handler[0] == 'X' ? "Xvid" : "DivX V3 Low", file});
+    args.insert(args.end(), {"--to", c.Target, file});
     ProgramRun run = Cli(args);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, file + ": " + c.Says + "\n");
@@ -172,8 +191,13 @@ TEST(Cli, FileThatAlreadyDeclaresTheTargetCountsAsDone) {
     ProgramRun json = Cli(args);
     MakeFile("already.json", Bytes(json.Out.begin(), json.Out.end()));
     ProgramRun undo = Cli({"--undo", log});
-    if (c.Options.empty() && std::string(c.Handler) != "div3") {
-      EXPECT_NE(json.Out.find("\"result\":\"switched\""), std::string::npos) << json.Out;
+    bool written = WithCodes(original, c.Now[0], c.Now[1]) != original;
+    if (c.Options.empty()) {
+      EXPECT_NE(json.Out.find(written ? "\"result\":\"switched\"" : "\"result\":\"unchanged\""),
+                std::string::npos)
+          << json.Out;
+    }
+    if (written) {
       EXPECT_EQ(undo.ExitCode, 0) << undo.Out << undo.Err;
     }
     EXPECT_EQ(ReadAll(file), original);
@@ -204,10 +228,12 @@ TEST(Cli, RecognisesHandlerCodesInAnyLetterCase) {
   for (const Case& c : cases)
     files.push_back(
         MakeFile(std::string("anycase-") + c.Handler + ".avi", AviHeader(c.Handler, c.Compression)));
-  auto codes = [](const Case& c) { return std::string(" (codes ") + c.Handler + ", " + c.Compression + ")"; };
+  auto codes = [](const Case& c) { return std::string(" (codes ") + c.Handler + ", " + c.Compression; };
   for (std::vector<std::string> args :
        {std::vector<std::string>{"--strict"}, {}, {"--any-case"}, {"--strict", "--any-case"}}) {
     bool known = args != std::vector<std::string>{"--strict"};
+    // The dialog's rules read the codes alone, not the picture's size.
+    std::string picture = args.empty() || args[0] != "--strict" ? "; 320x240" : "";
     SCOPED_TRACE(known ? "known" : "--strict");
     args.insert(args.end(), files.begin(), files.end());
     ProgramRun shown = Cli(args);
@@ -217,9 +243,10 @@ TEST(Cli, RecognisesHandlerCodesInAnyLetterCase) {
     for (size_t i = 0; i < files.size(); i++) {
       const Case& c = cases[i];
       if (known) {
-        EXPECT_EQ(lines[i].rfind(files[i] + ": " + c.Shown + codes(c) + "; offers: ", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].rfind(files[i] + ": " + c.Shown + codes(c) + picture + "); offers: ", 0), 0u)
+            << lines[i];
       } else {
-        EXPECT_EQ(lines[i], files[i] + ": unknown codec" + codes(c));
+        EXPECT_EQ(lines[i], files[i] + ": unknown codec" + codes(c) + ")");
       }
     }
   }
@@ -507,7 +534,7 @@ TEST(Cli, TakesNamesInAnyScript) {
   Bytes v3 = AviHeader("div3", "DIV3");
   std::vector<std::string> files;
   for (const std::string& name : names) files.push_back(MakeFileUtf8("names/" + name, v3));
-  std::string shown = ": DivX V3 Low (codes div3, DIV3); " + V3Offers;
+  std::string shown = ": DivX V3 Low (codes div3, DIV3; 320x240); " + V3Offers;
 
   ProgramRun run = RunProgramUtf8(CliPath(), {"--lang", "en", files[0], files[2]});
   EXPECT_EQ(run.ExitCode, 0) << run.Out;
@@ -552,6 +579,17 @@ TEST(Cli, WalksFoldersForAviFilesOfAnyLetterCase) {
   for (const std::string& f : avi) EXPECT_EQ(CodeAt(ReadAll(f), 112), "div2");
   EXPECT_EQ(ReadAll(notes), v2);
   EXPECT_EQ(ReadAll(other), v2);
+  // A folder given with forward slashes, as Windows takes them too: each
+  // path is printed as given, with no other separator after it.
+  std::string slashed = walk;
+  for (char& c : slashed) c = c == '\\' ? '/' : c;
+  run = Cli({"-r", slashed});
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), avi.size()) << run.Out;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.rfind(slashed + "/", 0), 0u) << line;
+    EXPECT_EQ(line.find('\\'), std::string::npos) << line;
+  }
 
   // A folder with no AVI file below it says so, and fails nothing.
   std::string none = MakeFolder("walk-none");
@@ -813,7 +851,7 @@ TEST(Cli, WalkFollowsNoLinks) {
   ASSERT_TRUE(MakeLink("a.avi", NativePath(walk + "/link to a.avi")));
 
   ProgramRun run = Cli({"-r", walk});
-  std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2";
+  std::string shown = ": Microsoft MPEG4 V2 (codes mp42, MP42; 320x240); offers: DivX V2, Angel Potion V2";
   // Left alone on purpose, which is no failure.
   EXPECT_EQ(run.ExitCode, 0) << run.Out;
 #ifdef _WIN32
@@ -1055,7 +1093,7 @@ TEST(Cli, WalkReportsAFolderItCannotRead) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(Lines(WithoutPlayMarks(run.Out)),
             (std::vector<std::string>{
-                a + ": Microsoft MPEG4 V2 (codes mp42, MP42); offers: DivX V2, Angel Potion V2",
+                a + ": Microsoft MPEG4 V2 (codes mp42, MP42; 320x240); offers: DivX V2, Angel Potion V2",
                 walk + "/locked: cannot read this folder",
             }));
   std::vector<std::string> records = Lines(Cli({"--json", "-r", walk}, nobody).Out);

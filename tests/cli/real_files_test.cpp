@@ -174,19 +174,24 @@ static Bytes Relabelled(const Bytes& file, const char* handler, const char* comp
 // A relabelled stream is told by its first frame: shown as the family it
 // is, never as playing; a switch that keeps codes it contradicts is
 // refused; the stream's own family is written across its codes' family,
-// --to playable choosing one that plays; every write undone exactly. An old
-// MS-MPEG4 stream's bytes tell only that it is one of the three; which one,
-// the decoder that decodes it tells, where there is one (libavcodec has
-// each; Wine none).
+// --to playable choosing one that plays, of MPEG-4 Part 2 its writer's;
+// every write undone exactly. An old MS-MPEG4 stream's bytes tell only that
+// it is one of the three; which one, the decoder that decodes it tells,
+// where there is one (libavcodec has each; Wine none), and a switch to a
+// codec of an old family asks it as a show does. --no-decode trusts the
+// codes instead, and says where a decoder would have told.
 TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
+  // Each file is two frames of 160x120 at 25 a second.
+  const std::string picture = "160x120, 25 fps, 0.08 s";
   struct Case {
     const char* File;
     const char* Handler;
     const char* Compression;
     const char* Family;   // as JSON says it; null where nothing here tells it
     std::string Shown;    // show mode's line begins so, in English
-    const char* Refused;  // a --to that keeps codes the stream contradicts, which --decode lets be seen
-    const char* Own;      // a codec of the stream's own family, which --decode lets be seen
+    const char* Refused;  // a --to that keeps codes the stream contradicts
+    const char* Own;      // a codec of the stream's own family
+    const char* Mended;   // what --to playable gives it where its family plays here: of Part 2, its writer's
   };
 #ifdef _WIN32
   const std::string oldStream =
@@ -197,39 +202,41 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
 #endif
   std::vector<Case> cases = {
       {"ffmpeg-fmp4.avi", "div3", "DIV3", "MPEG-4 Part 2",
-       "DivX V3 Low (codes div3, DIV3), but the stream is MPEG-4 Part 2 (Lavc59.37.100, Simple@L1): it will "
-       "not "
-       "play as DivX V3 Low; ",
-       "mp43", "dx50"},
+       "DivX V3 Low (codes div3, DIV3; " + picture +
+           "), but the stream is MPEG-4 Part 2 (Lavc59.37.100, Simple@L1): it will not play as DivX V3 Low; ",
+       "mp43", "dx50", "FFmpeg MPEG-4"},
       {"ffmpeg-h264.avi", "XVID", "XVID", "H.264",
-       "Xvid (codes XVID, XVID), but the stream is H.264 (x264 - core 164 r3095 baee400, High@L1.1): it will "
-       "not "
-       "play as Xvid; ",
-       "dx50", "x264"},
+       "Xvid (codes XVID, XVID; " + picture +
+           "), but the stream is H.264 (x264 - core 164 r3095 baee400, High@L1.1): it will not play as "
+           "Xvid; ",
+       "dx50", "x264", "H.264"},
       {"mencoder-xvid.avi", "H264", "H264", "MPEG-4 Part 2",
-       "H.264 (codes H264, H264), but the stream is MPEG-4 Part 2 (XviD0069, Advanced Simple@L5): it will "
-       "not "
-       "play as H.264; ",
-       "x264", "xvid"},
+       "H.264 (codes H264, H264; " + picture +
+           "), but the stream is MPEG-4 Part 2 (XviD0069, Advanced Simple@L5): it will not play as H.264; ",
+       "x264", "xvid", "Xvid"},
 #ifdef _WIN32
       {"ffmpeg-mp43.avi", "XVID", "XVID", nullptr,
-       "Xvid (codes XVID, XVID), but the stream is " + oldStream + "Xvid; ", "dx50", "mp43"},
+       "Xvid (codes XVID, XVID; " + picture + "), but the stream is " + oldStream + "Xvid; ", "dx50", "mp43",
+       ""},
 #endif
   };
 #ifndef _WIN32
   std::vector<Case> told = {
       {"ffmpeg-mp43.avi", "XVID", "XVID", v3,
-       "Xvid (codes XVID, XVID), but the stream is MPEG-4 V3: it will not play as Xvid; ", "dx50", "mp43"},
+       "Xvid (codes XVID, XVID; " + picture + "), but the stream is MPEG-4 V3: it will not play as Xvid; ",
+       "dx50", "mp43", "Microsoft MPEG4 V3"},
       {"ffmpeg-mp42.avi", "H264", "H264", v2,
-       "H.264 (codes H264, H264), but the stream is MPEG-4 V2: it will not play as H.264; ", "xvid", "mp42"},
+       "H.264 (codes H264, H264; " + picture + "), but the stream is MPEG-4 V2: it will not play as H.264; ",
+       "xvid", "mp42", "Microsoft MPEG4 V2"},
       // One old family under another's codes: only a decoder tells.
       {"ffmpeg-mp42.avi", "div3", "DIV3", v2,
-       "DivX V3 Low (codes div3, DIV3), but the stream is MPEG-4 V2: it will not play as DivX V3 Low; ",
-       "mp43", "mp42"},
+       "DivX V3 Low (codes div3, DIV3; " + picture +
+           "), but the stream is MPEG-4 V2: it will not play as DivX V3 Low; ",
+       "mp43", "mp42", "Microsoft MPEG4 V2"},
       {"ffmpeg-mp43.avi", "mp42", "MP42", v3,
-       "Microsoft MPEG4 V2 (codes mp42, MP42), but the stream is MPEG-4 V3: it will not play as Microsoft "
-       "MPEG4 V2; ",
-       "div2", "div3"},
+       "Microsoft MPEG4 V2 (codes mp42, MP42; " + picture +
+           "), but the stream is MPEG-4 V3: it will not play as Microsoft MPEG4 V2; ",
+       "div2", "div3", "Microsoft MPEG4 V3"},
   };
   cases.insert(cases.end(), told.begin(), told.end());
 #endif
@@ -262,13 +269,11 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
   };
 
   std::vector<json> shown = recordsOf(Cli(all({"--json"})));
-  // The first codec of each family, in the table's order, that plays here,
-  // as --decoders says.
-  std::map<std::string, std::string> playable;
+  // The families of which a codec plays here, as --decoders says.
+  std::map<std::string, bool> familyPlays;
   for (const std::string& line : Lines(Cli({"--json", "--decoders"}).Out)) {
     json codec = json::parse(line);
-    if (codec["plays"] == true && !playable.count(codec["family"]))
-      playable[codec["family"]] = codec["codec"];
+    if (codec["plays"] == true) familyPlays[codec["family"]] = true;
   }
   ProgramRun playedRun = Cli(all({"--json", "--to", "playable"}));
   std::vector<json> played = recordsOf(playedRun);
@@ -284,12 +289,11 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
 
     // To the one that plays: a codec of the stream's family that plays
     // here; an old stream's family nothing here tells.
-    std::string plays = c.Family && playable.count(c.Family) ? playable[c.Family] : "";
-    if (plays.empty()) {
+    if (!c.Family || !familyPlays[c.Family]) {
       EXPECT_EQ(played[i]["result"], "not-written") << played[i].dump();
     } else {
       EXPECT_EQ(played[i]["result"], "switched") << played[i].dump();
-      EXPECT_EQ(played[i]["codec"], plays);
+      EXPECT_EQ(played[i]["codec"], c.Mended);
       EXPECT_EQ(played[i]["streams"][0]["plays_here"], true);
     }
   }
@@ -302,7 +306,7 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
     for (size_t i = 0; i < cases.size(); i++) byTarget[own ? cases[i].Own : cases[i].Refused].push_back(i);
     std::string out;
     for (const auto& target : byTarget) {
-      std::vector<std::string> args = {"--json", "--decode", "--to", target.first};
+      std::vector<std::string> args = {"--json", "--to", target.first};
       for (size_t i : target.second) args.push_back(files[i]);
       ProgramRun run = Cli(args);
       EXPECT_EQ(run.ExitCode, own ? 0 : 1) << run.Out;
@@ -320,7 +324,102 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
     }
     if (own) undo("own.log", out);
   }
+
+#ifndef _WIN32
+  // Trusting the codes, an old stream under another old family's codes is
+  // switched within its codes' family, and refused its own family, with a
+  // word of what a decoder would have told.
+  for (size_t i = 0; i < cases.size(); i++) {
+    const Case& c = cases[i];
+    bool oldCodes = std::string(c.Handler) == "div3" || std::string(c.Handler) == "mp42";
+    if (!oldCodes || std::string(c.Family).rfind("MPEG-4 V", 0) != 0) continue;
+    SCOPED_TRACE(std::string(c.File) + " as " + c.Handler + ", --no-decode");
+    ProgramRun trusted = Cli({"--json", "--no-decode", "--to", c.Refused, files[i]});
+    EXPECT_EQ(json::parse(trusted.Out)["result"], "switched") << trusted.Out;
+    undo("trusted.log", trusted.Out);
+    ProgramRun refused = Cli({"--no-decode", "--to", c.Own, files[i]});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_NE(refused.Out.find("; a decoder here would tell which of the three old families the stream is, "
+                               "without --no-decode; left unchanged"),
+              std::string::npos)
+        << refused.Out;
+  }
+#endif
 }
+
+#ifndef _WIN32
+// Old DivX 3 files carry the handler code divx (DivX 4's) and the format
+// code DIV3: players that pick by the format code, libavcodec among them,
+// play them; those that go by the handler (Video for Windows) do not. The
+// show says both, the decode asks the format code's decoder, and --to
+// playable leaves the file, which plays here; a switch within the stream's
+// family gives it both codes. And what the header says of the picture is
+// shown, in either language, with the stream's own size where it is
+// another.
+TEST(RealFiles, AMixedPairIsJudgedAsPlayersPick) {
+  Bytes original = Relabelled(ReadAll(std::string(REAL_AVI_FOLDER) + "/ffmpeg-mp43.avi"), "divx", "DIV3");
+  std::string file = MakeFile("divx-div3.avi", original);
+  json record = json::parse(Cli({"--json", file}).Out);
+  json stream = record["streams"][0];
+  EXPECT_EQ(stream["codec"], "DivX 4");
+  EXPECT_EQ(stream["plays_here"], true);
+  EXPECT_EQ(stream["bitstream"]["decoded"], true);
+  EXPECT_EQ(stream["bitstream"]["family"], "MPEG-4 V3");
+  EXPECT_EQ(
+      record["message"].get<std::string>().rfind(
+          "DivX 4 (codes divx, DIV3; plays here; 160x120, 25 fps, 0.08 s); players pick it as DivX V3 Low "
+          "by its format code DIV3, but those that pick by the handler code (Video for Windows) take it for "
+          "DivX 4 and refuse it; offers: Microsoft MPEG4 V3 (plays here),",
+          0),
+      0u)
+      << record["message"];
+  ProgramRun played = Cli({"--to", "playable", file});
+  EXPECT_EQ(played.ExitCode, 0);
+  EXPECT_EQ(played.Out, file + ": already plays here: DivX V3 Low, by its format code DIV3\n");
+  EXPECT_EQ(ReadAll(file), original);
+  ProgramRun mended = Cli({"--json", "--to", "div3", file});
+  EXPECT_EQ(json::parse(mended.Out)["result"], "switched") << mended.Out;
+  EXPECT_EQ(CodeAt(ReadAll(file), 112) + CodeAt(ReadAll(file), 188), "div3DIV3");
+  EXPECT_EQ(Cli({"--undo", MakeFile("divx-div3.log", Bytes(mended.Out.begin(), mended.Out.end()))}).ExitCode,
+            0);
+  EXPECT_EQ(ReadAll(file), original);
+
+  // A header that says 640x480 of a stream of 160x120, in Russian.
+  Bytes resized = ReadAll(std::string(REAL_AVI_FOLDER) + "/ffmpeg-xvid.avi");
+  resized[176] = 0x80, resized[177] = 2, resized[180] = 0xE0, resized[181] = 1;  // biWidth 640, biHeight 480
+  ProgramRun russian = CliIn("ru", {MakeFile("resized.avi", resized)});
+  EXPECT_NE(russian.Out.find(U8("640x480 (в потоке: 160x120), 25 кадр/с, 0.08 с)")), std::string::npos)
+      << russian.Out;
+}
+
+// A file whose two codes name its codec already is left byte for byte by a
+// switch to it, as ffmpeg's DX50/DX50 and MEncoder's XVID/XVID; one of the
+// dialog's nine in capitals gets the dialog's codes, as ffmpeg's
+// DIV3/DIV3.
+TEST(RealFiles, TheirOwnCodesAreKeptWhereTheyNameTheCodec) {
+  struct Case {
+    const char* File;
+    const char* To;
+    const char* Codes;  // after the switch, at 112 and 188
+  };
+  const Case cases[] = {{"ffmpeg-dx50.avi", "dx50", "DX50DX50"},
+                        {"mencoder-xvid.avi", "xvid", "XVIDXVID"},
+                        {"ffmpeg-opendml-head.avi", "div3", "div3DIV3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    Bytes original = ReadAll(std::string(REAL_AVI_FOLDER) + "/" + c.File);
+    std::string file = MakeFile(std::string("own-") + c.File, original);
+    ProgramRun run = Cli({"--json", "--to", c.To, file});
+    EXPECT_EQ(run.ExitCode, 0) << run.Out;
+    Bytes now = ReadAll(file);
+    EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), c.Codes);
+    if (CodeAt(original, 112) + CodeAt(original, 188) == c.Codes) {
+      EXPECT_EQ(now, original);
+      EXPECT_EQ(json::parse(run.Out)["result"], "unchanged");
+    }
+  }
+}
+#endif
 
 // A switch within MPEG-4 Part 2 of a stream with traits many players that
 // take the new codes refuse is made, and says which.

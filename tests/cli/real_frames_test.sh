@@ -5,7 +5,9 @@
 # (framemd5) compared with the original's where libavcodec decodes that
 # codec (not Angel Potion V2, say); then the switches are undone from
 # their --json output and the file must be the original byte for byte. A
-# switch to a codec of another family writes nothing.
+# switch to a codec of another family writes nothing. The one switch that
+# changes how libavcodec reads a stream, one that names no writer to
+# Xvid's codes (it then decodes with Xvid's IDCT), says so where it does.
 # Then each is relabelled with another family's codes, as a careless tool
 # leaves a file (an old MS-MPEG4 stream with the other old family's): its
 # first frame tells the program what it is, by its bytes or by the decoder
@@ -46,9 +48,14 @@ for original in "$real"/*.avi; do
   log=$work/$name.log
   : >"$log"
   for codec in "${codecs[@]:1}" "${codecs[0]}"; do
-    "$cli" --lang en --json --to "$codec" "$file" >>"$log"
+    record=$("$cli" --lang en --json --to "$codec" "$file")
+    echo "$record" >>"$log"
     grep -qxF "$codec" <<<"$playing" || continue
-    check "$name as $codec: frames" "$(frames "$file")" "$before"
+    if grep -q "with Xvid's IDCT" <<<"$record"; then
+      check "$name as $codec: frames otherwise, as said" "$([ "$(frames "$file")" != "$before" ] && echo yes)" yes
+    else
+      check "$name as $codec: frames" "$(frames "$file")" "$before"
+    fi
   done
   "$cli" --undo "$log" >/dev/null 2>&1
   check "$name: every byte after --undo" "$(cmp -s "$file" "$original" && echo same)" same

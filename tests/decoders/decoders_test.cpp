@@ -66,7 +66,8 @@ TEST(Decoders, WithoutLibavcodecNothingPlaysAndItIsSaid) {
   EXPECT_EQ(
       Lines(shown.Out)[0],
       file +
-          ": Xvid (codes xvid, xvid; no decoder here); offers: DivX 4 (no decoder here), DivX 5 (no decoder "
+          ": Xvid (codes xvid, xvid; no decoder here; 320x240); offers: DivX 4 (no decoder here), DivX 5 (no "
+          "decoder "
           "here), FFmpeg MPEG-4 (no decoder here), MP4V (no decoder here), MP4S (no decoder here), M4S2 (no "
           "decoder here), 3ivx D4 (no decoder here)");
   EXPECT_EQ(shown.Err, install + "files: 2 (shown: 2)\n");
@@ -104,8 +105,9 @@ TEST(Decoders, AreLibavcodecsElsewhere) {
   std::string v1 = MakeFile("decoders-div1.avi", AviHeader("div1", "DIV1"));
   std::string v2 = MakeFile("decoders-ap42.avi", AviHeader("ap42", "AP42"));
   std::string v3 = MakeFile("decoders-div3.avi", AviHeader("DIV3", "DIV3"));
-  EXPECT_EQ(Cli({v1}).Out, v1 + ": DivX V1 (codes div1, DIV1; no decoder here); offers: Microsoft MPEG4 V1 "
-                                "(plays here), MP41 (plays here)\n");
+  EXPECT_EQ(Cli({v1}).Out,
+            v1 + ": DivX V1 (codes div1, DIV1; no decoder here; 320x240); offers: Microsoft MPEG4 V1 "
+                 "(plays here), MP41 (plays here)\n");
   ProgramRun run = Cli({"--to", "playable", v1, v2, v3});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Out, v1 + ": DivX V1 -> Microsoft MPEG4 V1\n" + v2 +
@@ -131,7 +133,7 @@ TEST(Decoders, AreLibavcodecsElsewhere) {
   EXPECT_EQ(damaged.Out.substr(0, damaged.Out.find(';', damaged.Out.find(';') + 1)),
             cut +
                 ": DivX V3 Low (codes DIV3, DIV3; a decoder here takes DIV3 but failed on this file's first "
-                "frame: the stream may be damaged)");
+                "frame: the stream may be damaged");
   run = Cli({"--to", "playable", cut});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Out.find("; left unchanged"), std::string::npos) << run.Out;
@@ -374,7 +376,7 @@ TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
   EXPECT_EQ(
       shown.Out,
       PathOf(Files[5]) +
-          ": DivX V3 Low (codes div3, DIV3; no decoder here); offers: Microsoft MPEG4 V3 (plays "
+          ": DivX V3 Low (codes div3, DIV3; no decoder here; 320x240); offers: Microsoft MPEG4 V3 (plays "
           "here), Angel Potion V1 (" +
           (decoders.Transform ? "plays here" : "no decoder here") +
           "), DivX V3 Fast (plays here), MPG3 (no decoder here), DIV5 (no decoder here), DIV6 (no decoder "

@@ -140,39 +140,43 @@ struct RealStream {
   FrameWord Word;
   const char* Writer;
   const char* Profile;
-  bool Packed, Qpel, Gmc, Interlaced;
+  Trait Packed, Qpel, Gmc, Interlaced;  // NotRead where the bitstream has no such thing
+  uint32_t Width, Height;               // the picture the stream codes; 0 for none
 };
 
 // What each real writer's first frame says, as ffprobe and the writers'
 // options say it.
 TEST(FirstFrames, SayWhatRealWritersWrote) {
+  const Trait N = NotRead, A = Absent, P = Present;
   const RealStream cases[] = {
-      {"ffmpeg-xvid.avi", Part2Frame, "XviD0069", "Simple@L3", false, false, false, false},
-      {"mencoder-xvid.avi", Part2Frame, "XviD0069", "Advanced Simple@L5", false, false, false, false},
+      {"ffmpeg-xvid.avi", Part2Frame, "XviD0069", "Simple@L3", A, A, A, A, 160, 120},
+      {"mencoder-xvid.avi", Part2Frame, "XviD0069", "Advanced Simple@L5", A, A, A, A, 160, 120},
       // -gmc 1 -flags +qpel -bf 2: Xvid writes DivX's string too, with the
       // 'p' of its packed B-frames.
-      {"ffmpeg-xvid-gmc-qpel-packed.avi", Part2Frame, "XviD0069", "Advanced Simple@L5", true, true, true,
-       false},
-      {"ffmpeg-fmp4.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", false, false, false, false},
-      {"ffmpeg-mpeg4-qpel.avi", Part2Frame, "Lavc59.37.100", "Advanced Simple@L1", false, true, false, false},
-      {"ffmpeg-mpeg4-interlaced.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", false, false, false, true},
-      {"mencoder-fmp4.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", false, false, false, false},
-      {"gst-mpeg4.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", false, false, false, false},
-      {"ffmpeg-h264.avi", H264Frame, "x264 - core 164 r3095 baee400", "High@L1.1", false, false, false,
-       false},
-      {"mencoder-x264.avi", H264Frame, "x264 - core 164 r3095 baee400", "High@L1.1", false, false, false,
-       false},
+      {"ffmpeg-xvid-gmc-qpel-packed.avi", Part2Frame, "XviD0069", "Advanced Simple@L5", P, P, P, A, 160, 120},
+      {"ffmpeg-fmp4.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", A, A, A, A, 160, 120},
+      {"ffmpeg-mpeg4-bitexact.avi", Part2Frame, "", "Simple@L1", A, A, A, A, 160, 120},
+      {"ffmpeg-mpeg4-qpel.avi", Part2Frame, "Lavc59.37.100", "Advanced Simple@L1", A, P, A, A, 160, 120},
+      {"ffmpeg-mpeg4-interlaced.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", A, A, A, P, 160, 120},
+      {"mencoder-fmp4.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", A, A, A, A, 160, 120},
+      {"gst-mpeg4.avi", Part2Frame, "Lavc59.37.100", "Simple@L1", A, A, A, A, 160, 120},
+      // H.264 has no packed bitstream, quarter-pixel flag or GMC to read;
+      // its SPS says whether frames may be fields.
+      {"ffmpeg-h264.avi", H264Frame, "x264 - core 164 r3095 baee400", "High@L1.1", N, N, N, A, 160, 120},
+      {"ffmpeg-h264-interlaced.avi", H264Frame, "x264 - core 164 r3095 baee400", "High@L2.1", N, N, N, P, 160,
+       120},
+      {"mencoder-x264.avi", H264Frame, "x264 - core 164 r3095 baee400", "High@L1.1", N, N, N, A, 160, 120},
       // An access unit delimiter first, in a "00db" chunk.
-      {"gst-h264.avi", H264Frame, "x264 - core 164 r3095 baee400", "High 4:4:4 Predictive@L1.3", false, false,
-       false, false},
-      {"ffmpeg-mp43.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
-      {"ffmpeg-mp42.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
-      {"opencv-div3.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
+      {"gst-h264.avi", H264Frame, "x264 - core 164 r3095 baee400", "High 4:4:4 Predictive@L1.3", N, N, N, A,
+       160, 120},
+      {"ffmpeg-mp43.avi", OldMsMpeg4Frame, "", "", N, N, N, N, 0, 0},
+      {"ffmpeg-mp42.avi", OldMsMpeg4Frame, "", "", N, N, N, N, 0, 0},
+      {"opencv-div3.avi", OldMsMpeg4Frame, "", "", N, N, N, N, 0, 0},
       // Sound chunks first.
-      {"mencoder-div3.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
-      {"gst-mp42-sound.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
+      {"mencoder-div3.avi", OldMsMpeg4Frame, "", "", N, N, N, N, 0, 0},
+      {"gst-mp42-sound.avi", OldMsMpeg4Frame, "", "", N, N, N, N, 0, 0},
       // A frame that claims 268,006 bytes of a file cut at 16 KiB.
-      {"ffmpeg-opendml-head.avi", OldMsMpeg4Frame, "", "", false, false, false, false},
+      {"ffmpeg-opendml-head.avi", OldMsMpeg4Frame, "", "", N, N, N, N, 0, 0},
   };
   for (const RealStream& c : cases) {
     SCOPED_TRACE(c.File);
@@ -192,7 +196,32 @@ TEST(FirstFrames, SayWhatRealWritersWrote) {
     EXPECT_EQ(f.Qpel, c.Qpel);
     EXPECT_EQ(f.Gmc, c.Gmc);
     EXPECT_EQ(f.Interlaced, c.Interlaced);
+    EXPECT_EQ(f.Width, c.Width);
+    EXPECT_EQ(f.Height, c.Height);
   }
+}
+
+// A first frame cut short inside its user data, as by the end of what is
+// read of it: "DivX503b1393p" cut to "DivX5" names no writer and says
+// nothing of packing; the layer before it, whole, still says the rest. The
+// same user data whole, before the frame's VOP, says both.
+TEST(FirstFrames, UserDataCutShortNamesNoWriter) {
+  // A sequence, an object and a layer of ffmpeg's, then DivX's user data
+  // ("DivX503b1393p"), then the VOP; cut, 6 bytes of the user data are left.
+  Bytes whole =
+      Hex("000001b001000001b58913000001000000012000c48d8800cd05040f1443"
+          "000001b244697658353033623133393370000001b6");
+  Bytes facts[2] = {whole, Prefix(whole, 40)};
+  BitstreamFacts read[2];
+  for (int i = 0; i < 2; i++) ReadBitstream(facts[i].data(), facts[i].size(), &read[i]);
+  EXPECT_EQ(read[0].Word, Part2Frame);
+  EXPECT_STREQ(read[0].Writer, "DivX503b1393p");
+  EXPECT_EQ(read[0].Packed, Present);
+  EXPECT_EQ(read[1].Word, Part2Frame);
+  EXPECT_STREQ(read[1].Writer, "");
+  EXPECT_EQ(read[1].Packed, NotRead);
+  EXPECT_EQ(read[1].Interlaced, read[0].Interlaced) << "the layer before the cut is read whole";
+  EXPECT_NE(read[1].Interlaced, NotRead);
 }
 
 // Where the start codes of MPEG-4 Part 2 and the NAL unit headers of H.264

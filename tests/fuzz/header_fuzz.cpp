@@ -280,6 +280,30 @@ static std::vector<uint64_t> OracleFirstFrames(const Bytes& f, uint64_t headerLi
   return first;
 }
 
+// The codec a code names alone: the first row whose format code it is in
+// any letter case, else the first whose handler code it is.
+static CodecId OracleLoneCode(const FourCC& code) {
+  CodecId codec = FirstRow([&](const CodecCodes& c) { return SameLetters(c.Compression, code); });
+  return codec != UnknownCodec ? codec
+                               : FirstRow([&](const CodecCodes& c) { return SameLetters(c.Handler, code); });
+}
+
+// Whether a stream's codes name `codec` already: as the table's pair in any
+// letter case, or each alone.
+static bool OracleCodesName(const Bytes& f, const OracleStream& s, CodecId codec) {
+  const CodecCodes& table = CodecTable[codec].Codes;
+  bool pair = true, each = true;
+  if (s.HasHandler) {
+    pair = pair && SameLetters(FourCCAt(f, s.Handler), table.Handler);
+    each = each && OracleLoneCode(FourCCAt(f, s.Handler)) == codec;
+  }
+  if (s.HasCompression) {
+    pair = pair && SameLetters(FourCCAt(f, s.Compression), table.Compression);
+    each = each && OracleLoneCode(FourCCAt(f, s.Compression)) == codec;
+  }
+  return (s.HasHandler || s.HasCompression) && (pair || each);
+}
+
 static CodecFamily OracleFamily(FrameWord word) {
   return word == Part2Frame ? Mpeg4Part2Family : word == H264Frame ? H264Family : NoFamily;
 }
@@ -334,9 +358,13 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
     }
     CodecId codec = OracleCodec(before, s);
     if (found.Video[i].Codec != codec) Fail("the walk recognised another codec");
-    // A stream of the target itself gets its own codes too; codes its
-    // frame contradicts only those of the stream's own family.
-    bool switched = IsOffered(codec, request.Target) || codec == request.Target;
+    // A stream of the target itself gets its own codes too, where the
+    // target is one of the dialog's nine or its codes do not name it
+    // already; codes its frame contradicts only those of the stream's own
+    // family.
+    bool itself = codec == request.Target && codec != UnknownCodec &&
+                  (request.Target <= LastCodec || !OracleCodesName(before, s, codec));
+    bool switched = IsOffered(codec, request.Target) || itself;
     if (codec != UnknownCodec && !OracleAllows(word, CodecTable[codec].Family))
       switched = request.Target != NoCodec && OracleAllows(word, CodecTable[request.Target].Family);
     if (request.Target == NoCodec || request.DryRun || !switched) continue;
@@ -373,8 +401,11 @@ static void CheckFrame(const uint8_t* frame, size_t size) {
   ReadBitstream(bytes.data(), bytes.size(), &facts);
   if (!IsText(facts.Writer, sizeof facts.Writer) || !IsText(facts.Profile, sizeof facts.Profile))
     Fail("a writer or profile that is no text");
-  bool traits = facts.Packed || facts.Qpel || facts.Gmc || facts.Interlaced;
-  if (traits && facts.Word != Part2Frame) Fail("traits of MPEG-4 Part 2 in another bitstream");
+  bool part2Traits = facts.Packed != NotRead || facts.Qpel != NotRead || facts.Gmc != NotRead;
+  if (part2Traits && facts.Word != Part2Frame) Fail("traits of MPEG-4 Part 2 in another bitstream");
+  bool pictured = facts.Interlaced != NotRead || facts.Width || facts.Height;
+  if (pictured && facts.Word != Part2Frame && facts.Word != H264Frame) Fail("a picture of no bitstream");
+  if (facts.Width > 0xFFFF || facts.Height > 0xFFFF) Fail("a picture larger than a stream codes");
   bool said = facts.Writer[0] || facts.Profile[0];
   if (said && facts.Word != Part2Frame && facts.Word != H264Frame)
     Fail("a writer or profile of no bitstream");
