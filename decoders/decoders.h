@@ -1,7 +1,8 @@
 // Which decoders here take each codec: so that the user learns which switch
-// makes a file play here, and --to playable can make it. On Windows the
-// installed ones, looked up; elsewhere players decode with libavcodec, which
-// is asked, where one is installed (libavcodec_table.h).
+// makes a file play here, and --to playable can make it; and what they make
+// of a stream's first frame (first_frame_decode.h). On Windows the installed
+// ones, looked up; elsewhere players decode with libavcodec, which is asked,
+// where one is installed.
 #pragma once
 
 #include <stdint.h>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "codec_table.h"
-#include "header_switch.h"
+#include "first_frame_decode.h"
 
 enum DecoderKind {
   VideoForWindowsDriver,     // an installable compressor (ICM), "vidc" drivers

@@ -110,20 +110,38 @@ void Add(std::vector<Decoder>* found, const Decoder& decoder) {
   found->push_back(decoder);
 }
 
+// Video for Windows' calls, from msvfw32, loaded once, with the lookup's
+// and the decode's alike; every one is on Windows XP.
+struct VideoForWindowsCalls {
+  HMODULE Library = LoadLibraryW(L"msvfw32.dll");
+  BOOL(VFWAPI* Info)(DWORD, DWORD, ICINFO*) = Find<decltype(Info)>(Library, "ICInfo");
+  HIC(VFWAPI* Open)(DWORD, DWORD, UINT) = Find<decltype(Open)>(Library, "ICOpen");
+  HIC(VFWAPI* Locate)
+  (DWORD, DWORD, LPBITMAPINFOHEADER, LPBITMAPINFOHEADER, WORD) = Find<decltype(Locate)>(Library, "ICLocate");
+  LRESULT(VFWAPI* Send)(HIC, UINT, DWORD_PTR, DWORD_PTR) = Find<decltype(Send)>(Library, "ICSendMessage");
+  LRESULT(VFWAPI* GetInfo)(HIC, ICINFO*, DWORD) = Find<decltype(GetInfo)>(Library, "ICGetInfo");
+  DWORD(VFWAPIV* Decompress)
+  (HIC, DWORD, LPBITMAPINFOHEADER, LPVOID, LPBITMAPINFOHEADER,
+   LPVOID) = Find<decltype(Decompress)>(Library, "ICDecompress");
+  LRESULT(VFWAPI* Close)(HIC) = Find<decltype(Close)>(Library, "ICClose");
+  bool Ready() const { return Info && Open && Locate && Send && GetInfo && Decompress && Close; }
+};
+
+const VideoForWindowsCalls& VideoForWindowsDll() {
+  static VideoForWindowsCalls calls;
+  return calls;
+}
+
 // Video for Windows: every installed video compressor that, opened to
 // decompress, accepts a picture of the code (what ICLocate asks each).
 void AskVideoForWindows(const std::vector<DWORD>& codes, std::vector<Decoder>* found) {
   std::lock_guard<std::mutex> oneAtATime(VideoForWindows);
-  static HMODULE vfw = LoadLibraryW(L"msvfw32.dll");
-  auto info = Find<BOOL(VFWAPI*)(DWORD, DWORD, ICINFO*)>(vfw, "ICInfo");
-  auto open = Find<HIC(VFWAPI*)(DWORD, DWORD, UINT)>(vfw, "ICOpen");
-  auto send = Find<LRESULT(VFWAPI*)(HIC, UINT, DWORD_PTR, DWORD_PTR)>(vfw, "ICSendMessage");
-  auto getInfo = Find<LRESULT(VFWAPI*)(HIC, ICINFO*, DWORD)>(vfw, "ICGetInfo");
-  auto close = Find<LRESULT(VFWAPI*)(HIC)>(vfw, "ICClose");
-  if (!info || !open || !send || !getInfo || !close) return;
+  const VideoForWindowsCalls& vfw = VideoForWindowsDll();
+  if (!vfw.Ready()) return;
   ICINFO driver;
-  for (DWORD i = 0; (driver = ICINFO(), driver.dwSize = sizeof driver, info(ICTYPE_VIDEO, i, &driver)); i++) {
-    HIC decompressor = open(ICTYPE_VIDEO, driver.fccHandler, ICMODE_DECOMPRESS);
+  for (DWORD i = 0; (driver = ICINFO(), driver.dwSize = sizeof driver, vfw.Info(ICTYPE_VIDEO, i, &driver));
+       i++) {
+    HIC decompressor = vfw.Open(ICTYPE_VIDEO, driver.fccHandler, ICMODE_DECOMPRESS);
     if (!decompressor) continue;
     for (DWORD code : codes) {
       BITMAPINFOHEADER picture = {};
@@ -133,14 +151,14 @@ void AskVideoForWindows(const std::vector<DWORD>& codes, std::vector<Decoder>* f
       picture.biPlanes = 1;
       picture.biBitCount = 24;
       picture.biCompression = code;
-      if (send(decompressor, ICM_DECOMPRESS_QUERY, (DWORD_PTR)&picture, 0) != ICERR_OK) continue;
+      if (vfw.Send(decompressor, ICM_DECOMPRESS_QUERY, (DWORD_PTR)&picture, 0) != ICERR_OK) continue;
       ICINFO about = {};
       about.dwSize = sizeof about;
-      getInfo(decompressor, &about, sizeof about);
+      vfw.GetInfo(decompressor, &about, sizeof about);
       std::string name = Utf8(about.szDescription[0] ? about.szDescription : about.szName);
       Add(found, {VideoForWindowsDriver, name, "vidc." + AsText(driver.fccHandler), AsText(code), 0, true});
     }
-    close(decompressor);
+    vfw.Close(decompressor);
   }
 }
 
@@ -347,20 +365,6 @@ std::vector<Decoder> LookUp(CodecId id) {
 std::vector<Decoder> Found[CodecCount];
 std::once_flag Asked[CodecCount];
 
-// Video for Windows' calls to decode a picture, from msvfw32 as the lookup
-// takes them; every one is on Windows XP.
-struct Decompressing {
-  HMODULE Library = LoadLibraryW(L"msvfw32.dll");
-  HIC(VFWAPI* Locate)
-  (DWORD, DWORD, LPBITMAPINFOHEADER, LPBITMAPINFOHEADER, WORD) = Find<decltype(Locate)>(Library, "ICLocate");
-  LRESULT(VFWAPI* Send)(HIC, UINT, DWORD_PTR, DWORD_PTR) = Find<decltype(Send)>(Library, "ICSendMessage");
-  DWORD(VFWAPIV* Decompress)
-  (HIC, DWORD, LPBITMAPINFOHEADER, LPVOID, LPBITMAPINFOHEADER,
-   LPVOID) = Find<decltype(Decompress)>(Library, "ICDecompress");
-  LRESULT(VFWAPI* Close)(HIC) = Find<decltype(Close)>(Library, "ICClose");
-  bool Ready() const { return Locate && Send && Decompress && Close; }
-};
-
 // The decompressor ICLocate finds for a picture of the code, as Video for
 // Windows picks one for a player, asked to decompress the frame to 24-bit
 // RGB of its size; or DecodeNotAsked where none takes the code. The
@@ -369,7 +373,7 @@ struct Decompressing {
 // 64-bit arithmetic, and the frame handed over with zeros after it, as
 // libavcodec-based decoders read past a frame's end.
 FrameDecode DecompressWithVideoForWindows(DWORD code, const FrameToDecode& frame) {
-  static Decompressing vfw;
+  const VideoForWindowsCalls& vfw = VideoForWindowsDll();
   if (!vfw.Ready()) return DecodeNotAsked;
   if (!PictureSizeDecodable(frame.Width, frame.Height)) return PictureSizeRefused;
   const uint32_t Padding = 64;

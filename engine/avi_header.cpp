@@ -13,11 +13,6 @@ bool ReadCode(FileHandle file, uint32_t offset, FourCC* code) {
   return Files->ReadAt(file, offset, code->Bytes, 4) == 4;
 }
 
-bool PictureSizeDecodable(int32_t width, int32_t height) {
-  int64_t rows = height < 0 ? -(int64_t)height : height;
-  return width >= 1 && width <= MostPictureSide && rows >= 1 && rows <= MostPictureSide;
-}
-
 FourCC DecoderCode(const StreamCodes& stream) {
   return stream.HasCompression ? stream.Compression : stream.Handler;
 }
@@ -25,6 +20,21 @@ FourCC DecoderCode(const StreamCodes& stream) {
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression) {
   return CodecOfCodes(stream.HasHandler ? &stream.Handler : nullptr,
                       stream.HasCompression ? &stream.Compression : nullptr, byCompression);
+}
+
+bool CodesName(const StreamCodes& s, CodecId codec) {
+  CodecCodes table = CodesFor(codec);
+  bool pair = true, each = true;
+  const FourCC* codes[2] = {s.HasHandler ? &s.Handler : nullptr, s.HasCompression ? &s.Compression : nullptr};
+  const FourCC* tables[2] = {&table.Handler, &table.Compression};
+  for (int i = 0; i < 2; i++) {
+    if (!codes[i]) continue;
+    for (int b = 0; b < 4; b++) {
+      pair = pair && LowerAscii((char)codes[i]->Bytes[b]) == LowerAscii((char)tables[i]->Bytes[b]);
+    }
+    each = each && CodecOfLoneCode(*codes[i]) == codec;
+  }
+  return (codes[0] || codes[1]) && (pair || each);
 }
 
 StreamVerdict VerdictFor(CodecId codec, CodecId target) {

@@ -1,6 +1,6 @@
 // What an AVI header declares and what may become of it: the signatures,
-// each video stream's codes and codec, its verdict for a target, and the
-// writing of every planned code or none. The header is read at the fixed
+// each video stream's codes and codec, its verdict for a target by its
+// codes, and the writing of every planned code or none. The header is read at the fixed
 // offsets of the usual layout (fixed_offsets.h) or by walking its chunks
 // (avi_streams.h). The dialog's probe and patch (header_patch.h) and the
 // command line's switch and undo (header_switch.h) are policies on top of
@@ -11,9 +11,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "bitstream.h"
 #include "codec_table.h"
 #include "file_access.h"
+#include "first_frame.h"
 
 enum HeaderStatus : uint8_t {
   Done = 0,         // the header was read, and what was due written
@@ -103,17 +103,6 @@ struct CodeChange {
 // Four bytes at `offset`; a short read counts as failed.
 bool ReadCode(FileHandle file, uint32_t offset, FourCC* code);
 
-// The widest and the tallest picture a decoder is handed: more than any
-// decoder of these families takes (H.264's largest level is 8,192 wide).
-// A file's header is as hostile as any of its bytes, and the size it gives
-// sizes the buffers a decoder writes to.
-const int32_t MostPictureSide = 16384;
-
-// Whether a stream format's biWidth and biHeight (negative for a top-down
-// picture) give a picture a decoder may be handed: each side from 1 to
-// MostPictureSide.
-bool PictureSizeDecodable(int32_t width, int32_t height);
-
 // The code a player picks a stream's decoder by: its format's compression
 // code, else its handler code.
 FourCC DecoderCode(const StreamCodes& stream);
@@ -121,6 +110,11 @@ FourCC DecoderCode(const StreamCodes& stream);
 // The codec a walked video stream declares (CodecOfCodes), and whether its
 // compression code alone told it.
 CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression);
+
+// Whether a stream's two codes already name `codec`: as a pair, in any
+// letter case, or each of them on its own (ffmpeg's DX50/DX50, MEncoder's
+// XVID/XVID and h264/h264).
+bool CodesName(const StreamCodes& stream, CodecId codec);
 
 // What each stream is to become: `Target`, or, where a target is given for
 // each codec, the one for the stream's codec.
@@ -132,9 +126,10 @@ struct TargetChoice {
   CodecId TargetFor(CodecId codec) const { return TargetByCodec ? TargetByCodec[codec] : Target; }
 };
 
-// What a switch to `target` (1 to 9, or NoCodec where no codec is wanted)
-// does to a stream of codec `codec`: StreamToWrite, StreamAlready,
-// StreamRefused, StreamNoTarget or StreamUnknown.
+// What a switch to `target` (any codec of the table, or NoCodec where no
+// codec is wanted) does to a stream of codec `codec`, by their codes
+// alone: StreamToWrite, StreamAlready, StreamRefused, StreamNoTarget or
+// StreamUnknown.
 StreamVerdict VerdictFor(CodecId codec, CodecId target);
 
 // What became of a write of planned changes.

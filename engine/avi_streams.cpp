@@ -5,14 +5,12 @@
 #include <algorithm>
 
 #include "byte_order.h"
-#include "movie_frames.h"
+#include "first_frame_search.h"
+#include "riff_chunks.h"
 
 // Most files' header lists end within this much; one read takes it all.
 static const uint32_t FirstRead = 8192;
 
-static const uint32_t ChunkHeaderSize = 8;  // the id, then the size of the data
-
-static bool Is(const uint8_t* at, const char* code) { return memcmp(at, code, 4) == 0; }
 static bool Is(const uint8_t* at, const FourCC& code) { return memcmp(at, code.Bytes, 4) == 0; }
 
 static FourCC FourCCAt(const uint8_t* at) {
@@ -82,7 +80,7 @@ static bool WalkStreamList(const uint8_t* h, uint64_t at, uint64_t end, StreamCo
 // LIST "strl" for each stream, with anything else between them skipped.
 static bool WalkHeaderList(const uint8_t* h, uint64_t at, uint64_t end, AviStreams* streams) {
   return ForEachChunk(h, at, end, [&](const uint8_t* id, uint64_t dataAt, uint32_t size) {
-    if (!Is(id, "LIST") || size < 4 || !Is(h + dataAt, "strl")) return true;
+    if (!IsChunkId(id, "LIST") || size < 4 || !IsChunkId(h + dataAt, "strl")) return true;
     StreamCodes stream = {};
     stream.Number = (int)streams->Streams.size();
     if (!WalkStreamList(h, dataAt + 4, dataAt + size, &stream)) return false;
@@ -132,8 +130,8 @@ uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* st
     const uint8_t* chunk = h + at;
     uint64_t dataEnd = at + ChunkHeaderSize + Le32(chunk + 4);
     if (dataEnd > riffEnd) return 0;
-    bool list = Is(chunk, "LIST");
-    if (list && Is(chunk + ChunkHeaderSize, "hdrl")) {
+    bool list = IsChunkId(chunk, "LIST");
+    if (list && IsChunkId(chunk + ChunkHeaderSize, "hdrl")) {
       if (dataEnd > HeaderReadLimit) {
         streams->Status = HeaderTooLong;
         return 0;
@@ -144,78 +142,8 @@ uint32_t WalkStreams(const uint8_t* h, uint32_t size, bool whole, AviStreams* st
       streams->HeaderListEnd = dataEnd + ((dataEnd - at - ChunkHeaderSize) & 1);
       return 0;
     }
-    if ((list && Is(chunk + ChunkHeaderSize, "movi")) || Is(chunk, "idx1")) return 0;
+    if ((list && IsChunkId(chunk + ChunkHeaderSize, "movi")) || IsChunkId(chunk, "idx1")) return 0;
     at = dataEnd + ((dataEnd - at - ChunkHeaderSize) & 1);
-  }
-}
-
-// The bytes of a file from `At` that a read brought.
-namespace {
-struct Window {
-  const uint8_t* Bytes;
-  uint64_t At;
-  uint32_t Size;
-  bool Whole;  // the file ends there
-};
-}  // namespace
-
-// Reads each frame found whose bytes the window holds, as many as are read
-// of a frame; one that begins in it but runs past it is read on its own
-// while reads are left.
-static void ReadFramesFound(FileHandle file, const FrameWalk& walk, const Window& w, int* readsLeft,
-                            bool* looked, AviStreams* streams) {
-  for (int i = 0; i < walk.Count; i++) {
-    const FramePlace& place = walk.Streams[i];
-    FirstFrame& frame = streams->Frames[i];
-    if (!place.Found || looked[i]) continue;
-    looked[i] = true;
-    frame.At = place.DataAt;
-    frame.Size = place.Size;
-    if (place.Size == 0) {
-      frame.Reach = FrameEmpty;
-      continue;
-    }
-    uint32_t wanted = place.Size < FrameBytesRead ? place.Size : FrameBytesRead;
-    uint64_t windowEnd = w.At + w.Size;
-    if (place.DataAt >= w.At &&
-        (place.DataAt + wanted <= windowEnd || (w.Whole && place.DataAt < windowEnd))) {
-      uint64_t have = windowEnd - place.DataAt;
-      ReadBitstream(w.Bytes + (place.DataAt - w.At), have < wanted ? (size_t)have : wanted, &frame.Facts);
-      frame.Reach = FrameRead;
-    } else if (*readsLeft > 0 && place.DataAt + wanted <= FrameSearchLimit) {
-      (*readsLeft)--;
-      uint8_t bytes[FrameBytesRead];
-      int32_t got = Files->ReadAt(file, (uint32_t)place.DataAt, bytes, wanted);
-      if (got <= 0) continue;
-      ReadBitstream(bytes, (size_t)got, &frame.Facts);
-      frame.Reach = FrameRead;
-    }
-  }
-}
-
-// Finds each video stream's first frame, from the read that took the
-// header (`first`), and reads what it says.
-static void ReadFirstFrames(FileHandle file, const Window& first, AviStreams* streams) {
-  int count = (int)std::min(streams->Streams.size(), (size_t)MostStreamsNamed);
-  bool wanted[MostStreamsNamed];
-  for (int i = 0; i < count; i++) wanted[i] = IsVideo(streams->Streams[i]);
-  streams->Frames.resize(streams->Streams.size());
-  FrameWalk walk;
-  StartFrameWalk(streams->HeaderListEnd, streams->RiffEnd, count, wanted, &walk);
-  if (walk.Missing == 0) return;
-  int readsLeft = MostFrameReads;
-  bool looked[MostStreamsNamed];
-  std::fill(looked, looked + count, false);
-  Window w = first;
-  uint8_t more[FrameBytesRead];
-  for (;;) {
-    uint64_t next = WalkToFrames(w.Bytes, w.At, w.Size, w.Whole, &walk);
-    ReadFramesFound(file, walk, w, &readsLeft, looked, streams);
-    if (next == 0 || readsLeft == 0 || next + 12 > FrameSearchLimit) return;
-    readsLeft--;
-    int32_t got = Files->ReadAt(file, (uint32_t)next, more, sizeof more);
-    if (got <= 0) return;
-    w = {more, next, (uint32_t)got, (uint32_t)got < sizeof more};
   }
 }
 

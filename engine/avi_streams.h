@@ -1,6 +1,8 @@
 // Where each stream of an AVI file declares its codes, found by walking the
 // chunks of the header: RIFF "AVI " -> LIST "hdrl" -> each LIST "strl" ->
-// "strh" and "strf". Only the header list is read, never the movie data.
+// "strh" and "strf". The header list is read, and, where asked, the first
+// bytes of each video stream's first frame (first_frame_search.h); no
+// more of the movie data.
 #pragma once
 
 #include <stdint.h>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "avi_header.h"
-#include "bitstream.h"
 #include "file_access.h"
 
 // Nothing past this many bytes from the start of a file is read: a header
@@ -41,14 +42,7 @@ bool IsVideo(const StreamCodes& stream);
 // is more than `size` and at most HeaderReadLimit.
 uint32_t WalkStreams(const uint8_t* header, uint32_t size, bool whole, AviStreams* streams);
 
-// A frame whose first bytes lie past this much of a file is not looked for:
-// real writers put the first within 6 KiB, after a header list of a few.
-const uint64_t FrameSearchLimit = 1 << 20;
-
 // Reads the header of an open file as far as its header list goes, in one
 // read for nearly every file, and walks it. With `firstFrames`, also what
-// each video stream's first frame says: from that same read where the frame
-// lies within it, as in nearly every file; else a few more reads of a few
-// KiB each, at most MostFrameReads, never a frame whole.
-const int MostFrameReads = 4;
+// each video stream's first frame says (ReadFirstFrames).
 void ReadStreams(FileHandle file, AviStreams* streams, bool firstFrames = false);

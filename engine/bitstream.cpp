@@ -7,8 +7,7 @@
 
 namespace {
 
-// The bytes of a frame, and where the next start code prefix (00 00 01)
-// lies in them.
+// The bytes of a frame read, in which start codes are looked for.
 struct Bytes {
   const uint8_t* At;
   size_t Size;
@@ -274,7 +273,7 @@ bool ReadPart2(const Bytes& b, size_t first, BitstreamFacts* facts) {
   found.Packed = packed ? Present : vopReached ? Absent : NotRead;
   if (!sequenceProfile && layerRead && ObjectTypeName(objectType)[0])
     snprintf(found.Profile, sizeof found.Profile, "%s", ObjectTypeName(objectType));
-  found.Word = Part2Frame;
+  found.Kind = Part2Frame;
   *facts = found;
   return true;
 }
@@ -492,7 +491,7 @@ bool ReadH264(const Bytes& b, size_t first, BitstreamFacts* facts) {
     if (type == Sps && !ReadSps(rbsp, size, &found)) return false;
     if (type == Sei) ReadSei(rbsp, size, &found);
   }
-  found.Word = H264Frame;
+  found.Kind = H264Frame;
   *facts = found;
   return true;
 }
@@ -519,7 +518,7 @@ void ReadBitstream(const uint8_t* frame, size_t size, BitstreamFacts* facts) {
   while (zeros < b.Size && b.At[zeros] == 0) zeros++;
   bool startCode = zeros >= 2 && zeros < b.Size && b.At[zeros] == 1;
   if (!startCode) {
-    if (IsOldIntraPicture(b)) facts->Word = OldMsMpeg4Frame;
+    if (IsOldIntraPicture(b)) facts->Kind = OldMsMpeg4Frame;
     return;
   }
   size_t first = zeros + 1;
@@ -527,19 +526,15 @@ void ReadBitstream(const uint8_t* frame, size_t size, BitstreamFacts* facts) {
   if (ReadPart2(b, first, facts) || ReadH264(b, first, facts)) return;
   // MS-MPEG4 V1 begins its pictures with 00 00 01 00, which in MPEG-4 Part 2
   // is a video object's, and must be followed by a layer's start code.
-  if (b.At[first] == 0x00 && NextStartCode(b, first + 1) != first + 4) facts->Word = OldMsMpeg4Frame;
+  if (b.At[first] == 0x00 && NextStartCode(b, first + 1) != first + 4) facts->Kind = OldMsMpeg4Frame;
 }
 
-CodecFamily FamilyOfWord(FrameWord word) {
-  switch (word) {
+CodecFamily FamilyOfKind(FrameKind kind) {
+  switch (kind) {
     case Part2Frame: return Mpeg4Part2Family;
     case H264Frame: return H264Family;
-    case NoFrameWord:
+    case NoFrameKind:
     case OldMsMpeg4Frame: break;
   }
   return NoFamily;
-}
-
-bool IsOldFamily(CodecFamily family) {
-  return family == Mpeg4V1Family || family == Mpeg4V2Family || family == Mpeg4V3Family;
 }

@@ -72,13 +72,13 @@ constexpr CodecEntry CodecTable[CodecCount] = {
 
 // clang-format off
 constexpr FamilyRow Families[FamilyCount] = {
-    {NoFamily, "", ""},
-    // Each named for the Microsoft codec in it.
-    {Mpeg4V1Family, "MPEG-4 V1", "msmpeg4v1"},
-    {Mpeg4V2Family, "MPEG-4 V2", "msmpeg4v2"},
-    {Mpeg4V3Family, "MPEG-4 V3", "msmpeg4"},
-    {Mpeg4Part2Family, "MPEG-4 Part 2", "mpeg4"},
-    {H264Family, "H.264", "h264"},
+    {NoFamily, "", false},
+    // The old ones each named for the Microsoft codec in it.
+    {Mpeg4V1Family, "MPEG-4 V1", true},
+    {Mpeg4V2Family, "MPEG-4 V2", true},
+    {Mpeg4V3Family, "MPEG-4 V3", true},
+    {Mpeg4Part2Family, "MPEG-4 Part 2", false},
+    {H264Family, "H.264", false},
 };
 // clang-format on
 static_assert(RowsInOrder(Families, FamilyCount), "each Families row stands at its own id");
@@ -114,10 +114,6 @@ static constexpr bool IsCodec(int id) {
   return IsNine((CodecId)id) || (id > UnknownCodec && id < CodecCount);
 }
 
-static constexpr bool IsOfTheOldFamilies(CodecFamily family) {
-  return family == Mpeg4V1Family || family == Mpeg4V2Family || family == Mpeg4V3Family;
-}
-
 // The dialog's part of the table is fixed: the nine stand at 1 to 9, of the
 // three old families, and UnknownCodec at 10, so that every row added for
 // the command line lies past what the dialog looks at; their offers name
@@ -129,8 +125,7 @@ static constexpr bool DialogPartFixed() {
     if (!row.DisplayName) return false;
     bool known = IsCodec(id);
     if (known && (row.Codes.Handler.Bytes[0] == 0 || row.Family == NoFamily)) return false;
-    if (IsNine((CodecId)id) != (known && IsOfTheOldFamilies(row.Family) && id < DialogCodecCount))
-      return false;
+    if (IsNine((CodecId)id) != (known && Families[row.Family].Old && id < DialogCodecCount)) return false;
     if (!known && row.Family != NoFamily) return false;
   }
   for (int id = FirstCodec; id <= LastCodec; id++) {
@@ -298,6 +293,8 @@ CodecFamily FamilyOf(CodecId id) { return id < CodecCount ? CodecTable[id].Famil
 bool SameFamily(CodecId a, CodecId b) { return FamilyOf(a) != NoFamily && FamilyOf(a) == FamilyOf(b); }
 
 bool IsOffered(CodecId from, CodecId to) { return from != to && SameFamily(from, to); }
+
+bool IsOldFamily(CodecFamily family) { return family < FamilyCount && Families[family].Old; }
 
 FamilyList FamilyOffers(CodecId id) {
   FamilyList list = {{}, 0};

@@ -73,12 +73,14 @@ struct FourCC {
 // the first character in the lowest byte.
 uint32_t FourCCNumber(const FourCC& code);
 
-// What is known of a family: its name, and the decoder libavcodec has for
-// its bitstream.
+// What is known of a family: its name, and whether it is one of the three
+// old MS-MPEG4 families, whose streams carry no start code, so that their
+// bytes tell only that they are one of the three (the dialog's nine are all
+// of them).
 struct FamilyRow {
   CodecFamily Id;  // the row's own id, which the compiler checks
   const char* Name;
-  const char* LibavcodecDecoder;  // as libavcodec names it (avcodec_find_decoder)
+  bool Old;
 };
 
 extern const FamilyRow Families[FamilyCount];
@@ -182,6 +184,9 @@ const char* FamilyName(CodecId id);
 
 // Whether two known codecs are of one family.
 bool SameFamily(CodecId a, CodecId b);
+
+// One of the three old MS-MPEG4 families (FamilyRow::Old).
+bool IsOldFamily(CodecFamily family);
 
 // For any id of the table.
 const char* DisplayName(CodecId id);

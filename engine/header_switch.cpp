@@ -1,72 +1,9 @@
 #include "header_switch.h"
 
-#include <string.h>
-
-#include <memory>
-#include <new>
-
 #include "avi_streams.h"
 #include "file_access.h"
+#include "first_frame_verdict.h"
 #include "fixed_offsets.h"
-
-CodecFamily StreamFamily(const FirstFrame& frame) {
-  if (frame.Reach != FrameRead) return NoFamily;
-  return frame.Facts.Word == OldMsMpeg4Frame ? frame.DecodedFamily : FamilyOfWord(frame.Facts.Word);
-}
-
-// The bytes say only that the stream is one of the three old families.
-static bool OfAnOldFamily(const FirstFrame& frame) {
-  return frame.Reach == FrameRead && frame.Facts.Word == OldMsMpeg4Frame;
-}
-
-bool StreamAllowsFamily(const FirstFrame& frame, CodecFamily family) {
-  CodecFamily proved = StreamFamily(frame);
-  if (proved != NoFamily) return family == proved;
-  return !OfAnOldFamily(frame) || IsOldFamily(family);
-}
-
-bool CodesContradictStream(CodecId codec, const FirstFrame& frame) {
-  return IsKnownCodec(codec) && !StreamAllowsFamily(frame, FamilyOf(codec));
-}
-
-StreamVerdict VerdictForStream(CodecId codec, const FirstFrame& frame, CodecId target) {
-  if (codec == UnknownCodec || target == NoCodec || !CodesContradictStream(codec, frame))
-    return VerdictFor(codec, target);
-  return StreamAllowsFamily(frame, FamilyOf(target)) ? StreamToWrite : StreamContradicted;
-}
-
-bool PlaysAsDecoded(const FirstFrame& frame) {
-  return frame.Decoded == DecodeNotAsked || frame.Decoded == FrameDecoded || frame.Decoded == DecodeSkipped;
-}
-
-CodecId CodecPlayersPick(const VideoStream& stream) {
-  CodecId codec = CodecOfLoneCode(DecoderCode(stream.Codes));
-  return codec != UnknownCodec ? codec : stream.Codec;
-}
-
-CodecId WritersCodec(const FirstFrame& frame) {
-  if (StreamFamily(frame) != Mpeg4Part2Family) return NoCodec;
-  const char* writer = frame.Facts.Writer;
-  if (strncmp(writer, "XviD", 4) == 0) return Xvid;
-  if (strncmp(writer, "DivX4", 5) == 0) return Divx4;
-  if (strncmp(writer, "DivX", 4) == 0) return Divx5;
-  return FfmpegMpeg4;
-}
-
-bool CodesName(const StreamCodes& s, CodecId codec) {
-  CodecCodes table = CodesFor(codec);
-  bool pair = true, each = true;
-  const FourCC* codes[2] = {s.HasHandler ? &s.Handler : nullptr, s.HasCompression ? &s.Compression : nullptr};
-  const FourCC* tables[2] = {&table.Handler, &table.Compression};
-  for (int i = 0; i < 2; i++) {
-    if (!codes[i]) continue;
-    for (int b = 0; b < 4; b++) {
-      pair = pair && LowerAscii((char)codes[i]->Bytes[b]) == LowerAscii((char)tables[i]->Bytes[b]);
-    }
-    each = each && CodecOfLoneCode(*codes[i]) == codec;
-  }
-  return (codes[0] || codes[1]) && (pair || each);
-}
 
 namespace {
 // What is asked of a file: a switch (or only a look), or an undo of logged
@@ -103,65 +40,6 @@ static void ReadWalkedHeader(FileHandle file, bool firstFrames, HeaderFindings* 
     VideoStream& video = found->Video.back();
     video.Codec = CodecOfStream(codes, &video.ByCompression);
     if (i < walk.Frames.size()) video.Frame = walk.Frames[i];
-  }
-}
-
-// Asks the decoders about the stream's first frame, read whole as far as
-// MostFrameDecoded: the one its codes select; and where that one did not
-// decode a stream of an old family, each old family's, so that the one
-// that decodes it names the family (where exactly one does).
-static void DecodeFirstFrame(FileHandle file, const FrameDecoders& decoders, VideoStream* v) {
-  FirstFrame& frame = v->Frame;
-  if (!PictureSizeDecodable(v->Codes.Width, v->Codes.Height)) {
-    frame.Decoded = PictureSizeRefused;
-    return;
-  }
-  uint32_t size = frame.Size < MostFrameDecoded ? frame.Size : MostFrameDecoded;
-  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
-  if (!bytes) {
-    frame.Decoded = DecoderNotOpened;
-    return;
-  }
-  int32_t got = Files->ReadAt(file, (uint32_t)frame.At, bytes.get(), size);
-  if (got <= 0) return;
-  FrameToDecode input = {bytes.get(), (uint32_t)got, v->Codes.Width, v->Codes.Height};
-  frame.Decoded = decoders.ByCode(DecoderCode(v->Codes), input);
-  if (frame.Facts.Word != OldMsMpeg4Frame) return;
-  // The decoder asked is the one the format code selects: where it decoded
-  // the stream, the stream is of that code's family.
-  CodecFamily decodedAs = FamilyOf(CodecPlayersPick(*v));
-  if (frame.Decoded == FrameDecoded && IsOldFamily(decodedAs)) {
-    frame.DecodedFamily = decodedAs;
-    return;
-  }
-  int decodedBy = 0;
-  for (CodecFamily family : {Mpeg4V1Family, Mpeg4V2Family, Mpeg4V3Family}) {
-    if (decoders.ByFamily(family, input) != FrameDecoded) continue;
-    frame.DecodedFamily = family;
-    decodedBy++;
-  }
-  if (decodedBy != 1) frame.DecodedFamily = NoFamily;
-}
-
-// Whether what becomes of the stream depends on which family it is, and its
-// bytes cannot tell it (DecodeWhereNeeded).
-static bool DecodeNeeded(const SwitchRequest& request, const VideoStream& v) {
-  bool old = v.Frame.Facts.Word == OldMsMpeg4Frame;
-  if (request.Switches() && !request.TargetByCodec) return old && IsOldFamily(FamilyOf(request.Target));
-  return old || CodesContradictStream(v.Codec, v.Frame);
-}
-
-// Asks the decoders about each stream's first frame, as the run says.
-static void DecodeFirstFrames(FileHandle file, const SwitchRequest& request, HeaderFindings* found) {
-  if (!request.Decoders || request.Decode == DecodeNever) return;
-  for (VideoStream& v : found->Video) {
-    if (v.Frame.Reach != FrameRead) continue;
-    bool needed = DecodeNeeded(request, v);
-    if (request.Decode == DecodeEvery || (request.Decode == DecodeWhereNeeded && needed)) {
-      DecodeFirstFrame(file, *request.Decoders, &v);
-    } else if (request.Decode == DecodeNone && needed) {
-      v.Frame.Decoded = DecodeSkipped;
-    }
   }
 }
 
@@ -287,7 +165,11 @@ static void Plan(FileHandle file, const HeaderTask& work, HeaderFindings* found)
     ReadFixedHeader(file, work.Request, found);
   } else {
     ReadWalkedHeader(file, work.Kind == HeaderTask::Switch, found);
-    if (work.Kind == HeaderTask::Switch) DecodeFirstFrames(file, work.Request, found);
+    const SwitchRequest& r = work.Request;
+    if (work.Kind == HeaderTask::Switch && r.Decoders) {
+      CodecId named = r.Switches() && !r.TargetByCodec ? r.Target : (CodecId)NoCodec;
+      DecodeFirstFrames(file, *r.Decoders, r.Decode, named, &found->Video);
+    }
     if (found->Status == Done) {
       if (work.Kind == HeaderTask::Undo) {
         PlanRestore(*work.Logged, found);

@@ -14,28 +14,7 @@
 #include "avi_header.h"
 #include "codec_table.h"
 #include "file_access.h"
-
-// The family a stream's first frame proves: MPEG-4 Part 2 or H.264 by its
-// bytes, or an old family a decoder of it proved; NoFamily where it
-// proves none.
-CodecFamily StreamFamily(const FirstFrame& frame);
-
-// Whether a stream's first frame says its codes are of a family it is not:
-// it is MPEG-4 Part 2 or H.264 under codes of another family, or an old
-// MS-MPEG4 stream under codes of MPEG-4 Part 2 or H.264.
-bool CodesContradictStream(CodecId codec, const FirstFrame& frame);
-
-// Whether codes of `family` may stand for the stream, as far as its first
-// frame tells: any family where it tells nothing.
-bool StreamAllowsFamily(const FirstFrame& frame, CodecFamily family);
-
-// VerdictFor, with what the stream's first frame says. Where it says the
-// codes are of a family the stream is not, a target of the stream's own
-// family is written across the codes' family, which the stream proves, and
-// any other (its own codec too) is StreamContradicted: it would keep or
-// make codes the stream contradicts. Where the stream agrees with its
-// codes, or tells nothing, the verdict is VerdictFor's.
-StreamVerdict VerdictForStream(CodecId codec, const FirstFrame& frame, CodecId target);
+#include "first_frame_decode.h"
 
 struct HeaderFindings {
   HeaderStatus Status;
@@ -51,65 +30,6 @@ struct HeaderFindings {
   // back: the file was written, but is read-only no more.
   bool ReadOnlyLost = false;
 };
-
-// A stream's first frame to decode: its bytes, as far as read, and the
-// picture's size as the stream's format gives it, which a decoder is handed
-// only where PictureSizeDecodable.
-struct FrameToDecode {
-  const uint8_t* Bytes;
-  uint32_t Size;
-  int32_t Width, Height;
-};
-
-// Whether what a decoder made of the stream's first frame, if one was
-// asked, lets it play: not where the decoder failed on it, would not open
-// for it, or was never handed a picture of its size.
-bool PlaysAsDecoded(const FirstFrame& frame);
-
-// The decoders a run may ask about a stream's first frame (decoders.h gives
-// this system's): the one a code selects, as a player picks it, and one of
-// a family's.
-struct FrameDecoders {
-  FrameDecode (*ByCode)(const FourCC& code, const FrameToDecode& frame);
-  FrameDecode (*ByFamily)(CodecFamily family, const FrameToDecode& frame);
-};
-
-// Which streams' first frames a decoder is asked about.
-enum DecodeWhen : uint8_t {
-  DecodeNever,  // an undo
-  // Where what becomes of the stream depends on which family it is, and its
-  // bytes cannot tell (an old MS-MPEG4 stream) or contradict its codes: in a
-  // show and --to playable every such stream; in a switch to a codec named,
-  // an old MS-MPEG4 stream whose target is of an old family.
-  DecodeWhereNeeded,
-  // --no-decode: none; a stream that would have been is marked so
-  // (DecodeSkipped), to say what decoding would have told.
-  DecodeNone,
-  DecodeEvery,  // every stream whose first frame was read
-};
-
-// The codec a player picks a stream's decoder by (DecoderCode): its format
-// code's, which libavcodec, DirectShow and Media Foundation go by; where
-// that names none, the codec its codes declare. Video for Windows goes by
-// the handler code first: a stream whose two codes name codecs of other
-// families plays or not as the player picks.
-CodecId CodecPlayersPick(const VideoStream& stream);
-
-// The codec whose codes a stream's writer puts, as its first frame names the
-// writer: for MPEG-4 Part 2, Xvid's, DivX's, or, for ffmpeg's and a stream
-// that names no writer, FFmpeg MPEG-4's, so that decoders read it as its
-// writer meant (libavcodec takes a stream that names no writer under XVID
-// for Xvid's, and decodes it with Xvid's IDCT); NoCodec for any other.
-CodecId WritersCodec(const FirstFrame& frame);
-
-// Whether a stream's two codes already name `codec`: as a pair, in any
-// letter case, or each of them on its own (ffmpeg's DX50/DX50, MEncoder's
-// XVID/XVID and h264/h264).
-bool CodesName(const StreamCodes& stream, CodecId codec);
-
-// A decoder is given at most this much of a frame: more than any first
-// frame of a standard-definition stream holds.
-const uint32_t MostFrameDecoded = 1 << 20;
 
 struct SwitchRequest {
   CodecId Target;  // NoCodec: only read

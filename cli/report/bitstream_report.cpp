@@ -48,7 +48,7 @@ std::string StreamFamilyInWords(const FirstFrame& frame) {
 std::string FrameInWords(const FirstFrame& frame) {
   if (frame.Reach == FrameEmpty) return std::string(" (") + Text(TextFrameEmpty) + ")";
   if (frame.Reach != FrameRead) return "";
-  if (frame.Facts.Word == NoFrameWord) return std::string(" (") + Text(TextFrameSaysNothing) + ")";
+  if (frame.Facts.Kind == NoFrameKind) return std::string(" (") + Text(TextFrameSaysNothing) + ")";
   std::string said = Said(frame.Facts);
   return said.empty() ? "" : " (" + said + ")";
 }

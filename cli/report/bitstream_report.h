@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "header_switch.h"
+#include "first_frame_verdict.h"
 
 // The family the frame's bytes are of: "MPEG-4 Part 2", or for an old
 // MS-MPEG4 stream, "MPEG-4 V1, V2 or V3".

@@ -11,6 +11,7 @@
 #include "avi_streams.h"
 #include "bitstream.h"
 #include "file_access.h"
+#include "first_frame_search.h"
 #include "riff_builder.h"
 #include "test_files.h"
 
@@ -112,7 +113,7 @@ TEST(FirstFrames, AreFoundWhereWritersPutThem) {
     for (size_t i = 0; i < c.Reach.size(); i++) {
       EXPECT_EQ(found.Frames[i].Reach, c.Reach[i]) << "stream " << i;
       if (c.Reach[i] != FrameRead) continue;
-      EXPECT_EQ(found.Frames[i].Facts.Word, OldMsMpeg4Frame);
+      EXPECT_EQ(found.Frames[i].Facts.Kind, OldMsMpeg4Frame);
       EXPECT_EQ(found.Frames[i].Size, OldFrame.size());
     }
     // A few KiB a file at most, wherever the frames lie.
@@ -130,14 +131,14 @@ TEST(FirstFrames, AreReadOnlyAsFarAsTheirHeaders) {
   AviStreams found = ReadWithFrames(file);
   ASSERT_EQ(found.Frames.size(), 1u);
   EXPECT_EQ(found.Frames[0].Reach, FrameRead);
-  EXPECT_EQ(found.Frames[0].Facts.Word, Part2Frame);
+  EXPECT_EQ(found.Frames[0].Facts.Kind, Part2Frame);
   EXPECT_STREQ(found.Frames[0].Facts.Profile, "Simple@L1");
   EXPECT_LE(BytesAsked, 8192 + FrameBytesRead);
 }
 
 struct RealStream {
   const char* File;
-  FrameWord Word;
+  FrameKind Kind;
   const char* Writer;
   const char* Profile;
   Trait Packed, Qpel, Gmc, Interlaced;  // NotRead where the bitstream has no such thing
@@ -189,7 +190,7 @@ TEST(FirstFrames, SayWhatRealWritersWrote) {
     ASSERT_TRUE(video);
     EXPECT_EQ(video->Reach, FrameRead);
     const BitstreamFacts& f = video->Facts;
-    EXPECT_EQ(f.Word, c.Word);
+    EXPECT_EQ(f.Kind, c.Kind);
     EXPECT_STREQ(f.Writer, c.Writer);
     EXPECT_STREQ(f.Profile, c.Profile);
     EXPECT_EQ(f.Packed, c.Packed);
@@ -214,10 +215,10 @@ TEST(FirstFrames, UserDataCutShortNamesNoWriter) {
   Bytes facts[2] = {whole, Prefix(whole, 40)};
   BitstreamFacts read[2];
   for (int i = 0; i < 2; i++) ReadBitstream(facts[i].data(), facts[i].size(), &read[i]);
-  EXPECT_EQ(read[0].Word, Part2Frame);
+  EXPECT_EQ(read[0].Kind, Part2Frame);
   EXPECT_STREQ(read[0].Writer, "DivX503b1393p");
   EXPECT_EQ(read[0].Packed, Present);
-  EXPECT_EQ(read[1].Word, Part2Frame);
+  EXPECT_EQ(read[1].Kind, Part2Frame);
   EXPECT_STREQ(read[1].Writer, "");
   EXPECT_EQ(read[1].Packed, NotRead);
   EXPECT_EQ(read[1].Interlaced, read[0].Interlaced) << "the layer before the cut is read whole";
@@ -231,32 +232,32 @@ TEST(Bitstream, TellsTheFamilyOnlyWhereTheBytesAreCertain) {
   struct Case {
     const char* What;
     const char* Bytes;
-    FrameWord Word;
+    FrameKind Kind;
   };
   const Case cases[] = {
       {"MPEG-4 Part 2: a visual object sequence", "000001b001000001b58913", Part2Frame},
       {"MPEG-4 Part 2: a VOP alone (the layer in the format)", "000001b650f0230a3c52", Part2Frame},
       {"MPEG-4 Part 2: video object 9, then its layer", "000001090000012000c48d8800cd05040f1443", Part2Frame},
       {"MPEG-4 Part 2: a layer alone, whole", "0000012000c48d8800cd05040f1443", Part2Frame},
-      {"a layer cut short proves nothing", "0000012000c4", NoFrameWord},
+      {"a layer cut short proves nothing", "0000012000c4", NoFrameKind},
       {"H.264: a delimiter first, which Part 2's object 9 is not followed by",
        "0000000109100000000167f4000d90d9b28508fc4e", H264Frame},
       {"H.264: a parameter set of a profile it has", "000000016764000bacd942847e5c0440", H264Frame},
-      {"a parameter set of no profile H.264 has", "000000016707000bacd942847e5c0440", NoFrameWord},
+      {"a parameter set of no profile H.264 has", "000000016707000bacd942847e5c0440", NoFrameKind},
       {"H.264: an IDR slice first", "0000000165888401", H264Frame},
-      {"the same with forbidden_zero_bit set", "00000001e5888401", NoFrameWord},
+      {"the same with forbidden_zero_bit set", "00000001e5888401", NoFrameKind},
       {"MS-MPEG4 V1: its picture start code, no layer after it", "000001001a2b3c4d5e6f", OldMsMpeg4Frame},
       {"MS-MPEG4 V2 or V3: an intra picture's header", "097bc0f34b06a00c", OldMsMpeg4Frame},
-      {"a predicted picture first: nothing certain", "45fa5f0291", NoFrameWord},
-      {"a quantiser of 0: nothing certain", "017bc0f3", NoFrameWord},
-      {"zeros", "0000000000000000", NoFrameWord},
-      {"nothing", "", NoFrameWord},
+      {"a predicted picture first: nothing certain", "45fa5f0291", NoFrameKind},
+      {"a quantiser of 0: nothing certain", "017bc0f3", NoFrameKind},
+      {"zeros", "0000000000000000", NoFrameKind},
+      {"nothing", "", NoFrameKind},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     Bytes bytes = Hex(c.Bytes);
     BitstreamFacts facts;
     ReadBitstream(bytes.data(), bytes.size(), &facts);
-    EXPECT_EQ(facts.Word, c.Word);
+    EXPECT_EQ(facts.Kind, c.Kind);
   }
 }

@@ -304,14 +304,14 @@ static bool OracleCodesName(const Bytes& f, const OracleStream& s, CodecId codec
   return (s.HasHandler || s.HasCompression) && (pair || each);
 }
 
-static CodecFamily OracleFamily(FrameWord word) {
+static CodecFamily OracleFamily(FrameKind word) {
   return word == Part2Frame ? Mpeg4Part2Family : word == H264Frame ? H264Family : NoFamily;
 }
 
 static bool OldOne(CodecFamily f) { return f == Mpeg4V1Family || f == Mpeg4V2Family || f == Mpeg4V3Family; }
 
 // Whether codes of `family` may stand for a stream whose frame says `word`.
-static bool OracleAllows(FrameWord word, CodecFamily family) {
+static bool OracleAllows(FrameKind word, CodecFamily family) {
   if (OracleFamily(word) != NoFamily) return family == OracleFamily(word);
   return word != OldMsMpeg4Frame || OldOne(family);
 }
@@ -339,7 +339,7 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
     const StreamCodes& codes = found.Video[i].Codes;
     const FirstFrame& frame = found.Video[i].Frame;
     // The walk may stop short of a frame far in; one it read is the first.
-    FrameWord word = NoFrameWord;
+    FrameKind word = NoFrameKind;
     if (frame.Reach != FrameNotInReach) {
       if ((size_t)codes.Number >= frames.size() || frame.At != frames[codes.Number])
         Fail("the walk took another chunk for a stream's first frame");
@@ -347,8 +347,8 @@ static void CheckStreams(const std::string& path, const Bytes& before, const Swi
         BitstreamFacts facts;
         size_t size = std::min<size_t>({frame.Size, FrameBytesRead, before.size() - frame.At});
         ReadBitstream(&before[frame.At], size, &facts);
-        if (facts.Word != frame.Facts.Word) Fail("the walk read a frame's bytes wrong");
-        word = facts.Word;
+        if (facts.Kind != frame.Facts.Kind) Fail("the walk read a frame's bytes wrong");
+        word = facts.Kind;
       }
     }
     if (s.HasHandler != codes.HasHandler || (s.HasHandler && s.Handler != codes.HandlerOffset) ||
@@ -402,12 +402,12 @@ static void CheckFrame(const uint8_t* frame, size_t size) {
   if (!IsText(facts.Writer, sizeof facts.Writer) || !IsText(facts.Profile, sizeof facts.Profile))
     Fail("a writer or profile that is no text");
   bool part2Traits = facts.Packed != NotRead || facts.Qpel != NotRead || facts.Gmc != NotRead;
-  if (part2Traits && facts.Word != Part2Frame) Fail("traits of MPEG-4 Part 2 in another bitstream");
+  if (part2Traits && facts.Kind != Part2Frame) Fail("traits of MPEG-4 Part 2 in another bitstream");
   bool pictured = facts.Interlaced != NotRead || facts.Width || facts.Height;
-  if (pictured && facts.Word != Part2Frame && facts.Word != H264Frame) Fail("a picture of no bitstream");
+  if (pictured && facts.Kind != Part2Frame && facts.Kind != H264Frame) Fail("a picture of no bitstream");
   if (facts.Width > 0xFFFF || facts.Height > 0xFFFF) Fail("a picture larger than a stream codes");
   bool said = facts.Writer[0] || facts.Profile[0];
-  if (said && facts.Word != Part2Frame && facts.Word != H264Frame)
+  if (said && facts.Kind != Part2Frame && facts.Kind != H264Frame)
     Fail("a writer or profile of no bitstream");
 }
 

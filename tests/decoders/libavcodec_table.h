@@ -1,7 +1,7 @@
 // How libavcodec (FFmpeg), which players on Linux and the BSDs decode with,
-// takes each codec: what it is asked at run time (decoders_posix.cpp), and
-// what it answers in the versions Debian and Ubuntu ship, which the tests
-// hold the answers to (tests/decoders). It picks its decoder by the stream
+// takes each codec, in the versions Debian and Ubuntu ship: what the
+// program, which asks it at run time (decoders_posix.cpp), must find. It
+// picks its decoder by the stream
 // format's compression code alone (libavformat's map of AVI codes, riff.c),
 // so a codec plays there exactly when its compression code maps to the
 // decoder of its family: MPG4 and MP41 to MPEG-4 V1; MP42 and DIV2 to V2;
@@ -21,7 +21,11 @@ struct LibavcodecAnswer {
   const char* TakenFor;
 };
 
-// A codec plays with its family's decoder (Families), but for these.
+// The decoder libavcodec has for each family's bitstream, by its name.
+inline constexpr const char* LibavcodecDecoders[FamilyCount] = {"",        "msmpeg4v1", "msmpeg4v2",
+                                                                "msmpeg4", "mpeg4",     "h264"};
+
+// A codec plays with its family's decoder, but for these.
 struct LibavcodecException {
   CodecId Id;
   LibavcodecAnswer Answer;
@@ -35,5 +39,5 @@ inline LibavcodecAnswer ExpectedOfLibavcodec(CodecId id) {
   for (const LibavcodecException& e : LibavcodecExceptions) {
     if (e.Id == id) return e.Answer;
   }
-  return {Families[FamilyOf(id)].LibavcodecDecoder, NoDecoderReason::NotKnown, ""};
+  return {LibavcodecDecoders[FamilyOf(id)], NoDecoderReason::NotKnown, ""};
 }

@@ -1,0 +1,66 @@
+// What a decoder here is asked of a video stream's first frame, and when:
+// the frame read whole as far as MostFrameDecoded, handed to the decoder
+// the format code selects, as a player picks it, and where that one does
+// not decode a stream of an old family, to each old family's, so that the
+// one that decodes it names the family. Which decoders there are is the
+// system's (decoders.h).
+#pragma once
+
+#include <vector>
+
+#include "avi_header.h"
+#include "file_access.h"
+#include "first_frame.h"
+
+// The widest and the tallest picture a decoder is handed: more than any
+// decoder of these families takes (H.264's largest level is 8,192 wide).
+// A file's header is as hostile as any of its bytes, and the size it gives
+// sizes the buffers a decoder writes to.
+const int32_t MostPictureSide = 16384;
+
+// Whether a stream format's biWidth and biHeight (negative for a top-down
+// picture) give a picture a decoder may be handed: each side from 1 to
+// MostPictureSide.
+bool PictureSizeDecodable(int32_t width, int32_t height);
+
+// A stream's first frame to decode: its bytes, as far as read, and the
+// picture's size as the stream's format gives it, which a decoder is handed
+// only where PictureSizeDecodable.
+struct FrameToDecode {
+  const uint8_t* Bytes;
+  uint32_t Size;
+  int32_t Width, Height;
+};
+
+// The decoders a run may ask about a stream's first frame (decoders.h gives
+// this system's): the one a code selects, as a player picks it, and one of
+// a family's.
+struct FrameDecoders {
+  FrameDecode (*ByCode)(const FourCC& code, const FrameToDecode& frame);
+  FrameDecode (*ByFamily)(CodecFamily family, const FrameToDecode& frame);
+};
+
+// Which streams' first frames a decoder is asked about.
+enum DecodeWhen : uint8_t {
+  DecodeNever,  // an undo
+  // Where what becomes of the stream depends on which family it is, and its
+  // bytes cannot tell (an old MS-MPEG4 stream) or contradict its codes: in a
+  // show and --to playable every such stream; in a switch to a codec named,
+  // an old MS-MPEG4 stream whose target is of an old family.
+  DecodeWhereNeeded,
+  // --no-decode: none; a stream that would have been is marked so
+  // (DecodeSkipped), to say what decoding would have told.
+  DecodeNone,
+  DecodeEvery,  // every stream whose first frame was read
+};
+
+// A decoder is given at most this much of a frame: more than any first
+// frame of a standard-definition stream holds.
+const uint32_t MostFrameDecoded = 1 << 20;
+
+// Asks the decoders about the first frame of each stream of `video` whose
+// first bytes were read, as `when` says. Where a switch names its codec,
+// `switchTarget` is it (else NoCodec, for a show or --to playable): then
+// only a stream whose old family decides the switch is asked.
+void DecodeFirstFrames(FileHandle file, const FrameDecoders& decoders, DecodeWhen when, CodecId switchTarget,
+                       std::vector<VideoStream>* video);
