@@ -36,7 +36,9 @@ bool PlaysAsDecoded(const FirstFrame& frame) {
 
 CodecId CodecPlayersPick(const VideoStream& stream) {
   CodecId codec = CodecOfLoneCode(DecoderCode(stream.Codes));
-  return codec != UnknownCodec ? codec : stream.Codec;
+  // Of one family the two codes pick the same decoders: the codec both
+  // name stands (DivX V3 Fast, told from DivX V3 Low by its handler alone).
+  return codec == UnknownCodec || SameFamily(codec, stream.Codec) ? stream.Codec : codec;
 }
 
 CodecId WritersCodec(const FirstFrame& frame) {

@@ -37,10 +37,11 @@ StreamVerdict VerdictForStream(CodecId codec, const FirstFrame& frame, CodecId t
 bool PlaysAsDecoded(const FirstFrame& frame);
 
 // The codec a player picks a stream's decoder by (DecoderCode): its format
-// code's, which libavcodec, DirectShow and Media Foundation go by; where
-// that names none, the codec its codes declare. Video for Windows goes by
-// the handler code first: a stream whose two codes name codecs of other
-// families plays or not as the player picks.
+// code's, which libavcodec, DirectShow and Media Foundation go by, where
+// that names a codec of another family than the codes together do; else
+// the codec its codes declare. Video for Windows goes by the handler code
+// first: a stream whose two codes name codecs of two families plays or not
+// as the player picks.
 CodecId CodecPlayersPick(const VideoStream& stream);
 
 // The codec whose codes a stream's writer puts, as its first frame names the

@@ -433,10 +433,14 @@ TEST(Decoders, FindsThisWindowsDecodersAndSwitchesToThem) {
                 "a decoder here takes DIV4 but failed on this file's first frame: the stream may be damaged"),
             std::string::npos)
       << records[1];
-  // Not asked where a switch names its codec.
+  // Asked where a switch names a codec of an old family too, as a show is;
+  // not with --no-decode.
   EXPECT_EQ(
       json::parse(Cli({"--json", "-n", "--to", "mp43", good}).Out)["streams"][0]["bitstream"]["decoded"],
-      nullptr);
+      true);
+  EXPECT_EQ(json::parse(Cli({"--json", "-n", "--no-decode", "--to", "mp43", good})
+                            .Out)["streams"][0]["bitstream"]["decoded"],
+            nullptr);
 }
 #endif
 
