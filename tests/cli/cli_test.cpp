@@ -224,10 +224,11 @@ TEST(Cli, RecognisesHandlerCodesInAnyLetterCase) {
       {"AP41", "AP41", "Angel Potion V1", "mp43", {"mp43", "MP43"}},
   };
   // Each way of showing, one run over a file of each case.
+  // Named by number: on Windows "Div3" and "DIV3" name one file.
   std::vector<std::string> files;
   for (const Case& c : cases)
     files.push_back(
-        MakeFile(std::string("anycase-") + c.Handler + ".avi", AviHeader(c.Handler, c.Compression)));
+        MakeFile("anycase-" + std::to_string(files.size()) + ".avi", AviHeader(c.Handler, c.Compression)));
   auto codes = [](const Case& c) { return std::string(" (codes ") + c.Handler + ", " + c.Compression; };
   for (std::vector<std::string> args :
        {std::vector<std::string>{"--strict"}, {}, {"--any-case"}, {"--strict", "--any-case"}}) {
