@@ -26,7 +26,7 @@ int CommandLineMain(int argc, char** argv) {
   switch (ParseOptions(argc, argv, &run.Settings, &problem)) {
     case ShowHelp: Print(&run, stdout, Usage(DefaultJobs)); return Finish(&run, 0);
     case ShowVersion:
-      Print(&run, stdout, "mpeg4switch-cli " MPEG4SWITCH_VERSION "\n");
+      Print(&run, stdout, MPEG4SWITCH_CLI_NAME " " MPEG4SWITCH_VERSION "\n");
       return Finish(&run, 0);
     case UsageProblem:
       Print(&run, stderr, Complaint(problem) + Text(TextTryHelp) + "\n");

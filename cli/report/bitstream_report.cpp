@@ -26,7 +26,7 @@ static std::vector<std::string> Traits(const BitstreamFacts& f) {
 }
 
 // Who wrote it, its profile and traits, each where the frame says it.
-static std::string Said(const BitstreamFacts& f) {
+static std::string FactsInWords(const BitstreamFacts& f) {
   std::string text;
   for (const std::string& item : {std::string(f.Writer), std::string(f.Profile)}) {
     if (!item.empty()) text += (text.empty() ? "" : ", ") + item;
@@ -41,7 +41,7 @@ std::string StreamFamilyName(const FirstFrame& frame) {
 }
 
 std::string StreamFamilyInWords(const FirstFrame& frame) {
-  std::string said = StreamFamily(frame) == NoFamily ? Text(TextOldMsMpeg4) : Said(frame.Facts);
+  std::string said = StreamFamily(frame) == NoFamily ? Text(TextOldMsMpeg4) : FactsInWords(frame.Facts);
   return StreamFamilyName(frame) + (said.empty() ? "" : " (" + said + ")");
 }
 
@@ -49,7 +49,7 @@ std::string FrameInWords(const FirstFrame& frame) {
   if (frame.Reach == FrameEmpty) return std::string(" (") + Text(TextFrameEmpty) + ")";
   if (frame.Reach != FrameRead) return "";
   if (frame.Facts.Kind == NoFrameKind) return std::string(" (") + Text(TextFrameSaysNothing) + ")";
-  std::string said = Said(frame.Facts);
+  std::string said = FactsInWords(frame.Facts);
   return said.empty() ? "" : " (" + said + ")";
 }
 

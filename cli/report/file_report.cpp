@@ -196,8 +196,8 @@ static std::string CodesInWords(const VideoStream& v, const std::string& note = 
          CodeOrNone(s.HasCompression, s.Compression) + note + ")";
 }
 
-// What mends a stream whose codes its first frame contradicts.
-static std::string Mend(const FirstFrame& frame) {
+// The remedy for a stream whose codes its first frame contradicts.
+static std::string Remedy(const FirstFrame& frame) {
   CodecFamily family = StreamFamily(frame);
   if (family == NoFamily) return Text(TextWhichOldUntold);
   if (PlayableOfFamily(family) != NoCodec) return Filled(TextPlayableGives, {FamilyName(family)});
@@ -216,7 +216,7 @@ static std::string SkippedNote(const VideoStream& v) {
 static std::string Contradiction(const VideoStream& v, const std::string& note = "") {
   return Name(v.Codec) + CodesInWords(v, note) + ", " +
          Filled(TextButStreamIs, {StreamFamilyInWords(v.Frame)}) + ": " +
-         Filled(TextWillNotPlayAs, {Name(CodecPlayersPick(v))}) + "; " + Mend(v.Frame) + SkippedNote(v);
+         Filled(TextWillNotPlayAs, {Name(CodecPlayersPick(v))}) + "; " + Remedy(v.Frame) + SkippedNote(v);
 }
 
 // Show mode's words of a stream of a known codec.
@@ -279,7 +279,7 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
       std::string why = Filled(TextStreamIsNot, {StreamFamilyInWords(v.Frame), FamilyName(asked)});
       if (asked == codec) return Contradiction(v) + "; " + Text(TextLeftUnchanged);
       return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(asked) + ": " + why + "; " +
-             Mend(v.Frame) + "; " + Text(TextLeftUnchanged);
+             Remedy(v.Frame) + "; " + Text(TextLeftUnchanged);
     }
     case StreamFamilyUntold: return Contradiction(v) + "; " + Text(TextLeftUnchanged);
     case StreamUndecodable:

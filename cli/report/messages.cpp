@@ -2,6 +2,7 @@
 
 #include "status_texts.h"
 #include "table_rows.h"
+#include "version.h"
 
 Language RunLanguage = English;
 
@@ -193,7 +194,7 @@ static constexpr TextRow<TextId> Texts[] = {
     {TextCannotOpenLog, "cannot open the log file", "не удаётся открыть файл журнала"},
     {TextCannotWriteLogFile, "cannot write the log file %s", "не удаётся записать файл журнала %s"},
     {TextNoFileAfter, "%s; no file was started after that", "%s; после этого ни один файл не начат"},
-    {TextTryHelp, "Try 'mpeg4switch-cli --help'.", "Справка: mpeg4switch-cli --help"},
+    {TextTryHelp, "Try '" MPEG4SWITCH_CLI_NAME " --help'.", "Справка: " MPEG4SWITCH_CLI_NAME " --help"},
     {TextCannotWriteOutput, "cannot write the output", "не удаётся вывести результат"},
     {TextNoAviUnder, "no AVI files under %s", "в %s нет AVI-файлов"},
     {TextNothingToPutBack, "nothing to put back: the log records no write to the files it names (%s)",
@@ -224,8 +225,8 @@ static constexpr TextRow<TextId> Texts[] = {
     {TextWhyDeviceError, "the device reports an error", "устройство сообщает об ошибке"},
     {TextWhyPipeClosed, "the reader of the pipe has gone", "читающий из канала завершился"},
     {TextUsage,
-     "Usage: mpeg4switch-cli [OPTIONS] FILE...\n"
-     "       mpeg4switch-cli [-n] [--json] [--log FILE] --undo LOG\n"
+     "Usage: " MPEG4SWITCH_CLI_NAME " [OPTIONS] FILE...\n"
+     "       " MPEG4SWITCH_CLI_NAME " [-n] [--json] [--log FILE] --undo LOG\n"
      "Shows which MPEG-4 codec each AVI file declares, or switches it to CODEC by\n"
      "rewriting the codes in its header (8 bytes a video stream, in place; the\n"
      "video data is not touched).\n"
@@ -280,8 +281,8 @@ static constexpr TextRow<TextId> Texts[] = {
      "Exit status: 0 when every file was shown with a known codec,\n"
      "switched or restored, 1 when any was not, 2 for a usage error, 3 when the\n"
      "output could not be written.\n",
-     "Запуск: mpeg4switch-cli [ПАРАМЕТРЫ] ФАЙЛ...\n"
-     "       mpeg4switch-cli [-n] [--json] [--log ФАЙЛ] --undo ЖУРНАЛ\n"
+     "Запуск: " MPEG4SWITCH_CLI_NAME " [ПАРАМЕТРЫ] ФАЙЛ...\n"
+     "       " MPEG4SWITCH_CLI_NAME " [-n] [--json] [--log ФАЙЛ] --undo ЖУРНАЛ\n"
      "Показывает, какой кодек MPEG-4 объявлен в каждом AVI-файле, или меняет его на\n"
      "КОДЕК, переписывая коды в заголовке (по 8 байт на видеопоток, на месте;\n"
      "видеоданные не затрагиваются).\n"
@@ -362,7 +363,7 @@ std::string Filled(TextId id, std::initializer_list<std::string> parts) {
   return text;
 }
 
-std::string Complaint(const std::string& text) { return "mpeg4switch-cli: " + text + "\n"; }
+std::string Complaint(const std::string& text) { return MPEG4SWITCH_CLI_NAME ": " + text + "\n"; }
 
 std::string Grouped(uint64_t n) {
   std::string digits = std::to_string(n), text;

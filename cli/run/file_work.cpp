@@ -27,20 +27,16 @@ static FileAction ActionOf(const HeaderFindings& found, bool switches, bool dryR
   return firstKnown ? Refused : Failed;
 }
 
-// A path that is no file is reported without opening it; a missing file is
-// the engine's to report. One a walk met is left alone on purpose, as find
-// and rsync leave what they skip: no failure of the run.
-static bool IsNoFile(PathKind kind, bool walked, FileReport* r) {
-  r->Kind = kind;
-  switch (kind) {
-    case Folder: r->Action = FolderWithoutWalk; return true;
-    case DeviceFile:
-    case PipeFile:
-    case LinkedFile: r->Action = walked ? Skipped : NotRegularFile; return true;
-    case RegularFile:
-    case MissingPath: break;
-  }
-  return false;
+// Whether the path is a file to open; a missing one is the engine's to
+// report.
+static bool IsFileToOpen(PathKind kind) { return kind == RegularFile || kind == MissingPath; }
+
+// What becomes of a path that is no file, reported without opening it. One
+// a walk met is left alone on purpose, as find and rsync leave what they
+// skip: no failure of the run.
+static FileAction NoFileAction(PathKind kind, bool walked) {
+  if (kind == Folder) return FolderWithoutWalk;
+  return walked ? Skipped : NotRegularFile;
 }
 
 // A file that came short of a header: how short, to say why.
@@ -53,7 +49,11 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
                        const FileHooks& hooks, bool walked) {
   WriteRule rule = request.Strict ? FixedOffsets : WalkedHeader;
   FileReport r = {path, Shown, {NotFound, {}, {}, NoFileFailure}, request.Target, rule, {}};
-  if (IsNoFile(kind, walked, &r)) return r;
+  r.Kind = kind;
+  if (!IsFileToOpen(kind)) {
+    r.Action = NoFileAction(kind, walked);
+    return r;
+  }
   SwitchHeader(path.c_str(), request, &r.Found, hooks);
   NoteSize(path, &r);
   r.Action = ActionOf(r.Found, request.Switches(), request.DryRun, rule);
@@ -63,7 +63,11 @@ FileReport ProcessFile(const std::string& path, const SwitchRequest& request, Pa
 FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
                     PathKind kind, const FileHooks& hooks) {
   FileReport r = {path, Restored, {NotFound, {}, {}, NoFileFailure}, NoCodec, UndoLog, {}};
-  if (IsNoFile(kind, false, &r)) return r;
+  r.Kind = kind;
+  if (!IsFileToOpen(kind)) {
+    r.Action = NoFileAction(kind, false);
+    return r;
+  }
   RestoreCodes(path.c_str(), changes, dryRun, &r.Found, hooks);
   NoteSize(path, &r);
   r.Action = ActionOf(r.Found, false, dryRun, UndoLog);

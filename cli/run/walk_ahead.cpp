@@ -51,10 +51,10 @@ void WalkAhead::Add(FoundPath path) {
   foundUnder_++;
   batch_.push_back(std::move(path));
   if (found_) found_();
-  if (batch_.size() >= BatchSize) Hand();
+  if (batch_.size() >= BatchSize) DeliverBatch();
 }
 
-void WalkAhead::Hand() {
+void WalkAhead::DeliverBatch() {
   if (batch_.empty()) return;
   size_t bytes = 0;
   for (const FoundPath& p : batch_) bytes += p.Path.size();
@@ -92,7 +92,7 @@ bool WalkAhead::Walk(int listings) {
         batch_.push_back({paths_[nextPath_ - 1], FoundPath::NothingUnder, Folder, NoFileFailure});
       }
       // A folder's files go to work as soon as it is walked.
-      Hand();
+      DeliverBatch();
       continue;
     }
     if (nextPath_ == paths_.size()) break;
@@ -106,7 +106,7 @@ bool WalkAhead::Walk(int listings) {
       Add({path, FoundPath::Given, kind, NoFileFailure});
     }
   }
-  Hand();
+  DeliverBatch();
   return true;
 }
 

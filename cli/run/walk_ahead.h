@@ -66,7 +66,7 @@ class WalkAhead {
   // answers whether the walk is over.
   bool Walk(int listings);
   void Add(FoundPath path);
-  void Hand();  // the walk's batch over to the run
+  void DeliverBatch();  // hands the walk's batch over to the run
   void End();
 
   std::vector<std::string> paths_;

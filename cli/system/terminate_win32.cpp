@@ -6,9 +6,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "version.h"
+
 namespace __gnu_cxx {
 void __verbose_terminate_handler() {
-  fputs("mpeg4switch-cli: terminate called after an exception\n", stderr);
+  fputs(MPEG4SWITCH_CLI_NAME ": terminate called after an exception\n", stderr);
   abort();
 }
 }  // namespace __gnu_cxx

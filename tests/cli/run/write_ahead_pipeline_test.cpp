@@ -43,11 +43,22 @@ namespace {
 
 const char IntentMark[] = "\"result\":\"writing\"";
 
+// A log's storage of the test's: it keeps the lines it is given, marks
+// what each flush put on storage, and holds flushes as the test asks, so
+// that a write that comes too early comes while the flush it needs is still
+// held, every time.
 class HeldStorage {
  public:
-  // The first flush is held until `opens` files are open, at most 10 s;
-  // every other one until a file is written meanwhile, at most 100 ms.
-  explicit HeldStorage(int opens) : opensToWaitFor_(opens) {}
+  enum Hold {
+    NoHold,          // no flush waits
+    UntilWaitedFor,  // the first until someone waits for a line (Log)
+    // The first until `opens` files are open, at most 10 s; every other
+    // one until a file is written meanwhile, at most 100 ms.
+    UntilOpened,
+  };
+  explicit HeldStorage(Hold hold, int opens = 0) : hold_(hold), opensToWaitFor_(opens) {}
+
+  WriteAheadLog* Log = nullptr;  // for UntilWaitedFor, once it is made
 
   LogStorage Storage() {
     LogStorage s;
@@ -57,12 +68,13 @@ class HeldStorage {
       return true;
     };
     s.Sync = [this](LogHandle) {
+      if (hold_ == UntilWaitedFor && Syncs() == 0) Log->WaitUntilWaitedFor();
       std::unique_lock<std::mutex> hold(lock_);
       size_t upTo = given_.size();
       int writesBefore = writes_;
-      if (syncs_ == 0 && opensToWaitFor_ > 0) {
+      if (hold_ == UntilOpened && syncs_ == 0 && opensToWaitFor_ > 0) {
         changed_.wait_for(hold, std::chrono::seconds(10), [&] { return opens_ >= opensToWaitFor_; });
-      } else {
+      } else if (hold_ == UntilOpened) {
         changed_.wait_for(hold, std::chrono::milliseconds(100), [&] { return writes_ != writesBefore; });
       }
       bool intents = given_.substr(synced_, upTo - synced_).find(IntentMark) != std::string::npos;
@@ -70,6 +82,7 @@ class HeldStorage {
       outcomeOnlySyncs_ += !intents;
       synced_ = upTo;
       syncs_++;
+      changed_.notify_all();
       return true;
     };
     return s;
@@ -94,6 +107,14 @@ class HeldStorage {
     std::lock_guard<std::mutex> hold(lock_);
     return early_;
   }
+  std::string Given() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return given_;
+  }
+  int Syncs() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return syncs_;
+  }
   // Flushes that put a line about a file to be written on storage, and
   // those that put only outcomes there.
   int IntentSyncs() {
@@ -104,8 +125,15 @@ class HeldStorage {
     std::lock_guard<std::mutex> hold(lock_);
     return outcomeOnlySyncs_;
   }
+  // Waits for the `count`th flush: at most a minute, so that a run that
+  // would wait for ever fails instead.
+  bool WaitForSyncs(int count) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::minutes(1), [&] { return syncs_ >= count; });
+  }
 
  private:
+  Hold hold_;
   int opensToWaitFor_;
   std::mutex lock_;
   std::condition_variable changed_;
@@ -160,41 +188,6 @@ std::vector<std::string> RunThrough(WriteAheadPipeline* pipeline, std::vector<st
   }
   return *reported;
 }
-
-// A log's storage that keeps the lines it is given and holds its first
-// flush until someone waits for a line: until then, however the run plans
-// its files, none of them can be written.
-struct StorageHeldUntilWaitedFor {
-  WriteAheadLog* Log = nullptr;
-  bool HoldFirst = true;
-  std::mutex Lock;
-  std::condition_variable Synced;
-  std::string Given;
-  int Syncs = 0;
-
-  LogStorage Storage() {
-    LogStorage s;
-    s.Append = [this](LogHandle, const std::string& bytes) {
-      std::lock_guard<std::mutex> hold(Lock);
-      Given += bytes;
-      return true;
-    };
-    s.Sync = [this](LogHandle) {
-      if (HoldFirst && Syncs == 0) Log->WaitUntilWaitedFor();
-      std::lock_guard<std::mutex> hold(Lock);
-      Syncs++;
-      Synced.notify_all();
-      return true;
-    };
-    return s;
-  }
-  // Waits for the `count`th flush: at most a minute, so that a run that
-  // would wait for ever fails instead.
-  bool WaitForSyncs(int count) {
-    std::unique_lock<std::mutex> hold(Lock);
-    return Synced.wait_for(hold, std::chrono::minutes(1), [&] { return Syncs >= count; });
-  }
-};
 
 // The most files the program had open at once while this lives, counted
 // through the file layer's seam.
@@ -282,7 +275,7 @@ TEST(WriteAheadPipeline, NoFileIsWrittenBeforeItsLineIsOnStorage) {
     SCOPED_TRACE(c.Name);
     std::vector<std::string> paths = FilesToSwitch(std::string("log-order-") + (c.Jobs ? "j" : "one"), Files);
 
-    HeldStorage storage(c.HoldFirstFlushUntilAllOpen ? Files : 0);
+    HeldStorage storage(HeldStorage::UntilOpened, c.HoldFirstFlushUntilAllOpen ? Files : 0);
     FileFaults faults;
     faults.AfterOpen = [&](const char* path, FileHandle file) { storage.Opened(path, file); };
     faults.BeforeWrite = [&](FileHandle file) { storage.Writing(file); };
@@ -314,7 +307,7 @@ TEST(WriteAheadPipeline, AnOutcomeLineStartsNoFlush) {
   for (int jobs : {0, 4}) {
     SCOPED_TRACE(jobs);
     std::vector<std::string> paths = FilesToSwitch("outcomes-" + std::to_string(jobs), 30);
-    HeldStorage storage(0);
+    HeldStorage storage(HeldStorage::UntilOpened);
     WriteAheadLog log(storage.Storage());
     ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/outcomes-" + std::to_string(jobs) + ".log")));
     std::vector<std::string> reported;
@@ -361,7 +354,7 @@ TEST(WriteAheadPipeline, AFileMetAgainWhileItsWriteWaitsIsDoneInTurn) {
     Bytes original = AviHeader("div3", "DIV3");
     std::string file = MakeFile(folder + "/f.avi", original);
 
-    StorageHeldUntilWaitedFor storage;
+    HeldStorage storage(HeldStorage::UntilWaitedFor);
     WriteAheadLog log(storage.Storage());
     storage.Log = &log;
     ASSERT_TRUE(log.Open(file + ".log"));
@@ -381,8 +374,8 @@ TEST(WriteAheadPipeline, AFileMetAgainWhileItsWriteWaitsIsDoneInTurn) {
     EXPECT_EQ(actions, c.Actions);
     Bytes now = ReadAll(file);
     EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), c.Codes);
-    EXPECT_EQ(UnsettledNames(storage.Given), std::vector<std::string>()) << storage.Given;
-    UndoEveryWrite(storage.Given, folder + ".log-text");
+    EXPECT_EQ(UnsettledNames(storage.Given()), std::vector<std::string>()) << storage.Given();
+    UndoEveryWrite(storage.Given(), folder + ".log-text");
     now = ReadAll(file);
     EXPECT_EQ(CodeAt(now, 112) + CodeAt(now, 188), "div3DIV3") << "its log puts back every write";
     EXPECT_EQ(now, original);
@@ -400,7 +393,7 @@ TEST(WriteAheadPipeline, AnUndoIsPlannedOnTheCodesTheUndoBeforeLeft) {
       {Change(112, "mp43", "div4"), Change(188, "MP43", "DIV3")},
       {Change(112, "div3", "mp43"), Change(188, "DIV3", "MP43")},
   };
-  StorageHeldUntilWaitedFor storage;
+  HeldStorage storage(HeldStorage::UntilWaitedFor);
   WriteAheadLog log(storage.Storage());
   storage.Log = &log;
   ASSERT_TRUE(log.Open(file + ".log"));
@@ -434,8 +427,7 @@ TEST(WriteAheadPipeline, AFileWithNothingToWriteIsNotLogged) {
     MakeFolder(folder);
     std::vector<std::string> paths = {MakeFile(folder + "/already.avi", AviHeader("mp43", "MP43")),
                                       MakeFile(folder + "/refused.avi", AviHeader("mp42", "MP42"))};
-    StorageHeldUntilWaitedFor storage;
-    storage.HoldFirst = false;
+    HeldStorage storage(HeldStorage::NoHold);
     WriteAheadLog log(storage.Storage());
     storage.Log = &log;
     ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/" + folder + ".log")));
@@ -444,8 +436,8 @@ TEST(WriteAheadPipeline, AFileWithNothingToWriteIsNotLogged) {
     RunThrough(&pipeline, &reported, jobs, paths);
     EXPECT_TRUE(log.Close());
     EXPECT_EQ(reported, paths);
-    EXPECT_EQ(storage.Given, "");
-    EXPECT_EQ(storage.Syncs, 0);
+    EXPECT_EQ(storage.Given(), "");
+    EXPECT_EQ(storage.Syncs(), 0);
   }
 }
 
@@ -453,8 +445,7 @@ TEST(WriteAheadPipeline, AFileWithNothingToWriteIsNotLogged) {
 // and reported at the next step, not held until the most that may wait do.
 TEST(WriteAheadPipeline, AFileIsReportedOnceItsLineIsOnStorage) {
   std::vector<std::string> paths = FilesToSwitch("reported-at-once", 5);
-  StorageHeldUntilWaitedFor storage;
-  storage.HoldFirst = false;
+  HeldStorage storage(HeldStorage::NoHold);
   WriteAheadLog log(storage.Storage());
   storage.Log = &log;
   ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/reported-at-once.log")));
@@ -481,8 +472,7 @@ TEST(WriteAheadPipeline, AFileIsReportedOnceItsLineIsOnStorage) {
 TEST(WriteAheadPipeline, HalfTheFilesWaitingHurryTheLog) {
   const size_t MostWaiting = 4;
   std::vector<std::string> paths = FilesToSwitch("hurried", MostWaiting - 1);
-  StorageHeldUntilWaitedFor storage;
-  storage.HoldFirst = false;
+  HeldStorage storage(HeldStorage::NoHold);
   auto aMinuteAfterBoot = [] { return WriteAheadLog::Clock::time_point() + std::chrono::minutes(1); };
   WriteAheadLog log(storage.Storage(), std::chrono::hours(1), aMinuteAfterBoot);
   storage.Log = &log;
@@ -528,7 +518,7 @@ TEST(WriteAheadPipeline, TheSchedulerKeepsTheOrderAndTheBoundOfItsJobs) {
 
     // The first flush waits until someone waits for a line: the files
     // planned ahead stay ahead until the run must finish them.
-    StorageHeldUntilWaitedFor storage;
+    HeldStorage storage(HeldStorage::UntilWaitedFor);
     WriteAheadLog log(storage.Storage());
     storage.Log = &log;
     ASSERT_TRUE(log.Open(NativePath(ScratchDir() + "/" + name + ".log")));
