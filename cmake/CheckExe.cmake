@@ -1,6 +1,6 @@
 # Checks a built Windows program without running it: at most MAX_SIZE bytes
 # (if given), and importing only DLLs that every Windows has, or only those
-# DLLS names (as the README says of each program), "a|b".
+# DLLS names (as docs/DEVELOPING.md says of each program), "a|b".
 #   cmake -DEXE=... -DOBJDUMP=... [-DMAX_SIZE=...] [-DDLLS=...] -P CheckExe.cmake
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls kernel32.dll user32.dll comdlg32.dll shell32.dll msvcrt.dll)

@@ -16,7 +16,7 @@
 #     is no /dev/fuse.
 # The --log file of each run lies on the local disk, as a user's would.
 # Results go to the terminal and to build/bench/results.txt, and at the end
-# a table of them, as the README has it.
+# a table of them, as docs/PERFORMANCE.md has it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -64,7 +64,7 @@ windows() {
   # -X: no extra fields (owners, exact times); names in a fixed order.
   (cd "$stage" && TZ=UTC zip -X -q -D "../../dist/$name-win32.zip" "${files[@]/#/$name/}")
   (cd dist && sha256sum "$name-win32.zip" >"$name-win32.zip.sha256")
-  # The sizes the README speaks of, as built.
+  # The sizes docs/DEVELOPING.md speaks of, as built.
   for program in "${programs[@]}"; do echo "$program: $(stat -c %s "$stage/$name/$program") bytes"; done
   cat "dist/$name-win32.zip.sha256"
 }
