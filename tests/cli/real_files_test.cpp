@@ -392,6 +392,55 @@ TEST(RealFiles, AMixedPairIsJudgedAsPlayersPick) {
       << russian.Out;
 }
 
+// What a decoder made of a stream's first frame, where it decides what is
+// said: a stream whose bytes contradict its codes is decoded by default, as
+// an old MS-MPEG4 stream is; the decoder asked is the one the format code
+// selects, as players pick it; and a decoder that holds its first frame
+// back for the B-frames after it gives it up when told the stream has
+// ended. One run for each way of asking, over every file asked so.
+TEST(RealFiles, TheFirstFrameIsDecodedWhereItDecidesAndAsPlayersPickTheDecoder) {
+  struct Case {
+    const char* File;
+    const char* Handler;  // the codes it is given; null: its own
+    const char* Compression;
+    bool Every;  // --decode
+    bool Decoded;
+    bool PlaysHere;
+  };
+  const Case cases[] = {
+      // MPEG-4 Part 2 under DivX V3's codes: their decoder fails on it.
+      {"ffmpeg-fmp4.avi", "div3", "DIV3", false, false, false},
+      // An MS-MPEG4 V3 stream under DivX 4's handler code and V3's format
+      // code: V3's decoder takes it, as a player would; DivX 4's would not.
+      {"ffmpeg-mp43.avi", "divx", "MP43", false, true, true},
+      // Xvid's GMC, quarter-pixel and packed B-frames: the decoder holds the
+      // first frame until the end of the stream is told.
+      {"ffmpeg-xvid-gmc-qpel-packed.avi", nullptr, nullptr, true, true, true},
+  };
+  std::vector<std::string> files[2];
+  std::vector<const Case*> asked[2];
+  for (const Case& c : cases) {
+    Bytes bytes = ReadAll(std::string(REAL_AVI_FOLDER) + "/" + c.File);
+    if (c.Handler) bytes = Relabelled(bytes, c.Handler, c.Compression);
+    files[c.Every].push_back(MakeFile(std::string("decoded-") + c.File, bytes));
+    asked[c.Every].push_back(&c);
+  }
+  for (bool every : {false, true}) {
+    std::vector<std::string> args = {"--json"};
+    if (every) args.push_back("--decode");
+    args.insert(args.end(), files[every].begin(), files[every].end());
+    ProgramRun run = Cli(args);
+    std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), files[every].size()) << run.Out << run.Err;
+    for (size_t i = 0; i < lines.size(); i++) {
+      SCOPED_TRACE(asked[every][i]->File);
+      json stream = json::parse(lines[i])["streams"][0];
+      EXPECT_EQ(stream["bitstream"]["decoded"], asked[every][i]->Decoded) << lines[i];
+      EXPECT_EQ(stream["plays_here"], asked[every][i]->PlaysHere) << lines[i];
+    }
+  }
+}
+
 // A file whose two codes name its codec already is left byte for byte by a
 // switch to it, as ffmpeg's DX50/DX50 and MEncoder's XVID/XVID; one of the
 // dialog's nine in capitals gets the dialog's codes, as ffmpeg's

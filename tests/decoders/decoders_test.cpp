@@ -159,6 +159,13 @@ TEST(Decoders, TheNewestWholeLibavcodecAnswers) {
   EXPECT_NE(listed.Out.find("DivX V3 Low (div3): plays here: stub61 (libavcodec, takes DIV3)\n"),
             std::string::npos)
       << listed.Out;
+
+  // Its decoder takes every packet and fails at the frame: a frame is
+  // decoded only where the decoder gave it, not where it took the packet.
+  ProgramRun shown = Cli({"--json", std::string(REAL_AVI_FOLDER) + "/ffmpeg-mp43.avi"}, stubs);
+  json stream = json::parse(shown.Out)["streams"][0];
+  EXPECT_EQ(stream["bitstream"]["decoded"], false) << shown.Out;
+  EXPECT_EQ(stream["plays_here"], false) << shown.Out;
 }
 #else
 #undef _WIN32_WINNT

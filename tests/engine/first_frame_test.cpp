@@ -261,3 +261,142 @@ TEST(Bitstream, TellsTheFamilyOnlyWhereTheBytesAreCertain) {
     EXPECT_EQ(facts.Kind, c.Kind);
   }
 }
+
+// Packing is said by DivX's string alone, by its last letter: DivX writes
+// "DivX503b1393p" where its B-frames are packed, "DivX503b1393" where they
+// are not, and Xvid writes DivX's string after its own where it packs them.
+TEST(Bitstream, SaysPackedOnlyWhereDivXsStringEndsInP) {
+  struct Case {
+    std::vector<const char*> UserData;  // each its own unit, in order
+    const char* Writer;
+    Trait Packed;
+  };
+  const Case cases[] = {
+      {{"DivX503b1393p"}, "DivX503b1393p", Present},
+      {{"DivX503b1393"}, "DivX503b1393", Absent},
+      {{"XviD0069", "DivX503b1393p"}, "XviD0069", Present},
+      {{"XviD0069"}, "XviD0069", Absent},
+      {{"Lavc59.37.100"}, "Lavc59.37.100", Absent},
+  };
+  // ffmpeg's sequence, object and layer; the user data; the frame's VOP.
+  const Bytes layer = Hex("000001b001000001b58913000001000000012000c48d8800cd05040f1443");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.UserData.back()) + ", " + std::to_string(c.UserData.size()) + " units");
+    Bytes frame = layer;
+    for (const char* text : c.UserData) frame = Cat({frame, Hex("000001b2"), BytesOf(text)});
+    frame = Cat({frame, Hex("000001b650f0230a")});
+    BitstreamFacts facts;
+    ReadBitstream(frame.data(), frame.size(), &facts);
+    EXPECT_EQ(facts.Kind, Part2Frame);
+    EXPECT_STREQ(facts.Writer, c.Writer);
+    EXPECT_EQ(facts.Packed, c.Packed);
+  }
+}
+
+namespace {
+// A bitstream's fields, most significant bit first.
+class BitWriter {
+ public:
+  void Put(uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; i--) bits_.push_back(value >> i & 1);
+  }
+  // The unit's bytes, ended as before the next start code: a zero bit, then
+  // ones to the byte's end.
+  Bytes Stuffed() {
+    Put(0, 1);
+    while (bits_.size() % 8) Put(1, 1);
+    Bytes bytes(bits_.size() / 8);
+    for (size_t i = 0; i < bits_.size(); i++) bytes[i / 8] |= bits_[i] << (7 - i % 8);
+    return bytes;
+  }
+
+ private:
+  std::vector<uint8_t> bits_;
+};
+
+struct LayerCase {
+  const char* What;
+  uint32_t ObjectVerid;  // visual_object_verid; 0: the visual object gives none
+  uint32_t LayerVerid;   // video_object_layer_verid; 0: the layer gives none
+  uint32_t SpriteEnable;
+  bool QuarterSample, Interlaced;
+  bool After;  // every bit after sprite_enable that is no field of the case's
+};
+
+// A sequence, a visual object, a video object, then a rectangular 176x144
+// layer of the case's, field by field as its syntax lists them, and a VOP.
+Bytes LayerFrame(const LayerCase& c) {
+  uint32_t verid = c.LayerVerid ? c.LayerVerid : c.ObjectVerid ? c.ObjectVerid : 1;
+  BitWriter object;
+  object.Put(c.ObjectVerid != 0, 1);  // is_visual_object_identifier
+  if (c.ObjectVerid) object.Put(c.ObjectVerid, 4), object.Put(1, 3);
+  object.Put(1, 4);  // visual_object_type: video
+  object.Put(0, 1);  // video_signal_type
+
+  BitWriter layer;
+  layer.Put(0, 1);                   // random_accessible_vol
+  layer.Put(0x11, 8);                // video_object_type_indication: Advanced Simple
+  layer.Put(c.LayerVerid != 0, 1);  // is_object_layer_identifier
+  if (c.LayerVerid) layer.Put(c.LayerVerid, 4), layer.Put(1, 3);
+  layer.Put(1, 4);                     // aspect_ratio_info: square
+  layer.Put(0, 1);                     // vol_control_parameters
+  layer.Put(0, 2);                     // video_object_layer_shape: rectangular
+  layer.Put(1, 1), layer.Put(25, 16);  // marker, vop_time_increment_resolution
+  layer.Put(1, 1), layer.Put(0, 1);    // marker, fixed_vop_rate
+  layer.Put(1, 1), layer.Put(176, 13), layer.Put(1, 1), layer.Put(144, 13), layer.Put(1, 1);
+  layer.Put(c.Interlaced, 1);
+  layer.Put(1, 1);  // obmc_disable
+  layer.Put(c.SpriteEnable, verid == 1 ? 1 : 2);
+  if (c.SpriteEnable == 1) {  // a static sprite: its size and place
+    for (uint32_t value : {176u, 144u, 0u, 0u}) layer.Put(value, 13), layer.Put(1, 1);
+  }
+  if (c.SpriteEnable != 0) {
+    layer.Put(2, 6);                            // no_of_sprite_warping_points
+    layer.Put(c.After ? 3 : 0, 2);              // sprite_warping_accuracy
+    layer.Put(c.After, 1);                      // sprite_brightness_change
+    if (c.SpriteEnable == 1) layer.Put(c.After, 1);  // low_latency_sprite_enable
+  }
+  layer.Put(c.After, 1);  // not_8_bit
+  if (c.After) layer.Put(5, 4), layer.Put(8, 4);  // quant_precision, bits_per_pixel
+  layer.Put(0, 1);                                // quant_type
+  if (verid != 1) layer.Put(c.QuarterSample, 1);
+  layer.Put(c.After ? 0xFFFF : 0, 16);  // complexity_estimation_disable and on
+
+  return Cat({Hex("000001b0f5000001b5"), object.Stuffed(), Hex("00000100 00000120"), layer.Stuffed(),
+              Hex("000001b650f0230a")});
+}
+}  // namespace
+
+// The layer's fields depend on the layer's version: a layer of version 1
+// has a sprite_enable of one bit and no quarter_sample; its version is the
+// visual object's unless the layer names its own. Each field the facts come
+// from is read from its own bits, whatever the bits around it hold.
+TEST(Bitstream, ReadsEachFieldOfAVideoObjectLayerFromItsOwnBits) {
+  const LayerCase cases[] = {
+      {"version 1, no sprite", 0, 0, 0, false, false, false},
+      {"version 1, no sprite, the bits after set", 0, 0, 0, false, true, true},
+      {"version 1, a static sprite", 0, 0, 1, false, false, false},
+      {"version 1, a static sprite, the bits after set", 1, 0, 1, false, true, true},
+      {"version 1 by the layer, over the object's 2", 2, 1, 1, false, false, true},
+      {"version 2 by the object, quarter-pixel, interlaced", 2, 0, 0, true, true, false},
+      {"version 2 by the layer, GMC", 0, 2, 2, false, false, true},
+      {"version 2, GMC, quarter-pixel, interlaced", 2, 2, 2, true, true, false},
+      {"version 2, GMC, quarter-pixel, the bits after set", 2, 0, 2, true, false, true},
+      {"version 2, a static sprite, quarter-pixel", 0, 2, 1, true, false, true},
+      {"version 2, a static sprite, the bits after clear", 2, 0, 1, false, true, false},
+  };
+  for (const LayerCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    uint32_t verid = c.LayerVerid ? c.LayerVerid : c.ObjectVerid ? c.ObjectVerid : 1;
+    Bytes frame = LayerFrame(c);
+    BitstreamFacts facts;
+    ReadBitstream(frame.data(), frame.size(), &facts);
+    ASSERT_EQ(facts.Kind, Part2Frame);
+    EXPECT_EQ(facts.Interlaced, c.Interlaced ? Present : Absent);
+    EXPECT_EQ(facts.Gmc, c.SpriteEnable == 2 ? Present : Absent);
+    EXPECT_EQ(facts.Qpel, verid != 1 && c.QuarterSample ? Present : Absent);
+    EXPECT_EQ(facts.Width, 176u);
+    EXPECT_EQ(facts.Height, 144u);
+    EXPECT_STREQ(facts.Profile, "Advanced Simple@L5");
+  }
+}
