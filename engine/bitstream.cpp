@@ -349,14 +349,18 @@ bool HasChromaFormat(uint32_t profile_idc) {
   return false;
 }
 
-// scaling_list(): its delta_scale values, which say no more here.
-void SkipScalingList(BitReader* bits, int size) {
+// scaling_list(): its delta_scale values, which say no more here. Answers
+// whether each is one H.264 allows (-128 to 127): a stream's bytes may give
+// any, up to a 32-bit number's ends.
+bool SkipScalingList(BitReader* bits, int size) {
   int32_t lastScale = 8, nextScale = 8;
   for (int j = 0; j < size && nextScale != 0; j++) {
     int32_t delta_scale = bits->ReadSignedExpGolomb();
+    if (delta_scale < -128 || delta_scale > 127) return false;
     nextScale = (lastScale + delta_scale + 256) % 256;
     lastScale = nextScale == 0 ? lastScale : nextScale;
   }
+  return true;
 }
 
 // The rest of seq_parameter_set_data() after seq_parameter_set_id, in the
@@ -373,7 +377,8 @@ bool ReadSpsPicture(BitReader& bits, uint32_t profile_idc, BitstreamFacts* facts
     bits.Read(1);                              // qpprime_y_zero_transform_bypass_flag
     if (bits.ReadFlag()) {                     // seq_scaling_matrix_present_flag
       for (int i = 0; i < (chroma_format_idc != 3 ? 8 : 12); i++) {
-        if (bits.ReadFlag()) SkipScalingList(&bits, i < 6 ? 16 : 64);  // seq_scaling_list_present_flag
+        bool present = bits.ReadFlag();  // seq_scaling_list_present_flag
+        if (present && !SkipScalingList(&bits, i < 6 ? 16 : 64)) return false;
       }
     }
   }
