@@ -23,18 +23,13 @@ CodecId CodecOfStream(const StreamCodes& stream, bool* byCompression) {
 }
 
 bool CodesName(const StreamCodes& s, CodecId codec) {
+  if (!s.HasHandler && !s.HasCompression) return false;
   CodecCodes table = CodesFor(codec);
-  bool pair = true, each = true;
-  const FourCC* codes[2] = {s.HasHandler ? &s.Handler : nullptr, s.HasCompression ? &s.Compression : nullptr};
-  const FourCC* tables[2] = {&table.Handler, &table.Compression};
-  for (int i = 0; i < 2; i++) {
-    if (!codes[i]) continue;
-    for (int b = 0; b < 4; b++) {
-      pair = pair && LowerAscii((char)codes[i]->Bytes[b]) == LowerAscii((char)tables[i]->Bytes[b]);
-    }
-    each = each && CodecOfLoneCode(*codes[i]) == codec;
-  }
-  return (codes[0] || codes[1]) && (pair || each);
+  bool pair = (!s.HasHandler || SameFourCCAnyCase(s.Handler, table.Handler)) &&
+              (!s.HasCompression || SameFourCCAnyCase(s.Compression, table.Compression));
+  bool each = (!s.HasHandler || CodecOfLoneCode(s.Handler) == codec) &&
+              (!s.HasCompression || CodecOfLoneCode(s.Compression) == codec);
+  return pair || each;
 }
 
 StreamVerdict VerdictFor(CodecId codec, CodecId target) {

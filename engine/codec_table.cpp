@@ -227,6 +227,8 @@ static_assert(EveryCodecHasACode(), "a codec whose codes both name others first 
 
 bool SameFourCC(const FourCC& a, const FourCC& b) { return memcmp(a.Bytes, b.Bytes, sizeof a.Bytes) == 0; }
 
+bool SameFourCCAnyCase(const FourCC& a, const FourCC& b) { return LowerCode(a) == LowerCode(b); }
+
 uint32_t FourCCNumber(const FourCC& code) { return Le32(code.Bytes); }
 
 char LowerAscii(char c) { return ConstLower(c); }

@@ -105,6 +105,8 @@ struct CodecEntry {
 extern const CodecEntry CodecTable[CodecCount];
 
 bool SameFourCC(const FourCC& a, const FourCC& b);
+// The same with ASCII letters in any case ("DX50" and "dx50").
+bool SameFourCCAnyCase(const FourCC& a, const FourCC& b);
 
 // An ASCII letter in lower case, or in upper case; any other byte as it is.
 char LowerAscii(char c);
