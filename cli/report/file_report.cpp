@@ -95,6 +95,11 @@ static std::string CodePair(const StreamCodes& s) {
   return CodeOrNone(s.HasHandler, s.Handler) + ", " + CodeOrNone(s.HasCompression, s.Compression);
 }
 
+// A picture's size as it is written: "640x480".
+static std::string SizeText(int64_t width, int64_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
 // Why a stream whose decoder here was asked about its first frame does
 // not play: "a decoder here takes DIV3 but failed on this file's first
 // frame: the stream may be damaged", or could not be opened for it, or the
@@ -104,9 +109,7 @@ static std::string NotPlayingNote(const VideoStream& v) {
   switch (v.Frame.Decoded) {
     case FrameNotDecoded: return Filled(TextDecoderFailed, {code});
     case DecoderNotOpened: return Filled(TextDecoderNotOpened, {code});
-    case PictureSizeRefused:
-      return Filled(TextPictureSizeRefused,
-                    {std::to_string(v.Codes.Width) + "x" + std::to_string(v.Codes.Height)});
+    case PictureSizeRefused: return Filled(TextPictureSizeRefused, {SizeText(v.Codes.Width, v.Codes.Height)});
     case DecodeNotAsked:
     case FrameDecoded:
     case DecodeSkipped: break;
@@ -172,10 +175,10 @@ static std::string PictureNote(const VideoStream& v) {
   Picture p = PictureOf(v);
   std::vector<std::string> parts;
   if (p.Width) {
-    std::string size = std::to_string(p.Width) + "x" + std::to_string(p.Height);
+    std::string size = SizeText(p.Width, p.Height);
     const BitstreamFacts& f = v.Frame.Facts;
     if (f.Width && (f.Width != p.Width || f.Height != p.Height))
-      size += " (" + Filled(TextStreamSays, {std::to_string(f.Width) + "x" + std::to_string(f.Height)}) + ")";
+      size += " (" + Filled(TextStreamSays, {SizeText(f.Width, f.Height)}) + ")";
     parts.push_back(size);
   }
   if (p.Fps > 0) parts.push_back(Filled(TextFramesPerSecond, {Decimal(p.Fps)}));

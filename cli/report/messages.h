@@ -96,12 +96,11 @@ enum TextId {
   TextQuarterPixel,
   TextGmc,
   TextInterlaced,
-  TextFrameSaysNothing,  // a first frame whose bytes tell no family
-  TextFrameEmpty,        // a first frame of no bytes
-  TextDecoderFailed,
+  TextFrameSaysNothing,    // a first frame whose bytes tell no family
+  TextFrameEmpty,          // a first frame of no bytes
+  TextDecoderFailed,       // "a decoder here takes {code} but failed on this file's first frame: ..."
   TextDecoderNotOpened,    // "a decoder here takes {code} but could not be opened for this file"
-  TextPictureSizeRefused,  // "the picture size {w}x{h} in the header is not one a decoder takes"     // "a
-                           // decoder here takes {code} but failed on this file's first frame: ..."
+  TextPictureSizeRefused,  // "the picture size {w}x{h} in the header is not one a decoder takes"
   // The summary and its counts, by result.
   TextTotal,
   TextInterrupted,

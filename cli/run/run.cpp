@@ -116,6 +116,12 @@ void PrintSummary(RunState* run) {
   Print(run, stderr, summary + "\n");
 }
 
+// "2 files changed have no record here, the first: a.avi".
+static std::string UnrecordedNote(const RunState* run) {
+  return Filled(run->Unrecorded == 1 ? TextUnrecordedOne : TextUnrecordedMany,
+                {Grouped((uint64_t)run->Unrecorded), run->FirstUnrecorded});
+}
+
 // What a run whose output failed has changed, where its records may not
 // have reached the reader: how many files, and where the records are kept
 // whatever becomes of the output.
@@ -125,10 +131,7 @@ static std::string ChangesAtRisk(const RunState* run) {
   if (run->Log)
     return Filled(changed == 1 ? TextChangedInLogOne : TextChangedInLogMany, {n, run->Settings.LogPath});
   std::string said = Filled(changed == 1 ? TextChangedLostOne : TextChangedLostMany, {n});
-  if (run->Unrecorded) {
-    said += "; " + Filled(run->Unrecorded == 1 ? TextUnrecordedOne : TextUnrecordedMany,
-                          {Grouped((uint64_t)run->Unrecorded), run->FirstUnrecorded});
-  }
+  if (run->Unrecorded) said += "; " + UnrecordedNote(run);
   return said + "; " + Text(TextLogKeepsRecords);
 }
 
@@ -150,8 +153,7 @@ int Finish(RunState* run, int code) {
   if (changed) {
     said += "; " + ChangesAtRisk(run);
   } else if (run->Unrecorded) {
-    said += "; " + Filled(run->Unrecorded == 1 ? TextUnrecordedOne : TextUnrecordedMany,
-                          {Grouped((uint64_t)run->Unrecorded), run->FirstUnrecorded});
+    said += "; " + UnrecordedNote(run);
   }
   WriteText(stderr, Complaint(said));
   if (pipeClosed) EndPipeClosed();
