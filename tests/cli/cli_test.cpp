@@ -582,8 +582,7 @@ TEST(Cli, WalksFoldersForAviFilesOfAnyLetterCase) {
   EXPECT_EQ(ReadAll(other), v2);
   // A folder given with forward slashes, as Windows takes them too: each
   // path is printed as given, with no other separator after it.
-  std::string slashed = walk;
-  for (char& c : slashed) c = c == '\\' ? '/' : c;
+  std::string slashed = ForwardSlashes(walk);
   run = Cli({"-r", slashed});
   std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), avi.size()) << run.Out;

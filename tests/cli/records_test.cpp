@@ -43,17 +43,11 @@ std::map<std::string, Bytes> MakeFolderOfFiles(const std::string& name) {
   return made;
 }
 
-// A path as either system may print it, with one kind of separator.
-std::string Tidy(std::string path) {
-  for (char& c : path) c = c == '\\' ? '/' : c;
-  return path;
-}
-
 // The files of `before` whose bytes are no longer those.
 std::set<std::string> Changed(const std::map<std::string, Bytes>& before) {
   std::set<std::string> changed;
   for (const auto& f : before) {
-    if (ReadAll(f.first) != f.second) changed.insert(Tidy(f.first));
+    if (ReadAll(f.first) != f.second) changed.insert(ForwardSlashes(f.first));
   }
   return changed;
 }
@@ -65,7 +59,7 @@ std::set<std::string> RecordedWrites(const std::string& lines) {
   for (const std::string& line : Lines(lines)) {
     json j = json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) continue;
-    if (j["result"] == "switched" || j["result"] == "restored") written.insert(Tidy(j["path"]));
+    if (j["result"] == "switched" || j["result"] == "restored") written.insert(ForwardSlashes(j["path"]));
   }
   return written;
 }
@@ -153,7 +147,8 @@ TEST(Records, QuietSaysOnlyProblemsAndHowManyFilesChanged) {
   EXPECT_EQ(run.ExitCode, 1);
   // The three of other families, and the one that is no AVI file.
   EXPECT_EQ(Lines(run.Out).size(), 4u) << run.Out;
-  EXPECT_NE(Tidy(run.Out).find("/quiet/a/v2.avi: Microsoft MPEG4 V2 cannot become"), std::string::npos);
+  EXPECT_NE(ForwardSlashes(run.Out).find("/quiet/a/v2.avi: Microsoft MPEG4 V2 cannot become"),
+            std::string::npos);
   EXPECT_EQ(run.Err, "files: 7 (switched: 2, unchanged: 1, refused: 3, failed: 1)\n");
 
   // The same again: nothing left to change, nothing said of it.

@@ -69,6 +69,13 @@ std::string NativePath(std::string path) {
   return path;
 }
 
+std::string ForwardSlashes(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
 static std::string InScratch(const std::string& name) { return ScratchDir() + Separator + NativePath(name); }
 
 std::string MakeFolder(const std::string& name) {

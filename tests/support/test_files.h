@@ -17,6 +17,9 @@ std::string ScratchDir();
 
 // `path` with each '/' as the platform's separator.
 std::string NativePath(std::string path);
+// `path` with each '\\' as '/': a path as either system prints it, compared
+// with one kind of separator.
+std::string ForwardSlashes(std::string path);
 
 // Writes `bytes` to a new file `name` in ScratchDir() and answers its path.
 // A '/' in `name` stands for the platform's separator.
