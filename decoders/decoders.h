@@ -51,14 +51,14 @@ struct NoDecoderReason {
 NoDecoderReason WhyNoDecoder(CodecId id);
 
 // What the decoder a player here picks for a stream of `code` makes of the
-// stream's first frame: on Windows a Video for Windows decompressor,
-// elsewhere libavcodec's. DecodeNotAsked where none takes the code, or the
-// decoder cannot be asked.
-FrameDecode DecodeByCode(const FourCC& code, const FrameToDecode& frame);
+// stream's first frame: on Windows a Video for Windows decompressor, which
+// says only whether it decoded it; elsewhere libavcodec's, which says too
+// how far it read (FrameReading). DecodeNotAsked where none takes the code,
+// or the decoder cannot be asked.
+FrameReading DecodeByCode(const FourCC& code, const FrameToDecode& frame);
 
-// The same with a decoder of `family` (for an old family, one that decodes
-// only its own family's streams cleanly).
-FrameDecode DecodeByFamily(CodecFamily family, const FrameToDecode& frame);
+// The same with the decoder of `family`: the one its codes select.
+FrameReading DecodeByFamily(CodecFamily family, const FrameToDecode& frame);
 
 // Both, as a switch asks them (SwitchRequest::Decoders).
 extern const FrameDecoders SystemDecoders;

@@ -5,6 +5,8 @@
 // run that does not ask nothing.
 #include <dlfcn.h>
 #include <errno.h>
+#include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "decoders.h"
+#include "libavcodec_log.h"
 
 namespace {
 
@@ -48,6 +51,9 @@ struct Libavcodec {
   void* (*Malloc)(size_t size) = nullptr;                                  // av_malloc
   void (*Free)(void* pointer) = nullptr;                                   // av_free
   void (*SetLogLevel)(int level) = nullptr;                                // av_log_set_level
+  // Where missing, nothing is known of how far a decoder read a frame.
+  void (*SetLogCallback)(void (*callback)(void*, int, const char*,
+                                          va_list)) = nullptr;  // av_log_set_callback
   bool CanDecode() const {
     return AllocContext && Open && FreeContext && SetOption && SetSize && PacketAlloc && PacketFree &&
            PacketFromData && FrameAlloc && FrameFree && SendPacket && ReceiveFrame && Malloc && Free &&
@@ -64,6 +70,21 @@ Function Find(void* library, const char* name) {
 }
 
 bool LeftOut = false;  // LeaveLibavcodecOut
+
+// The log of the decode under way on this thread, where one is: a decoder
+// asked for one thread logs on the caller's, and workers decode at once.
+thread_local DecodeLog* Listening = nullptr;
+
+// libavcodec's log, for every message of every thread: kept only where a
+// decode of this program's listens, and only errors (AV_LOG_ERROR is 16).
+void TakeLogLine(void* from, int level, const char* format, va_list arguments) {
+  (void)from;
+  const int Errors = 16;
+  if (!Listening || level > Errors) return;
+  char line[256];
+  vsnprintf(line, sizeof line, format, arguments);
+  NoteLogLine(line, Listening);
+}
 
 Libavcodec Load() {
   Libavcodec calls;
@@ -96,10 +117,12 @@ Libavcodec Load() {
     calls.Malloc = Find<decltype(calls.Malloc)>(codec, "av_malloc");
     calls.Free = Find<decltype(calls.Free)>(codec, "av_free");
     calls.SetLogLevel = Find<decltype(calls.SetLogLevel)>(codec, "av_log_set_level");
+    calls.SetLogCallback = Find<decltype(calls.SetLogCallback)>(codec, "av_log_set_callback");
     // A decoder that fails says so on standard error: the run says it its
-    // own way.
+    // own way, and reads its log only to learn how far it read.
     const int Quiet = -8;  // AV_LOG_QUIET
     if (calls.SetLogLevel) calls.SetLogLevel(Quiet);
+    if (calls.SetLogCallback) calls.SetLogCallback(TakeLogLine);
     // Kept loaded for the rest of the run.
     if (calls.Loaded()) return calls;
     calls = Libavcodec();
@@ -188,23 +211,23 @@ const Answer& AnswerFor(CodecId id) {
 // thread, at the smallest size it offers (lowres: the bitstream is read
 // whole, only less is drawn), and told to stop at any error rather than
 // hide it; then given the frame, and flushed for a decoder that holds
-// frames back.
-FrameDecode Decode(const void* decoder, const FrameToDecode& frame) {
+// frames back. Its log says how far it read.
+FrameReading Decode(const void* decoder, const FrameToDecode& frame) {
   const Libavcodec& c = Calls();
   // AV_INPUT_BUFFER_PADDING_SIZE: zeros a decoder may read past the end.
   const size_t Padding = 64;
   const int64_t ErrorsStop = 2 | 4 | 8;  // AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE
   const int Again = -EAGAIN;             // AVERROR(EAGAIN)
-  if (!PictureSizeDecodable(frame.Width, frame.Height)) return PictureSizeRefused;
+  if (!PictureSizeDecodable(frame.Width, frame.Height)) return {PictureSizeRefused, UnknownExtent};
   void* context = c.AllocContext(decoder);
-  if (!context) return DecoderNotOpened;
+  if (!context) return {DecoderNotOpened, UnknownExtent};
   // A top-down picture's height is negative; the codec context has no
   // width or height option of its own, only the two as video_size.
   c.SetSize(context, "video_size", frame.Width, frame.Height < 0 ? -frame.Height : frame.Height, 0);
   c.SetOption(context, "threads", 1, 0);
   c.SetOption(context, "lowres", 3, 0);
   c.SetOption(context, "err_detect", ErrorsStop, 0);
-  FrameDecode result = DecoderNotOpened;
+  FrameReading result = {DecoderNotOpened, UnknownExtent};
   void* packet = nullptr;
   void* picture = nullptr;
   uint8_t* data = (uint8_t*)c.Malloc((size_t)frame.Size + Padding);
@@ -214,10 +237,17 @@ FrameDecode Decode(const void* decoder, const FrameToDecode& frame) {
     memset(data + frame.Size, 0, Padding);
     if (c.PacketFromData(packet, data, (int)frame.Size) == 0) {
       data = nullptr;  // the packet's now
+      DecodeLog log;
+      Listening = c.SetLogCallback ? &log : nullptr;
       int sent = c.SendPacket(context, packet);
       int got = sent < 0 ? sent : c.ReceiveFrame(context, picture);
       if (got == Again && c.SendPacket(context, nullptr) == 0) got = c.ReceiveFrame(context, picture);
-      result = got == 0 ? FrameDecoded : FrameNotDecoded;
+      Listening = nullptr;
+      if (c.SetLogCallback) {
+        result = ReadingFromLog(got == 0, log, frame.Width, frame.Height, frame.Size);
+      } else {
+        result = {got == 0 ? FrameDecoded : FrameNotDecoded, UnknownExtent};
+      }
     }
   }
   if (data) c.Free(data);
@@ -235,23 +265,23 @@ bool CanDecode() {
 
 // The frame as libavcodec's decoder of `codec` decodes it; DecodeNotAsked
 // where it has none (0: it knows no codec for the code).
-FrameDecode DecodeAs(int codec, const FrameToDecode& frame) {
+FrameReading DecodeAs(int codec, const FrameToDecode& frame) {
   const void* decoder = codec == 0 ? nullptr : Calls().Decoder(codec);
-  return decoder ? Decode(decoder, frame) : DecodeNotAsked;
+  return decoder ? Decode(decoder, frame) : FrameReading();
 }
 
 }  // namespace
 
 NoDecoderReason WhyNoDecoder(CodecId id) { return AnswerFor(id).Why; }
 
-FrameDecode DecodeByCode(const FourCC& code, const FrameToDecode& frame) {
-  return CanDecode() ? DecodeAs(LibavcodecCodecOf(code), frame) : DecodeNotAsked;
+FrameReading DecodeByCode(const FourCC& code, const FrameToDecode& frame) {
+  return CanDecode() ? DecodeAs(LibavcodecCodecOf(code), frame) : FrameReading();
 }
 
 // A family's decoder is the one its first codec's compression code selects
 // (MPG4, MP42, MP43: libavcodec's decoder of each old family alone).
-FrameDecode DecodeByFamily(CodecFamily family, const FrameToDecode& frame) {
-  return CanDecode() ? DecodeAs(LibavcodecCodecOf(family), frame) : DecodeNotAsked;
+FrameReading DecodeByFamily(CodecFamily family, const FrameToDecode& frame) {
+  return CanDecode() ? DecodeAs(LibavcodecCodecOf(family), frame) : FrameReading();
 }
 
 const FrameDecoders SystemDecoders = {DecodeByCode, DecodeByFamily};

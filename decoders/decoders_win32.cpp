@@ -416,20 +416,23 @@ FrameDecode DecompressWithVideoForWindows(DWORD code, const FrameToDecode& frame
 
 }  // namespace
 
-FrameDecode DecodeByCode(const FourCC& code, const FrameToDecode& frame) {
-  return DecompressWithVideoForWindows(FourCCNumber(code), frame);
+// A Video for Windows decompressor says whether it decoded a frame, not how
+// far it read it: a lenient one decodes any bytes, so that its word proves
+// no family (UnknownExtent).
+FrameReading DecodeByCode(const FourCC& code, const FrameToDecode& frame) {
+  return {DecompressWithVideoForWindows(FourCCNumber(code), frame), UnknownExtent};
 }
 
 // A family's decoder: the first any of its codes finds.
-FrameDecode DecodeByFamily(CodecFamily family, const FrameToDecode& frame) {
+FrameReading DecodeByFamily(CodecFamily family, const FrameToDecode& frame) {
   for (CodecId id = FirstCodec; id < CodecCount; id = NextCodec(id)) {
     if (FamilyOf(id) != family) continue;
     for (DWORD code : CodesOf(id)) {
       FrameDecode decoded = DecompressWithVideoForWindows(code, frame);
-      if (decoded != DecodeNotAsked) return decoded;
+      if (decoded != DecodeNotAsked) return {decoded, UnknownExtent};
     }
   }
-  return DecodeNotAsked;
+  return {};
 }
 
 const FrameDecoders SystemDecoders = {DecodeByCode, DecodeByFamily};

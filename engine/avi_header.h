@@ -82,6 +82,10 @@ enum StreamVerdict : uint8_t {
   // --to playable: its codes' decoder here failed on its first frame, and
   // no decoder told another family: the stream may be damaged. Left alone.
   StreamUndecodable,
+  // Its first frame contradicts its codes, but codes of the stream's own
+  // family decode that frame less well here than its codes do: the
+  // evidence disagrees, and a write could make it play worse. Left alone.
+  StreamMendWorse,
 };
 
 struct VideoStream {

@@ -62,9 +62,15 @@ enum FrameReach : uint8_t {
 
 // What a decoder here made of a frame.
 enum FrameDecode : uint8_t {
-  DecodeNotAsked,   // none was asked: none takes the code, or the run asks none
-  FrameDecoded,     // it decoded the frame, with no error
-  FrameNotDecoded,  // it failed on it
+  DecodeNotAsked,  // none was asked: none takes the code, or the run asks none
+  // It decoded every macroblock without an error; FrameReading::Extent
+  // says whether it ended where the frame's bytes end.
+  FrameDecoded,
+  // It read the picture to its last row of macroblocks and failed only
+  // there: players conceal that row and show the picture. VLC writes such
+  // files, declaring a picture a row taller than its stream codes.
+  FrameErrorAtEnd,
+  FrameNotDecoded,  // it failed on it before that
   // The decoder that takes the code could not be asked about this file: it
   // would not open for it, or there was no memory for the frame or the
   // picture.
@@ -77,14 +83,39 @@ enum FrameDecode : uint8_t {
   DecodeSkipped,
 };
 
+// How far a decoder read a frame, in thousandths (FrameReading::Extent).
+const uint16_t WholeExtent = 1000;
+// The decoder does not say how far it read (Video for Windows' do not).
+const uint16_t UnknownExtent = 0xFFFF;
+
+// What one decoder made of a frame, and how far it read it: for an error,
+// the share of the picture's macroblocks before it; for a frame decoded
+// without one, the share of the frame's bits it took: WholeExtent where it
+// ended where the bytes end, less where it left bits unread, more where it
+// read past them. A decoder of another family than the stream's reads a
+// frame whole only by chance: of 4,692 intra frames of real writers' old
+// MS-MPEG4 streams read by another old family's decoder, none was, while
+// their own family's decoder read 1,237 of 1,393 whole and the rest to
+// their last row (first_frame_verdict.h has the rule).
+struct FrameReading {
+  FrameDecode Outcome = DecodeNotAsked;
+  uint16_t Extent = UnknownExtent;
+};
+
+// Whether the decoder read the frame whole, as far as it says: every
+// macroblock, no error, and its last bit where the frame's bytes end.
+inline bool ReadsWhole(const FrameReading& r) { return r.Outcome == FrameDecoded && r.Extent == WholeExtent; }
+
 struct FirstFrame {
   FrameReach Reach = FrameNotInReach;
   uint64_t At = 0;    // where its bytes begin in the file
   uint32_t Size = 0;  // as its chunk declares it
   BitstreamFacts Facts;
-  // Where a decoder was asked (first_frame_decode.h): what the decoder the
-  // format code selects made of it, and for a stream of an old family,
-  // which one a decoder of it proved, else NoFamily.
-  FrameDecode Decoded = DecodeNotAsked;
-  CodecFamily DecodedFamily = NoFamily;
+  // Where decoders were asked (first_frame_decode.h): what the decoder the
+  // format code selects made of it, as players pick it, and the family of
+  // the codec that code names; and what each family's decoder made of it,
+  // where asked. What they prove is the verdict's (first_frame_verdict.h).
+  FrameReading ByCodes;
+  CodecFamily CodesFamily = NoFamily;
+  FrameReading ByFamily[FamilyCount];
 };

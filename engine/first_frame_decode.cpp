@@ -11,49 +11,48 @@ bool PictureSizeDecodable(int32_t width, int32_t height) {
 }
 
 // Asks the decoders about the stream's first frame, read whole as far as
-// MostFrameDecoded: the one its format code selects; and where that one did
-// not decode a stream of an old family, each old family's, so that the one
-// that decodes it names the family (where exactly one does).
+// MostFrameDecoded: the one its format code selects; where that one does
+// not read a stream of an old family whole, each old family's, whose
+// readings the verdict weighs; and where the frame's bytes contradict the
+// codes, the stream's own family's, which a write across them is checked
+// against.
 static void DecodeFirstFrame(FileHandle file, const FrameDecoders& decoders, VideoStream* v) {
   FirstFrame& frame = v->Frame;
   if (!PictureSizeDecodable(v->Codes.Width, v->Codes.Height)) {
-    frame.Decoded = PictureSizeRefused;
+    frame.ByCodes.Outcome = PictureSizeRefused;
     return;
   }
   uint32_t size = frame.Size < MostFrameDecoded ? frame.Size : MostFrameDecoded;
   std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
   if (!bytes) {
-    frame.Decoded = DecoderNotOpened;
+    frame.ByCodes.Outcome = DecoderNotOpened;
     return;
   }
   int32_t got = Files->ReadAt(file, (uint32_t)frame.At, bytes.get(), size);
   if (got <= 0) return;
   FrameToDecode input = {bytes.get(), (uint32_t)got, v->Codes.Width, v->Codes.Height};
-  frame.Decoded = decoders.ByCode(DecoderCode(v->Codes), input);
-  if (frame.Facts.Kind != OldMsMpeg4Frame) return;
-  // The decoder asked is the one the format code selects: where it decoded
-  // the stream, the stream is of that code's family.
-  CodecFamily decodedAs = FamilyOf(CodecPlayersPick(*v));
-  if (frame.Decoded == FrameDecoded && IsOldFamily(decodedAs)) {
-    frame.DecodedFamily = decodedAs;
-    return;
+  frame.ByCodes = decoders.ByCode(DecoderCode(v->Codes), input);
+  frame.CodesFamily = FamilyOf(CodecPlayersPick(*v));
+  if (frame.Facts.Kind == OldMsMpeg4Frame) {
+    if (JudgeOldFamily(frame).Evidence == CodesReadIt) return;
+    for (int family = NoFamily + 1; family < FamilyCount; family++) {
+      if (IsOldFamily((CodecFamily)family))
+        frame.ByFamily[family] = decoders.ByFamily((CodecFamily)family, input);
+    }
+  } else if (CodesContradictStream(CodecPlayersPick(*v), frame)) {
+    CodecFamily family = StreamFamily(frame);
+    frame.ByFamily[family] = decoders.ByFamily(family, input);
   }
-  int decodedBy = 0;
-  for (int family = NoFamily + 1; family < FamilyCount; family++) {
-    if (!IsOldFamily((CodecFamily)family) || decoders.ByFamily((CodecFamily)family, input) != FrameDecoded)
-      continue;
-    frame.DecodedFamily = (CodecFamily)family;
-    decodedBy++;
-  }
-  if (decodedBy != 1) frame.DecodedFamily = NoFamily;
 }
 
 // Whether what becomes of the stream depends on which family it is, and its
-// bytes cannot tell it (DecodeWhereNeeded).
+// bytes cannot tell it or contradict its codes (DecodeWhereNeeded).
 static bool DecodeNeeded(CodecId switchTarget, const VideoStream& v) {
   bool old = v.Frame.Facts.Kind == OldMsMpeg4Frame;
-  if (switchTarget != NoCodec) return old && IsOldFamily(FamilyOf(switchTarget));
-  return old || CodesContradictStream(v.Codec, v.Frame);
+  bool contradicted =
+      CodesContradictStream(v.Codec, v.Frame) || CodesContradictStream(CodecPlayersPick(v), v.Frame);
+  if (switchTarget != NoCodec) return (old && IsOldFamily(FamilyOf(switchTarget))) || (!old && contradicted);
+  return old || contradicted;
 }
 
 void DecodeFirstFrames(FileHandle file, const FrameDecoders& decoders, DecodeWhen when, CodecId switchTarget,
@@ -65,7 +64,7 @@ void DecodeFirstFrames(FileHandle file, const FrameDecoders& decoders, DecodeWhe
     if (when == DecodeEvery || (when == DecodeWhereNeeded && needed)) {
       DecodeFirstFrame(file, decoders, &v);
     } else if (when == DecodeNone && needed) {
-      v.Frame.Decoded = DecodeSkipped;
+      v.Frame.ByCodes.Outcome = DecodeSkipped;
     }
   }
 }

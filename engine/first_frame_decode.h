@@ -1,8 +1,10 @@
 // What a decoder here is asked of a video stream's first frame, and when:
 // the frame read whole as far as MostFrameDecoded, handed to the decoder
-// the format code selects, as a player picks it, and where that one does
-// not decode a stream of an old family, to each old family's, so that the
-// one that decodes it names the family. Which decoders there are is the
+// the format code selects, as a player picks it; where that one does not
+// read a stream of an old family whole, to each old family's; and where the
+// frame's bytes contradict its codes, to its own family's, which a write
+// across them is checked against. What the readings prove is the
+// verdict's (first_frame_verdict.h); which decoders there are, the
 // system's (decoders.h).
 #pragma once
 
@@ -34,10 +36,11 @@ struct FrameToDecode {
 
 // The decoders a run may ask about a stream's first frame (decoders.h gives
 // this system's): the one a code selects, as a player picks it, and one of
-// a family's.
+// a family's; each says what it made of the frame and, where it can tell,
+// how far it read it.
 struct FrameDecoders {
-  FrameDecode (*ByCode)(const FourCC& code, const FrameToDecode& frame);
-  FrameDecode (*ByFamily)(CodecFamily family, const FrameToDecode& frame);
+  FrameReading (*ByCode)(const FourCC& code, const FrameToDecode& frame);
+  FrameReading (*ByFamily)(CodecFamily family, const FrameToDecode& frame);
 };
 
 // Which streams' first frames a decoder is asked about.
@@ -46,7 +49,8 @@ enum DecodeWhen : uint8_t {
   // Where what becomes of the stream depends on which family it is, and its
   // bytes cannot tell (an old MS-MPEG4 stream) or contradict its codes: in a
   // show and --to playable every such stream; in a switch to a codec named,
-  // an old MS-MPEG4 stream whose target is of an old family.
+  // an old MS-MPEG4 stream whose target is of an old family, and a stream
+  // whose bytes contradict its codes.
   DecodeWhereNeeded,
   // --no-decode: none; a stream that would have been is marked so
   // (DecodeSkipped), to say what decoding would have told.
@@ -61,6 +65,6 @@ const uint32_t MostFrameDecoded = 1 << 20;
 // Asks the decoders about the first frame of each stream of `video` whose
 // first bytes were read, as `when` says. Where a switch names its codec,
 // `switchTarget` is it (else NoCodec, for a show or --to playable): then
-// only a stream whose old family decides the switch is asked.
+// only a stream whose family decides the switch is asked.
 void DecodeFirstFrames(FileHandle file, const FrameDecoders& decoders, DecodeWhen when, CodecId switchTarget,
                        std::vector<VideoStream>* video);

@@ -65,6 +65,10 @@ static bool PlanPlayable(const SwitchRequest& request, VideoStream* v, CodecId* 
       v->Verdict = StreamFamilyUntold;
       return false;
     }
+    if (!MendDecodesAsWell(v->Frame, family)) {
+      v->Verdict = StreamMendWorse;
+      return false;
+    }
     *target = request.TargetByFamily ? request.TargetByFamily[family] : (CodecId)NoCodec;
   } else {
     *target = request.TargetByCodec[players];

@@ -53,7 +53,7 @@ struct SwitchRequest {
   // wanted).
   const CodecId* TargetByFamily;
   // Where given, the decoders asked about the streams' first frames, when
-  // Decode says; what they make of one is the stream's Frame.Decoded.
+  // Decode says; what they make of one is in the stream's Frame.
   const FrameDecoders* Decoders = nullptr;
   DecodeWhen Decode = DecodeNever;
 

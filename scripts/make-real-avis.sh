@@ -4,7 +4,7 @@
 # made each. The tests read the kept files and need none of the writers;
 # run this only to make the files anew:   scripts/make-real-avis.sh [NAME...]
 # With names, only those files are made again, and the others kept.
-# Each file holds one or two frames of 160x120 or smaller.
+# Each file holds a few frames of 176x160 or smaller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +29,8 @@ sources="$out/SOURCES.txt"
 if [ ${#only[@]} -eq 0 ] || [ ! -f "$sources" ]; then
   {
     echo "How each file here was made (scripts/make-real-avis.sh). SRC is a two-frame"
-    echo "160x120 clip, MS MPEG-4 V3 with 8-bit PCM sound, made by ffmpeg first."
+    echo "160x120 clip, MS MPEG-4 V3 with 8-bit PCM sound, made by ffmpeg first; YUV144 and"
+    echo "YUV120 are three frames of ffmpeg's testsrc2 at 176x144 and 160x120, in FFV1."
     echo
   } >"$sources"
 fi
@@ -93,6 +94,18 @@ make vlc-div3.avi vlc_as_nobody "$work/SRC.avi" \
   --sout "#transcode{vcodec=DIV3,acodec=s16l}:std{access=file,mux=avi,dst=$work/vlc-div3.avi}"
 make vlc-mp42.avi vlc_as_nobody "$work/SRC.avi" \
   --sout "#transcode{vcodec=mp42,acodec=none}:std{access=file,mux=avi,dst=$work/vlc-mp42.avi}"
+# From a YUV source VLC declares the picture's height rounded up to a
+# multiple of 32: 120 as 128, which codes as many rows of macroblocks (16),
+# and 144 as 160, a row more than its stream codes, so that decoders stumble
+# at the start of the last row.
+"${ff[@]}" -f lavfi -i "testsrc2=size=176x144:rate=25" -frames:v 3 -c:v ffv1 "$work/YUV144.mkv"
+"${ff[@]}" -f lavfi -i "testsrc2=size=160x120:rate=25" -frames:v 3 -c:v ffv1 "$work/YUV120.mkv"
+for v in div2 div3; do
+  make "vlc-$v-taller.avi" vlc_as_nobody "$work/YUV144.mkv" \
+    --sout "#transcode{vcodec=${v^^},acodec=none}:std{access=file,mux=avi,dst=$work/vlc-$v-taller.avi}"
+  make "vlc-$v-yuv.avi" vlc_as_nobody "$work/YUV120.mkv" \
+    --sout "#transcode{vcodec=${v^^},acodec=none}:std{access=file,mux=avi,dst=$work/vlc-$v-yuv.avi}"
+done
 
 # OpenCV's VideoWriter.
 make opencv-div3.avi /usr/bin/python3 -c "

@@ -31,5 +31,20 @@ std::string TraitsWarning(const FirstFrame& frame, CodecId target);
 // ...)"; else "".
 std::string ReadingWarning(const FirstFrame& frame, CodecId target);
 
+// What the decoders' readings of an old stream's first frame leave open:
+// "the stream's family is not certain, since ..."; "" where they leave
+// nothing.
+std::string FamilyDoubt(const FirstFrame& frame);
+
+// Why the decoder its codes select (taking `code`) does not play the frame
+// it failed on: "a decoder here takes DIV3 but failed on this file's first
+// frame, after 12% of its picture: the stream may be damaged", or the
+// doubt that the other decoders leave.
+std::string DecodeFailedInWords(const FirstFrame& frame, const std::string& code);
+
+// ", with an error in the last row of its first frame, which players hide"
+// where the decoder its codes select read it so; else "".
+std::string ErrorAtEndNote(const FirstFrame& frame);
+
 // A stream's JSON member: `,"bitstream":{...}`.
 std::string BitstreamMember(const FirstFrame& frame);

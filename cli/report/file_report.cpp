@@ -106,20 +106,24 @@ static std::string SizeText(int64_t width, int64_t height) {
 // picture size in the header is none a decoder takes.
 static std::string NotPlayingNote(const VideoStream& v) {
   std::string code = CodeForOutput(DecoderCode(v.Codes));
-  switch (v.Frame.Decoded) {
-    case FrameNotDecoded: return Filled(TextDecoderFailed, {code});
+  switch (v.Frame.ByCodes.Outcome) {
+    case FrameNotDecoded: return DecodeFailedInWords(v.Frame, code);
     case DecoderNotOpened: return Filled(TextDecoderNotOpened, {code});
     case PictureSizeRefused: return Filled(TextPictureSizeRefused, {SizeText(v.Codes.Width, v.Codes.Height)});
     case DecodeNotAsked:
     case FrameDecoded:
+    case FrameErrorAtEnd:
     case DecodeSkipped: break;
   }
   return "";
 }
 
-// "; plays here", or why not, by the codec the players pick.
+// "; plays here", with the error at its end that players hide where its
+// decoder met one, or why not, by the codec the players pick.
 static std::string PlayOrNot(const VideoStream& v) {
-  return PlaysAsDecoded(v.Frame) ? PlayNote(CodecPlayersPick(v)) : "; " + NotPlayingNote(v);
+  if (!PlaysAsDecoded(v.Frame)) return "; " + NotPlayingNote(v);
+  CodecId players = CodecPlayersPick(v);
+  return PlayNote(players) + (PlaysHere(players) ? ErrorAtEndNote(v.Frame) : "");
 }
 
 // A count with up to three decimals, as few as it needs: 25, 29.97,
@@ -210,7 +214,7 @@ static std::string Remedy(const FirstFrame& frame) {
 // Where decoding the first frame would have told which old family the
 // stream is, and the run asked none: "; a decoder here would tell ...".
 static std::string SkippedNote(const VideoStream& v) {
-  return v.Frame.Decoded == DecodeSkipped ? std::string("; ") + Text(TextDecodeWouldTell) : "";
+  return v.Frame.ByCodes.Outcome == DecodeSkipped ? std::string("; ") + Text(TextDecodeWouldTell) : "";
 }
 
 // "DivX V3 Low (codes div3, DIV3), but the stream is MPEG-4 Part 2 (...):
@@ -227,6 +231,10 @@ static std::string ShownInWords(const VideoStream& v) {
   CodecId players = CodecPlayersPick(v);
   if (CodesContradictStream(players, v.Frame)) return Contradiction(v, PictureNote(v));
   std::string shown = Name(v.Codec) + CodesInWords(v, PlayOrNot(v) + PictureNote(v)) + FrameInWords(v.Frame);
+  // What the decoders leave open of a stream that plays; of one that does
+  // not, its note above says it.
+  std::string doubt = PlaysAsDecoded(v.Frame) ? FamilyDoubt(v.Frame) : "";
+  if (!doubt.empty()) shown += "; " + doubt;
   // Codes of two families, of which the handler's is not the stream's: the
   // players that go by it refuse it, and what it may become are the
   // stream's family's.
@@ -285,6 +293,17 @@ static std::string StreamMessage(const FileReport& r, const VideoStream& v) {
              Remedy(v.Frame) + "; " + Text(TextLeftUnchanged);
     }
     case StreamFamilyUntold: return Contradiction(v) + "; " + Text(TextLeftUnchanged);
+    case StreamMendWorse: {
+      // Codes of the stream's family would decode it less well: the
+      // target asked, or, to the one that plays, none.
+      std::string why = Filled(TextMendWorse, {StreamFamilyName(v.Frame)});
+      if (r.Asked == NoCodec)
+        return Name(codec) + CodesInWords(v) + ", " +
+               Filled(TextButStreamIs, {StreamFamilyInWords(v.Frame)}) + ": " + why + "; " +
+               Text(TextLeftUnchanged);
+      return Name(codec) + " " + Text(TextCannotBecome) + " " + Name(r.Asked) + ": " + why + "; " +
+             Text(TextLeftUnchanged);
+    }
     case StreamUndecodable:
       return Name(codec) + CodesInWords(v, PlayOrNot(v)) + "; " + Text(TextLeftUnchanged);
   }
@@ -371,9 +390,10 @@ static const char* ReasonName(const FileReport& r) {
   if (r.Action == NotWrittenFile && r.Found.Status == Done) {
     for (const VideoStream& v : r.Found.Video) {
       if (v.Verdict == StreamFamilyUntold) return "family-untold";
+      if (v.Verdict == StreamMendWorse) return "mend-worse";
       if (v.Verdict != StreamUndecodable) continue;
-      if (v.Frame.Decoded == PictureSizeRefused) return "picture-size";
-      return v.Frame.Decoded == DecoderNotOpened ? "decoder-not-opened" : "decode-failed";
+      if (v.Frame.ByCodes.Outcome == PictureSizeRefused) return "picture-size";
+      return v.Frame.ByCodes.Outcome == DecoderNotOpened ? "decoder-not-opened" : "decode-failed";
     }
     return "no-decoder";
   }
@@ -505,7 +525,8 @@ static const char* StreamResult(const FileReport& r, const VideoStream& v) {
     case StreamUnusualLayout:
     case StreamNoTarget:
     case StreamFamilyUntold:
-    case StreamUndecodable: return ActionName(NotWrittenFile);
+    case StreamUndecodable:
+    case StreamMendWorse: return ActionName(NotWrittenFile);
   }
   return "";
 }

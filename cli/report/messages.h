@@ -98,7 +98,17 @@ enum TextId {
   TextInterlaced,
   TextFrameSaysNothing,    // a first frame whose bytes tell no family
   TextFrameEmpty,          // a first frame of no bytes
-  TextDecoderFailed,       // "a decoder here takes {code} but failed on this file's first frame: ..."
+  TextDecoderFailed,       // "a decoder here takes {code} but failed on this file's first frame{where}"
+  TextFailedAfter,         // where it failed: ", after {share} of its picture"
+  TextFailedAtStart,       // or before 1% of it
+  TextMayBeDamaged,        // what a failure with no other decoder's word says
+  TextErrorAtEnd,          // after "plays here": its decoder erred only in the picture's last row
+  TextFamilyNotCertain,    // "the stream's family is not certain, since {why}"
+  TextCodesReadShort,      // why: its codes' decoder ends short of the frame's bytes, or past them
+  TextSeveralReadWhole,    // why: "the decoders of {families} both read its first frame whole"
+  TextDecodesUnmeasured,   // why: "a decoder of {families} decodes it, without saying how far it reads"
+  TextReadToLastRow,       // why: "the decoder of {families} reads it to its last row, not whole"
+  TextMendWorse,           // "codes of {family} decode its first frame less well here than its own do"
   TextDecoderNotOpened,    // "a decoder here takes {code} but could not be opened for this file"
   TextPictureSizeRefused,  // "the picture size {w}x{h} in the header is not one a decoder takes"
   // The summary and its counts, by result.

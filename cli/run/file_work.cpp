@@ -19,9 +19,10 @@ static FileAction ActionOf(const HeaderFindings& found, bool switches, bool dryR
   if (!switches) return firstKnown ? Shown : Failed;
   if (AnyStream(found, StreamToWrite)) return dryRun ? WouldSwitch : Switched;
   // A stream whose family has no codec wanted (--to playable: none plays),
-  // whose family its frame leaves untold, or that its decoder failed on.
+  // whose family its frame leaves untold, that its decoder failed on, or
+  // whose mend would decode worse.
   if (AnyStream(found, StreamNoTarget) || AnyStream(found, StreamFamilyUntold) ||
-      AnyStream(found, StreamUndecodable))
+      AnyStream(found, StreamUndecodable) || AnyStream(found, StreamMendWorse))
     return NotWrittenFile;
   if (AnyStream(found, StreamAlready)) return AlreadyThere;
   return firstKnown ? Refused : Failed;

@@ -52,6 +52,12 @@ static const RealFile RealFiles[] = {
     // VLC writes the handler code byte-reversed: "3VID", "2VID".
     {"vlc-div3.avi", {{0, "DivX V3 Low", true, 112, 188}}},
     {"vlc-mp42.avi", {{0, "DivX V2", true, 112, 188}}},
+    // From a YUV source VLC declares the height rounded up to a multiple of
+    // 32: 144 as 160, a row of macroblocks more than the stream codes.
+    {"vlc-div2-taller.avi", {{0, "DivX V2", true, 112, 188}}},
+    {"vlc-div3-taller.avi", {{0, "DivX V3 Low", true, 112, 188}}},
+    {"vlc-div2-yuv.avi", {{0, "DivX V2", true, 112, 188}}},
+    {"vlc-div3-yuv.avi", {{0, "DivX V3 Low", true, 112, 188}}},
     {"opencv-div3.avi", {{0, "DivX V3 Low", false, 112, 188}}},
     // MPEG-4 Part 2 and H.264 as today's writers put them: ffmpeg's libxvid
     // xvid/xvid, MEncoder's Xvid XVID/XVID, GStreamer DIVX/DIVX, MEncoder's
@@ -236,6 +242,16 @@ TEST(RealFiles, UnderAnotherFamilysCodesAreToldByTheirStream) {
       {"ffmpeg-mp43.avi", "mp42", "MP42", v3,
        "Microsoft MPEG4 V2 (codes mp42, MP42; " + picture +
            "), but the stream is MPEG-4 V3: it will not play as Microsoft MPEG4 V2; ",
+       "div2", "div3", "Microsoft MPEG4 V3"},
+      // V3's decoder decodes GStreamer's V2 stream without an error, but
+      // reads a quarter of its bytes; V2's reads it whole.
+      {"gst-mp42-sound.avi", "div3", "DIV3", v2,
+       "DivX V3 Low (codes div3, DIV3; 160x120, 30 fps, 0.067 s), but the stream is MPEG-4 V2: it will not "
+       "play as DivX V3 Low; ",
+       "mp43", "mp42", "Microsoft MPEG4 V2"},
+      {"vlc-div3-yuv.avi", "mp42", "MP42", v3,
+       "Microsoft MPEG4 V2 (codes mp42, MP42; 160x128, 25 fps, 0.04 s), but the stream is MPEG-4 V3: it will "
+       "not play as Microsoft MPEG4 V2; ",
        "div2", "div3", "Microsoft MPEG4 V3"},
   };
   cases.insert(cases.end(), told.begin(), told.end());
@@ -438,6 +454,88 @@ TEST(RealFiles, TheFirstFrameIsDecodedWhereItDecidesAndAsPlayersPickTheDecoder) 
       EXPECT_EQ(stream["bitstream"]["decoded"], asked[every][i]->Decoded) << lines[i];
       EXPECT_EQ(stream["plays_here"], asked[every][i]->PlaysHere) << lines[i];
     }
+  }
+}
+
+// The first frame of a file as a file: its data's offset and size.
+static void FirstVideoChunk(const Bytes& file, size_t* at, size_t* size) {
+  std::string text(file.begin(), file.end());
+  size_t chunk = text.find("00dc", text.find("movi"));
+  ASSERT_NE(chunk, std::string::npos);
+  *at = chunk + 8;
+  *size = file[chunk + 4] | file[chunk + 5] << 8 | file[chunk + 6] << 16 | (size_t)file[chunk + 7] << 24;
+}
+
+// Its first frame's last `count` bytes damaged, as a disk or a download
+// damages a file.
+static Bytes DamagedAtTheEnd(const Bytes& file, size_t count) {
+  Bytes damaged = file;
+  size_t at = 0, size = 0;
+  FirstVideoChunk(file, &at, &size);
+  for (size_t i = at + size - count; i < at + size; i++) damaged[i] ^= 0x5A;
+  return damaged;
+}
+
+// A stream keeps the family its codes say unless the decoder they select
+// does not read its first frame whole and another family's decoder alone
+// does. VLC's files whose header declares a row more than the stream
+// codes, which every decoder stumbles on at the last row, and a V2 stream
+// damaged at its end are their writer's family, play here (the error at
+// the end said apart), and --to playable leaves them. Where the decoders
+// leave the family open, that is said and the codes stand.
+TEST(RealFiles, KeepTheirCodesUnlessAnotherFamilysDecoderAloneReadsTheFrameWhole) {
+  Bytes v2 = ReadAll(std::string(REAL_AVI_FOLDER) + "/ffmpeg-mp42.avi");
+  struct Case {
+    const char* Name;
+    Bytes File;
+    const char* Family;  // as JSON says it; null where nothing is certain
+    json ErrorAt;        // where the decoder its codes select erred
+    std::string Said;    // in the show's line
+  };
+  const std::string atEnd =
+      "; plays here, with an error in the last row of its first frame, which players hide;";
+  const Case cases[] = {
+      {"vlc-div2-taller.avi", ReadAll(std::string(REAL_AVI_FOLDER) + "/vlc-div2-taller.avi"), "MPEG-4 V2",
+       0.9, atEnd},
+      {"vlc-div3-taller.avi", ReadAll(std::string(REAL_AVI_FOLDER) + "/vlc-div3-taller.avi"), "MPEG-4 V3",
+       0.909, atEnd},
+      {"vlc-div2-yuv.avi", ReadAll(std::string(REAL_AVI_FOLDER) + "/vlc-div2-yuv.avi"), "MPEG-4 V2", nullptr,
+       "; plays here; 160x128,"},
+      {"vlc-div3-yuv.avi", ReadAll(std::string(REAL_AVI_FOLDER) + "/vlc-div3-yuv.avi"), "MPEG-4 V3", nullptr,
+       "; plays here; 160x128,"},
+      {"v2-damaged-at-its-end.avi", DamagedAtTheEnd(v2, 16), "MPEG-4 V2", 0.975, atEnd},
+      // Damaged so that its decoder reads every macroblock without an error
+      // and ends short of the bytes: it plays, its family not proven.
+      {"v2-damaged-short.avi", DamagedAtTheEnd(v2, 48), nullptr, nullptr,
+       "; the stream's family is not certain, since the decoder its codes select decodes its first frame "
+       "without an error but does not end where its bytes end, and no other family's decoder reads it "
+       "whole;"},
+  };
+  std::vector<std::string> files;
+  for (const Case& c : cases) files.push_back(MakeFile(std::string("evidence-") + c.Name, c.File));
+  auto all = [&](std::vector<std::string> args) {
+    args.insert(args.end(), files.begin(), files.end());
+    return Cli(args);
+  };
+  std::vector<std::string> shown = Lines(all({}).Out), records = Lines(all({"--json"}).Out);
+  ProgramRun played = all({"--json", "--to", "playable"});
+  std::vector<std::string> mended = Lines(played.Out);
+  ASSERT_EQ(shown.size(), files.size());
+  ASSERT_EQ(records.size(), files.size());
+  ASSERT_EQ(mended.size(), files.size()) << played.Out;
+  EXPECT_EQ(played.ExitCode, 0) << played.Out;
+  for (size_t i = 0; i < files.size(); i++) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.Name);
+    json stream = json::parse(records[i])["streams"][0];
+    EXPECT_EQ(stream["bitstream"]["family"], c.Family ? json(c.Family) : json(nullptr));
+    EXPECT_EQ(stream["bitstream"]["family_certain"], c.Family && c.ErrorAt.is_null());
+    EXPECT_EQ(stream["bitstream"]["decoded"], true);
+    EXPECT_EQ(stream["bitstream"]["error_at"], c.ErrorAt);
+    EXPECT_EQ(stream["plays_here"], true);
+    EXPECT_NE(shown[i].find(c.Said), std::string::npos) << shown[i];
+    EXPECT_EQ(json::parse(mended[i])["result"], "unchanged") << mended[i];
+    EXPECT_EQ(ReadAll(files[i]), c.File) << "--to playable leaves a file that plays";
   }
 }
 

@@ -118,7 +118,7 @@ TEST(Decoders, AreLibavcodecsElsewhere) {
   // A show decodes an old family's first frame, which its bytes cannot
   // tell: each rightly labelled file decodes, and names its family; a
   // frame cut short by the file's end (the first 16 KiB of a 1.1 GiB
-  // file) fails, and that is said.
+  // file) fails, and that is said, with how far the decoder read.
   for (const char* name : {"ffmpeg-mp43.avi", "ffmpeg-mp42.avi", "gst-mp42-sound.avi", "opencv-div3.avi"}) {
     SCOPED_TRACE(name);
     json stream = json::parse(Cli({"--json", std::string(REAL_AVI_FOLDER) + "/" + name}).Out)["streams"][0];
@@ -133,7 +133,7 @@ TEST(Decoders, AreLibavcodecsElsewhere) {
   EXPECT_EQ(damaged.Out.substr(0, damaged.Out.find(';', damaged.Out.find(';') + 1)),
             cut +
                 ": DivX V3 Low (codes DIV3, DIV3; a decoder here takes DIV3 but failed on this file's first "
-                "frame: the stream may be damaged");
+                "frame, after 3% of its picture: the stream may be damaged");
   run = Cli({"--to", "playable", cut});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Out.find("; left unchanged"), std::string::npos) << run.Out;

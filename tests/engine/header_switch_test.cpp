@@ -410,6 +410,53 @@ TEST(SwitchWalked, ReadOnlyAttributeThatCannotBePutBackIsReported) {
 
 // An undo writes only where a video stream's codes stand, even where the
 // bytes elsewhere match what the log says.
+// Stand-in decoders, so that what a switch does with what they say is seen
+// apart from what any decoder says: the codes' decoder and the one of the
+// stream's own family read the frame as set here.
+static FrameReading CodesReading, FamilyReading;
+static FrameReading ReadByCode(const FourCC&, const FrameToDecode&) { return CodesReading; }
+static FrameReading ReadByFamily(CodecFamily, const FrameToDecode&) { return FamilyReading; }
+
+// A write across codes a stream's first frame contradicts is made only
+// where codes of the stream's family decode that frame at least as well
+// as its own codes: an MPEG-4 Part 2 stream under DivX V3's codes, to
+// FFmpeg MPEG-4's.
+TEST(SwitchWalked, AcrossAContradictionWritesOnlyCodesThatDecodeTheFrameAsWell) {
+  static const FrameDecoders StandIns = {ReadByCode, ReadByFamily};
+  Bytes part2 = ReadAll(std::string(REAL_AVI_FOLDER) + "/ffmpeg-fmp4.avi");
+  Bytes relabelled = With(With(part2, 112, "div3"), 188, "DIV3");
+  struct Case {
+    const char* What;
+    FrameReading ByCodes, ByFamily;
+    StreamVerdict Verdict;
+  };
+  const Case cases[] = {
+      {"its own family's decoder reads it whole",
+       {FrameNotDecoded, 0},
+       {FrameDecoded, WholeExtent},
+       StreamToWrite},
+      {"its codes' decoder reads it better",
+       {FrameDecoded, WholeExtent},
+       {FrameNotDecoded, 100},
+       StreamMendWorse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    CodesReading = c.ByCodes;
+    FamilyReading = c.ByFamily;
+    std::string path = MakeFile("mend.avi", relabelled);
+    SwitchRequest request = {FfmpegMpeg4, false, false, false, nullptr, nullptr};
+    request.Decoders = &StandIns;
+    request.Decode = DecodeWhereNeeded;
+    HeaderFindings found;
+    SwitchHeader(path.c_str(), request, &found);
+    ASSERT_EQ(found.Video.size(), 1u);
+    EXPECT_EQ(found.Video[0].Verdict, c.Verdict);
+    EXPECT_EQ(ReadAll(path),
+              c.Verdict == StreamToWrite ? With(With(relabelled, 112, "FMP4"), 188, "FMP4") : relabelled);
+  }
+}
+
 TEST(RestoreCodes, WritesOnlyAtTheCodesOfVideoStreams) {
   Bytes original = With(TwoVideoStreams(), 228, "mp43");  // inside the JUNK chunk
   std::string path = MakeFile("restore-elsewhere.avi", original);

@@ -419,14 +419,24 @@ static void CheckHanded(const FrameToDecode& frame) {
     Fail("a decoder was handed a frame of no size or too long");
 }
 
-static FrameDecode CheckedByCode(const FourCC& code, const FrameToDecode& frame) {
-  CheckHanded(frame);
-  return SystemDecoders.ByCode(code, frame);
+// What a decoder may say it read: an error somewhere in the picture, or a
+// frame read short of its bytes, whole or past them, at most twice over.
+static FrameReading CheckedReading(const FrameReading& r) {
+  bool erred = r.Outcome == FrameErrorAtEnd || r.Outcome == FrameNotDecoded;
+  if (r.Extent != UnknownExtent && r.Extent > (erred ? WholeExtent - 1 : 2 * WholeExtent))
+    Fail("a decoder's reading past what it can read");
+  if (r.Outcome == FrameErrorAtEnd && r.Extent == UnknownExtent) Fail("an error at the end of no place");
+  return r;
 }
 
-static FrameDecode CheckedByFamily(CodecFamily family, const FrameToDecode& frame) {
+static FrameReading CheckedByCode(const FourCC& code, const FrameToDecode& frame) {
   CheckHanded(frame);
-  return SystemDecoders.ByFamily(family, frame);
+  return CheckedReading(SystemDecoders.ByCode(code, frame));
+}
+
+static FrameReading CheckedByFamily(CodecFamily family, const FrameToDecode& frame) {
+  CheckHanded(frame);
+  return CheckedReading(SystemDecoders.ByFamily(family, frame));
 }
 
 // A file shown whole, every stream's first frame decoded.
@@ -442,7 +452,7 @@ static void CheckShow(const std::string& path, const Bytes& before) {
   if (!nlohmann::json::accept(record) || !nlohmann::json::parse(record).is_object())
     Fail("a show's record is no JSON object");
   for (const VideoStream& v : report.Found.Video) {
-    bool refused = v.Frame.Decoded == PictureSizeRefused;
+    bool refused = v.Frame.ByCodes.Outcome == PictureSizeRefused;
     if (refused == PictureSizeDecodable(v.Codes.Width, v.Codes.Height) && v.Frame.Reach == FrameRead)
       Fail("a frame's picture size was refused within the bounds, or taken past them");
   }
