@@ -90,7 +90,11 @@ static std::vector<Bytes> Seeds() {
                               Head("ffmpeg-mp42.avi"),
                               Head("ffmpeg-h264.avi"),
                               Head("mencoder-xvid.avi"),
-                              Head("ffmpeg-xvid-gmc-qpel-packed.avi")};
+                              Head("ffmpeg-xvid-gmc-qpel-packed.avi"),
+                              // Decoders that stumble at the last row, or
+                              // read a frame short of its end.
+                              Head("vlc-div2-taller.avi"),
+                              With(With(Head("gst-mp42-sound.avi"), 112, "div3"), 188, "DIV3")};
   const uint8_t sizes[][8] = {{0x56, 0x55, 0, 0, 0, 0, 1, 0},       {0, 0x40, 0, 0, 0, 0x40, 0, 0},
                               {0, 0x40, 0, 0, 0x10, 0, 0, 0},       {0xA0, 0, 0, 0, 0, 0, 0, 0x80},
                               {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, {0xA0, 0, 0, 0, 0x88, 0xFF, 0xFF, 0xFF}};
