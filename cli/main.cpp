@@ -5,6 +5,7 @@
 #include <string>
 
 #include "decoders.h"
+#include "logs/log_choice.h"
 #include "options.h"
 #include "report/decoder_report.h"
 #include "report/messages.h"
@@ -65,17 +66,25 @@ int CommandLineMain(int argc, char** argv) {
   // The log is opened before any file is touched: a run that cannot keep
   // it does not start.
   if (!s.LogPath.empty()) {
-    run.Log.reset(new WriteAheadLog);
-    FileFailure why;
-    std::string systemWords;
-    if (!run.Log->Open(s.LogPath, &why, &systemWords)) {
-      std::string reason = LogNotOpenedInWords(why, ClassifyPath(FolderOf(s.LogPath)) == Folder, systemWords);
-      // The command line is right: only why the log cannot be made is said.
+    // The command line is right: only why the log cannot be kept is said.
+    auto refuse = [&](const std::string& reason) {
       Print(&run, stderr,
             Complaint(std::string(Text(TextCannotOpenLog)) + " '" + s.LogPath + "'" +
                       (reason.empty() ? "" : ": " + reason)));
       return Finish(&run, 2);
-    }
+    };
+    TextId refused = LogRefused(s.LogPath);
+    if (refused != TextCount) return refuse(Text(refused));
+    LogStorage storage;
+    if (testing.LogAppend) storage.Append = testing.LogAppend;
+    run.Log.reset(new WriteAheadLog(storage));
+    FileFailure why;
+    std::string systemWords;
+    if (!run.Log->Open(s.LogPath, &why, &systemWords))
+      return refuse(LogNotOpenedInWords(why, ClassifyPath(FolderOf(s.LogPath)) == Folder, systemWords));
+    refused = LogRefusedOnceOpen(run.Log->Handle(), s.Paths, &run.LogIdentity);
+    if (refused != TextCount) return refuse(Text(refused));
+    run.LogIdentified = true;
   }
   CatchStopSignals();
   ArmTestStop(testing.Stop);

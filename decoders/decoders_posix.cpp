@@ -218,7 +218,8 @@ FrameReading Decode(const void* decoder, const FrameToDecode& frame) {
   const size_t Padding = 64;
   const int64_t ErrorsStop = 2 | 4 | 8;  // AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE
   const int Again = -EAGAIN;             // AVERROR(EAGAIN)
-  if (!PictureSizeDecodable(frame.Width, frame.Height)) return {PictureSizeRefused, UnknownExtent};
+  if (!PictureSizeDecodable(frame.Width, frame.Height, frame.Family))
+    return {PictureSizeRefused, UnknownExtent};
   void* context = c.AllocContext(decoder);
   if (!context) return {DecoderNotOpened, UnknownExtent};
   // A top-down picture's height is negative; the codec context has no

@@ -375,7 +375,7 @@ std::once_flag Asked[CodecCount];
 FrameDecode DecompressWithVideoForWindows(DWORD code, const FrameToDecode& frame) {
   const VideoForWindowsCalls& vfw = VideoForWindowsDll();
   if (!vfw.Ready()) return DecodeNotAsked;
-  if (!PictureSizeDecodable(frame.Width, frame.Height)) return PictureSizeRefused;
+  if (!PictureSizeDecodable(frame.Width, frame.Height, frame.Family)) return PictureSizeRefused;
   const uint32_t Padding = 64;
   uint64_t rows = frame.Height < 0 ? -(int64_t)frame.Height : frame.Height;
   uint64_t pictureSize = (((uint64_t)frame.Width * 3 + 3) & ~(uint64_t)3) * rows;

@@ -31,6 +31,10 @@ enum HeaderStatus : uint8_t {
   // At the fixed offsets, where a caller asks them described: the first
   // stream is not a video stream, so 112 and 188 hold no video codes.
   FirstStreamNotVideo = 8,
+  // The path no longer leads to the file the caller found there, or a held
+  // write was planned on: another file, or a link, took its place while the
+  // run went on. Nothing was written.
+  Replaced = 9,
   HeaderStatusCount  // not a status: how many there are
 };
 

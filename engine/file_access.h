@@ -25,8 +25,11 @@ enum FileFailure : uint8_t {
   StorageFull,         // no room left on the storage (or over the quota)
   DeviceError,         // the device reported an error
   PipeClosed,          // a pipe whose reader has gone
-  OtherFileFailure,    // anything else (a device that refused, a broken path, ...)
-  FileFailureCount     // not a failure: how many there are
+  // Another file, or a link, stands where the run found a file (file_place.h):
+  // replaced while the run went on.
+  FileReplaced,
+  OtherFileFailure,  // anything else (a device that refused, a broken path, ...)
+  FileFailureCount   // not a failure: how many there are
 };
 
 // The failure a system error code stands for: errno on POSIX, a Windows
@@ -47,12 +50,28 @@ uint32_t ErrorOfFailedOpen(const wchar_t* path);
 // at; on POSIX it stands for a missing owner-write permission.
 const uint32_t ReadOnlyAttribute = 1;
 
+// Which file a name or a handle reaches (IdentifyFile).
+struct FileIdentity {
+  uint64_t Volume;
+  uint64_t Index;
+};
+
 // Every transfer names its offset from the start of the file, which may lie
 // beyond the end.
 struct FileApi {
   // Opens an existing file, never creating one, and lets others read and
   // write it meanwhile. Answers NoFile on failure.
   FileHandle (*Open)(const char* path, FileMode mode);
+  // The same, following no link: `path` taken beneath the folder `folder`
+  // holds open, no link followed at any step (POSIX); or, where `folder` is
+  // NoFile, `path` itself, whose last name is not followed (a link met:
+  // LinkLoop).
+  FileHandle (*OpenNoLinks)(FileHandle folder, const char* path, FileMode mode);
+  // Which file `path` names (FileIdentity), without
+  // opening it, so that nothing else holds it meanwhile: taken as Open
+  // takes it, or, with `noLinks`, as OpenNoLinks does. False where it
+  // names none, or a link where none is followed.
+  bool (*IdentifyPath)(FileHandle folder, const char* path, bool noLinks, FileIdentity* identity);
   // Answers how many bytes came, or -1 on an error. A regular file gives
   // fewer than `size` only at its end; one call is made, so a short count
   // is the end.
@@ -77,10 +96,6 @@ extern const FileApi PlatformFiles;
 // and inode on POSIX, the volume and file index on Windows. Two names of one
 // file (a hard link, "a/../a/x.avi") give the same identity. Answers false
 // where the system cannot tell.
-struct FileIdentity {
-  uint64_t Volume;
-  uint64_t Index;
-};
 bool IdentifyFile(FileHandle file, FileIdentity* identity);
 
 // What the engine calls. Tests put a wrapper here to make single operations

@@ -1,7 +1,10 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "file_access.h"
 
@@ -10,14 +13,25 @@
 // read-only bit, so setting back a remembered value restores the mode exactly.
 static uint32_t ModeBits(uint32_t attributes) { return attributes >> 8; }
 
-static FileHandle PosixOpen(const char* path, FileMode mode) {
+// The flags of every open of a file here.
+static int OpenFlags(FileMode mode) {
   // O_NONBLOCK keeps a FIFO from stalling the open; it does nothing to
   // regular files.
-  int flags = (mode == ReadWrite ? O_RDWR : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-  int fd = open(path, flags);
+  return (mode == ReadWrite ? O_RDWR : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+}
+
+// A folder on the way, to open the next name beneath: O_PATH, where there
+// is one, needs only the right to pass through it.
+#ifdef O_PATH
+static const int PassThrough = O_PATH;
+#else
+static const int PassThrough = O_RDONLY;
+#endif
+
+// A file opened for reading that is a folder: refused, as Windows refuses
+// it. (For writing, open itself refuses one.)
+static FileHandle FileOnly(int fd, FileMode mode) {
   if (fd < 0) return NoFile;
-  // A directory opens for reading here but not on Windows; treat it alike.
-  // (For writing, open itself refuses one.)
   struct stat st;
   if (mode == ReadOnly && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
     close(fd);
@@ -25,6 +39,61 @@ static FileHandle PosixOpen(const char* path, FileMode mode) {
     return NoFile;
   }
   return fd;
+}
+
+static FileHandle PosixOpen(const char* path, FileMode mode) {
+  return FileOnly(open(path, OpenFlags(mode)), mode);
+}
+
+// The folder `path`'s last name is in, beneath `folder`, reached following
+// no link: into `*at` (an opened folder the caller closes where it is not
+// `folder`), with the last name in `*name`. False, with errno ELOOP, where a
+// link or anything but a folder stands on the way.
+static bool WayBeneath(int folder, const char* path, int* at, const char** name) {
+  *at = folder;
+  *name = path;
+  for (const char* slash; (slash = strchr(*name, '/')) != nullptr; *name = slash + 1) {
+    if (slash == *name) continue;  // "a//b"
+    std::string step(*name, (size_t)(slash - *name));
+    int next = openat(*at, step.c_str(), PassThrough | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int saved = errno == ENOTDIR ? ELOOP : errno;
+    if (*at != folder) close(*at);
+    errno = saved;
+    if (next < 0) return false;
+    *at = next;
+  }
+  return true;
+}
+
+static FileHandle PosixOpenNoLinks(FileHandle folder, const char* path, FileMode mode) {
+  if (folder == NoFile) return FileOnly(open(path, OpenFlags(mode) | O_NOFOLLOW), mode);
+  int at;
+  const char* name;
+  if (!WayBeneath((int)folder, path, &at, &name)) return NoFile;
+  int fd = openat(at, name, OpenFlags(mode) | O_NOFOLLOW);
+  int saved = errno;
+  if (at != (int)folder) close(at);
+  errno = saved;
+  return FileOnly(fd, mode);
+}
+
+static FileIdentity IdentityOf(const struct stat& st) { return {(uint64_t)st.st_dev, (uint64_t)st.st_ino}; }
+
+static bool PosixIdentifyPath(FileHandle folder, const char* path, bool noLinks, FileIdentity* identity) {
+  struct stat st;
+  bool found;
+  if (folder == NoFile) {
+    found = (noLinks ? lstat(path, &st) : stat(path, &st)) == 0;
+  } else {
+    int at;
+    const char* name;
+    if (!WayBeneath((int)folder, path, &at, &name)) return false;
+    found = fstatat(at, name, &st, noLinks ? AT_SYMLINK_NOFOLLOW : 0) == 0;
+    if (at != (int)folder) close(at);
+  }
+  if (!found || S_ISLNK(st.st_mode)) return false;
+  *identity = IdentityOf(st);
+  return true;
 }
 
 FileFailure FailureOfSystemError(uint32_t code) {
@@ -90,10 +159,11 @@ static bool PosixWriteAt(FileHandle file, uint32_t offset, const uint8_t* bytes,
 bool IdentifyFile(FileHandle file, FileIdentity* identity) {
   struct stat st;
   if (fstat((int)file, &st) != 0) return false;
-  *identity = {(uint64_t)st.st_dev, (uint64_t)st.st_ino};
+  *identity = IdentityOf(st);
   return true;
 }
 
-const FileApi PlatformFiles = {PosixOpen,      PosixReadAt,        PosixWriteAt,      PosixClose,
+const FileApi PlatformFiles = {PosixOpen,      PosixOpenNoLinks,   PosixIdentifyPath,
+                               PosixReadAt,    PosixWriteAt,       PosixClose,
                                PosixWhyFailed, PosixGetAttributes, PosixSetAttributes};
 const FileApi* Files = &PlatformFiles;

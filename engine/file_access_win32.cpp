@@ -36,6 +36,51 @@ static FileHandle Win32Open(const char* path, FileMode mode) {
   return NoFile;
 }
 
+// Where `folder` is NoFile, as Win32Open, but a reparse point (a symbolic
+// link, a junction) named by the path's last name is opened itself and then
+// refused, as a link met. Windows opens nothing beneath a folder's handle
+// through these calls: a walk's folders are held open, so that none of them
+// can be renamed away meanwhile, and the file found is checked to be the one
+// listed (file_place.h).
+static FileHandle Win32OpenNoLinks(FileHandle folder, const char* path, FileMode mode) {
+  (void)folder;
+  DWORD access = mode == ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  wchar_t wide[WidePathSize];
+  if (!Widen(path, wide)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return NoFile;
+  }
+  HANDLE h = CreateFileW(wide, access, sharing, NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+  if (h == INVALID_HANDLE_VALUE) {
+    SetLastError(ErrorOfFailedOpen(wide));
+    return NoFile;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    CloseHandle(h);
+    SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+    return NoFile;
+  }
+  return (FileHandle)h;
+}
+
+static bool Win32IdentifyPath(FileHandle folder, const char* path, bool noLinks, FileIdentity* identity) {
+  (void)folder;
+  wchar_t wide[WidePathSize];
+  if (!Widen(path, wide)) return false;
+  // No access asked: the file is only looked at, whatever holds it.
+  HANDLE h = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS | (noLinks ? FILE_FLAG_OPEN_REPARSE_POINT : 0), NULL);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool told = GetFileInformationByHandle(h, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  CloseHandle(h);
+  if (told)
+    *identity = {info.dwVolumeSerialNumber, ((uint64_t)info.nFileIndexHigh << 32) | info.nFileIndexLow};
+  return told;
+}
+
 uint32_t ErrorOfFailedOpen(const wchar_t* path) {
   DWORD error = GetLastError();
   if (error != ERROR_ACCESS_DENIED) return error;
@@ -118,6 +163,7 @@ bool IdentifyFile(FileHandle file, FileIdentity* identity) {
   return true;
 }
 
-const FileApi PlatformFiles = {Win32Open,      Win32ReadAt,        Win32WriteAt,      Win32Close,
+const FileApi PlatformFiles = {Win32Open,      Win32OpenNoLinks,   Win32IdentifyPath,
+                               Win32ReadAt,    Win32WriteAt,       Win32Close,
                                Win32WhyFailed, Win32GetAttributes, Win32SetAttributes};
 const FileApi* Files = &PlatformFiles;

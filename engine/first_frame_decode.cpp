@@ -5,9 +5,15 @@
 
 #include "first_frame_verdict.h"
 
-bool PictureSizeDecodable(int32_t width, int32_t height) {
+int64_t MostPicturePixels(CodecFamily family) {
+  const int64_t MacroblockPixels = 16 * 16;
+  return family == H264Family ? 139264 * MacroblockPixels : 4096 * 4096;
+}
+
+bool PictureSizeDecodable(int32_t width, int32_t height, CodecFamily family) {
   int64_t rows = height < 0 ? -(int64_t)height : height;
-  return width >= 1 && width <= MostPictureSide && rows >= 1 && rows <= MostPictureSide;
+  return width >= 1 && width <= MostPictureSide && rows >= 1 && rows <= MostPictureSide &&
+         (int64_t)width * rows <= MostPicturePixels(family);
 }
 
 // Asks the decoders about the stream's first frame, read whole as far as
@@ -18,7 +24,8 @@ bool PictureSizeDecodable(int32_t width, int32_t height) {
 // against.
 static void DecodeFirstFrame(FileHandle file, const FrameDecoders& decoders, VideoStream* v) {
   FirstFrame& frame = v->Frame;
-  if (!PictureSizeDecodable(v->Codes.Width, v->Codes.Height)) {
+  CodecFamily codes = FamilyOf(CodecPlayersPick(*v));
+  if (!PictureSizeDecodable(v->Codes.Width, v->Codes.Height, codes)) {
     frame.ByCodes.Outcome = PictureSizeRefused;
     return;
   }
@@ -30,18 +37,20 @@ static void DecodeFirstFrame(FileHandle file, const FrameDecoders& decoders, Vid
   }
   int32_t got = Files->ReadAt(file, (uint32_t)frame.At, bytes.get(), size);
   if (got <= 0) return;
-  FrameToDecode input = {bytes.get(), (uint32_t)got, v->Codes.Width, v->Codes.Height};
+  FrameToDecode input = {bytes.get(), (uint32_t)got, v->Codes.Width, v->Codes.Height, codes};
   frame.ByCodes = decoders.ByCode(DecoderCode(v->Codes), input);
-  frame.CodesFamily = FamilyOf(CodecPlayersPick(*v));
+  frame.CodesFamily = codes;
+  auto askFamily = [&](CodecFamily family) {
+    input.Family = family;
+    frame.ByFamily[family] = decoders.ByFamily(family, input);
+  };
   if (frame.Facts.Kind == OldMsMpeg4Frame) {
     if (JudgeOldFamily(frame).Evidence == CodesReadIt) return;
     for (int family = NoFamily + 1; family < FamilyCount; family++) {
-      if (IsOldFamily((CodecFamily)family))
-        frame.ByFamily[family] = decoders.ByFamily((CodecFamily)family, input);
+      if (IsOldFamily((CodecFamily)family)) askFamily((CodecFamily)family);
     }
   } else if (CodesContradictStream(CodecPlayersPick(*v), frame)) {
-    CodecFamily family = StreamFamily(frame);
-    frame.ByFamily[family] = decoders.ByFamily(family, input);
+    askFamily(StreamFamily(frame));
   }
 }
 

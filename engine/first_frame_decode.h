@@ -20,18 +20,28 @@
 // sizes the buffers a decoder writes to.
 const int32_t MostPictureSide = 16384;
 
-// Whether a stream format's biWidth and biHeight (negative for a top-down
-// picture) give a picture a decoder may be handed: each side from 1 to
-// MostPictureSide.
-bool PictureSizeDecodable(int32_t width, int32_t height);
+// The most pixels a picture handed to a decoder of `family` may have, which
+// bounds the memory a decode takes (Windows' decoders draw the whole
+// picture, 3 bytes a pixel): more than any real file of the family has,
+// with room to spare. Old MS-MPEG4 files reach 1920x1080 and 2048x1536,
+// MPEG-4 Part 2 ones 1920x1080: 4096x4096, 48 MiB drawn. H.264: its
+// largest level's frame, 139,264 macroblocks (8192x4352), 102 MiB.
+int64_t MostPicturePixels(CodecFamily family);
 
-// A stream's first frame to decode: its bytes, as far as read, and the
-// picture's size as the stream's format gives it, which a decoder is handed
-// only where PictureSizeDecodable.
+// Whether a stream format's biWidth and biHeight (negative for a top-down
+// picture) give a picture a decoder of `family` may be handed: each side
+// from 1 to MostPictureSide, and no more pixels than MostPicturePixels.
+bool PictureSizeDecodable(int32_t width, int32_t height, CodecFamily family);
+
+// A stream's first frame to decode: its bytes, as far as read, the
+// picture's size as the stream's format gives it, and the family of the
+// decoder asked, which is handed the picture only where
+// PictureSizeDecodable.
 struct FrameToDecode {
   const uint8_t* Bytes;
   uint32_t Size;
   int32_t Width, Height;
+  CodecFamily Family;
 };
 
 // The decoders a run may ask about a stream's first frame (decoders.h gives

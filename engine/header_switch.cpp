@@ -204,54 +204,102 @@ static void PutBackAttributes(const std::string& path, uint32_t attributes, Head
   found->ReadOnlyLost = !Files->SetAttributes(path.c_str(), attributes);
 }
 
+// The first bytes of each stream's first frame that the plan read, as the
+// file holds them now.
+static std::vector<FrameSeen> FramesNow(FileHandle file, const HeaderFindings& found) {
+  std::vector<FrameSeen> frames;
+  for (const VideoStream& v : found.Video) {
+    if (v.Frame.Reach != FrameRead) continue;
+    uint32_t size = v.Frame.Size < FrameBytesRead ? v.Frame.Size : FrameBytesRead;
+    FrameSeen seen = {v.Frame.At, std::vector<uint8_t>(size)};
+    int32_t got =
+        v.Frame.At <= UINT32_MAX ? Files->ReadAt(file, (uint32_t)v.Frame.At, seen.Bytes.data(), size) : -1;
+    seen.Bytes.resize(got > 0 ? (size_t)got : 0);
+    frames.push_back(std::move(seen));
+  }
+  return frames;
+}
+
+static bool SameFrames(const std::vector<FrameSeen>& a, const std::vector<FrameSeen>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    if (a[i].At != b[i].At || a[i].Bytes != b[i].Bytes) return false;
+  }
+  return true;
+}
+
 // Makes the planned write now, or holds it for the caller (hooks.Hold).
 // Answers whether it is held: the file stays open, and the attributes
 // lifted stay so, until FinishHeldWrite.
-static bool WriteOrHold(FileHandle file, const char* path, const uint32_t* lifted, const FileHooks& hooks,
-                        HeaderFindings* found) {
+static bool WriteOrHold(FileHandle file, const FilePlace& place, const uint32_t* lifted,
+                        const FileHooks& hooks, HeaderFindings* found) {
   if (hooks.Hold && !found->Changes.empty()) {
-    *hooks.Hold = HeldWrite{file, lifted ? path : "", lifted != nullptr, lifted ? *lifted : 0};
+    *hooks.Hold = HeldWrite{file, place, FramesNow(file, *found), lifted != nullptr, lifted ? *lifted : 0};
     return true;
   }
   if (!found->Changes.empty()) WriteOrDrop(file, true, found);
   Files->Close(file);
-  if (lifted) PutBackAttributes(path, *lifted, found);
+  if (lifted) PutBackAttributes(place.Path, *lifted, found);
   return false;
 }
 
 void FinishHeldWrite(HeldWrite* held, bool write, HeaderFindings* found) {
-  WriteOrDrop(held->File, write, found);
+  // The write waited (for the log): the file may have been renamed away and
+  // another put in its place, or its streams' first frames written over
+  // since the plan, which its codes alone would not show.
+  if (write && !PlaceStillLeadsTo(held->Place, held->File)) {
+    found->Status = Replaced;
+    found->Why = FileReplaced;
+    found->Changes.clear();
+  } else {
+    WriteOrDrop(held->File, write && SameFrames(held->Frames, FramesNow(held->File, *found)), found);
+  }
   Files->Close(held->File);
-  if (held->AttributesLifted) PutBackAttributes(held->Path, held->Attributes, found);
+  if (held->AttributesLifted) PutBackAttributes(held->Place.Path, held->Attributes, found);
   *held = HeldWrite{};
+}
+
+// Opens the file at `place`; where that fails, says why in `found`
+// (Replaced where another file or a link stands there now).
+static FileHandle OpenFound(const FilePlace& place, FileMode mode, HeaderFindings* found) {
+  FileFailure why;
+  FileHandle file = OpenPlace(place, mode, &why);
+  if (file == NoFile) {
+    found->Why = why;
+    if (why == FileReplaced) found->Status = Replaced;
+  }
+  return file;
 }
 
 // A writable file is read and written through one open, with no look at its
 // attributes. Only a file that will not open for writing is looked at
 // again: if it is read-only and has changes due, the attribute is lifted,
 // the file read and written through a new open, and the attribute put back.
-static void WorkOnFile(const char* path, const HeaderTask& work, HeaderFindings* found,
+static void WorkOnFile(const FilePlace& place, const HeaderTask& work, HeaderFindings* found,
                        const FileHooks& hooks) {
   *found = HeaderFindings{NotFound, {}, {}, NoFileFailure};
   if (hooks.Hold) *hooks.Hold = HeldWrite{};
+  const char* path = place.Path.c_str();
 
   // One open: for writing when the work may write, else (or when that
   // fails) for reading.
-  FileHandle file = work.MayWrite() ? Files->Open(path, ReadWrite) : NoFile;
+  FileHandle file = work.MayWrite() ? OpenFound(place, ReadWrite, found) : NoFile;
   bool writable = file != NoFile;
-  FileFailure notWritable = work.MayWrite() && !writable ? Files->WhyFailed() : NoFileFailure;
-  if (!writable) file = Files->Open(path, ReadOnly);
-  if (file == NoFile) {
-    found->Why = Files->WhyFailed();
-    return;
-  }
+  if (found->Status == Replaced) return;
+  FileFailure notWritable = work.MayWrite() && !writable ? found->Why : NoFileFailure;
+  if (!writable) file = OpenFound(place, ReadOnly, found);
+  if (file == NoFile) return;
+  found->Why = NoFileFailure;
   if (hooks.Opened) hooks.Opened(file);
 
   Plan(file, work, found);
   if (writable && !work.Request.DryRun) {
-    WriteOrHold(file, path, nullptr, hooks, found);
+    WriteOrHold(file, place, nullptr, hooks, found);
     return;
   }
+  // The file seen, for the open after the attribute is lifted.
+  FilePlace seen = place;
+  seen.Identified = IdentifyFile(file, &seen.Identity);
   Files->Close(file);
   if (writable || found->Changes.empty()) return;
 
@@ -268,24 +316,33 @@ static void WorkOnFile(const char* path, const HeaderTask& work, HeaderFindings*
     found->Why = AccessDenied;
     return;
   }
-  file = Files->Open(path, ReadWrite);
+  file = OpenFound(seen, ReadWrite, found);
   if (file == NoFile) {
-    found->Status = CannotWrite;
-    found->Why = Files->WhyFailed();
-    PutBackAttributes(path, attributes, found);
+    if (found->Status != Replaced) found->Status = CannotWrite;
+    PutBackAttributes(place.Path, attributes, found);
     return;
   }
   Plan(file, work, found);  // it may have changed since the look above
-  WriteOrHold(file, path, &attributes, hooks, found);
+  WriteOrHold(file, place, &attributes, hooks, found);
+}
+
+void SwitchHeader(const FilePlace& place, const SwitchRequest& request, HeaderFindings* found,
+                  const FileHooks& hooks) {
+  WorkOnFile(place, HeaderTask{HeaderTask::Switch, request, nullptr}, found, hooks);
 }
 
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
                   const FileHooks& hooks) {
-  WorkOnFile(path, HeaderTask{HeaderTask::Switch, request, nullptr}, found, hooks);
+  SwitchHeader(PlaceOf(path), request, found, hooks);
+}
+
+void RestoreCodes(const FilePlace& place, const std::vector<CodeChange>& changes, bool dryRun,
+                  HeaderFindings* found, const FileHooks& hooks) {
+  SwitchRequest onlyDryRun = {NoCodec, false, false, dryRun, nullptr, nullptr};
+  WorkOnFile(place, HeaderTask{HeaderTask::Undo, onlyDryRun, &changes}, found, hooks);
 }
 
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
                   HeaderFindings* found, const FileHooks& hooks) {
-  SwitchRequest onlyDryRun = {NoCodec, false, false, dryRun, nullptr, nullptr};
-  WorkOnFile(path, HeaderTask{HeaderTask::Undo, onlyDryRun, &changes}, found, hooks);
+  RestoreCodes(PlaceOf(path), changes, dryRun, found, hooks);
 }

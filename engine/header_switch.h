@@ -14,6 +14,7 @@
 #include "avi_header.h"
 #include "codec_table.h"
 #include "file_access.h"
+#include "file_place.h"
 #include "first_frame_decode.h"
 
 struct HeaderFindings {
@@ -67,12 +68,21 @@ struct SwitchRequest {
 // may hold the work back there until others on the same file are done.
 typedef std::function<void(FileHandle file)> OpenedHook;
 
-// A write planned and not yet made: the file open for writing, and where
-// its read-only attribute was lifted for the write, the attributes to put
-// back once it is made.
+// The first bytes of a stream's first frame as a plan read them: a held
+// write is made only where they are still there.
+struct FrameSeen {
+  uint64_t At;
+  std::vector<uint8_t> Bytes;
+};
+
+// A write planned and not yet made: the file open for writing, where it
+// was found, what its streams' first frames held, and where its read-only
+// attribute was lifted for the write, the attributes to put back once it
+// is made.
 struct HeldWrite {
   FileHandle File = NoFile;  // NoFile: no write is held
-  std::string Path;
+  FilePlace Place;
+  std::vector<FrameSeen> Frames;
   bool AttributesLifted = false;
   uint32_t Attributes = 0;
 };
@@ -92,17 +102,25 @@ struct FileHooks {
 // NotWritten: the codes changed between the look and the write, or (with
 // Strict) the header is not laid out as usual. Otherwise why the file could
 // not be read or written.
+// Replaced: the file at `place` is not the one the caller found there.
+void SwitchHeader(const FilePlace& place, const SwitchRequest& request, HeaderFindings* found,
+                  const FileHooks& hooks = {});
 void SwitchHeader(const char* path, const SwitchRequest& request, HeaderFindings* found,
                   const FileHooks& hooks = {});
 
 // Makes the write SwitchHeader or RestoreCodes held (FileHooks::Hold),
 // after reading the codes once more, or, unless `write`, drops it
 // (NotWritten); closes the file and puts back its attributes either way.
+// Where the file's place no longer leads to it (renamed away, another put
+// there), nothing is written (Replaced); nor where its streams' first
+// frames changed since the plan (NotWritten).
 void FinishHeldWrite(HeldWrite* held, bool write, HeaderFindings* found);
 
 // Puts each change's Before back where a video stream's code still holds
 // its After. A code that holds its Before already is left as it is (a run
 // stopped before it wrote there); a code that holds neither means the file
 // has changed since, and then nothing is written (NotWritten).
+void RestoreCodes(const FilePlace& place, const std::vector<CodeChange>& changes, bool dryRun,
+                  HeaderFindings* found, const FileHooks& hooks = {});
 void RestoreCodes(const char* path, const std::vector<CodeChange>& changes, bool dryRun,
                   HeaderFindings* found, const FileHooks& hooks = {});

@@ -18,14 +18,20 @@ static bool FourCCFromHex(const JsonValue* text, FourCC* code) {
   return true;
 }
 
+// A path holds no NUL: a name with one would be cut there, and another file
+// written than the one the record names.
 static bool PathOf(const JsonValue& record, std::string* path) {
   // A name that is not UTF-8 comes as its bytes in hex.
   const JsonValue* bytes = record.Find(KeyPathBytes);
-  if (IsString(bytes)) return FromHex(bytes->Text, path);
   const JsonValue* text = record.Find(KeyPath);
-  if (!IsString(text)) return false;
-  *path = text->Text;
-  return true;
+  if (IsString(bytes)) {
+    if (!FromHex(bytes->Text, path)) return false;
+  } else if (IsString(text)) {
+    *path = text->Text;
+  } else {
+    return false;
+  }
+  return !path->empty() && path->find('\0') == std::string::npos;
 }
 
 static bool ChangesOf(const JsonValue& record, std::vector<CodeChange>* changes) {
@@ -58,29 +64,54 @@ static bool RecordOf(const JsonValue& object, LogRecord* record) {
 
 static bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-bool ReadLogLines(FILE* log, LogLines* lines) {
-  std::string line;
-  char buffer[4096];
-  int number = 0;
-  // A line may be longer than the buffer, and the last may lack its end.
-  while (fgets(buffer, sizeof buffer, log)) {
-    line += buffer;
-    if (line.back() != '\n' && !feof(log)) continue;
-    number++;
-    LogRecord record;
-    JsonValue object;
-    bool json = ReadJson(line, &object);
-    size_t start = line.find_first_not_of(" \t");
-    if (json && RecordOf(object, &record)) {
-      lines->Records.push_back(std::move(record));
-    } else if (start != std::string::npos && line[start] == '{' && !json) {
-      lines->DamagedLines.push_back(number);
-    } else if (!Blank(line)) {
-      lines->OtherLines++;
-    }
-    line.clear();
+// Takes one line (numbered `number`), its end cut; `whole` where it was no
+// longer than MostLogLine.
+static void TakeLine(const std::string& line, bool whole, int number, LogLines* lines) {
+  LogRecord record;
+  JsonValue object;
+  size_t start = line.find_first_not_of(" \t");
+  bool opens = start != std::string::npos && line[start] == '{';
+  bool json = whole && ReadJson(line, &object);
+  if (json && RecordOf(object, &record)) {
+    lines->Records.push_back(std::move(record));
+  } else if (opens && (!json || object.Find(KeyResult))) {
+    // Cut off, broken, too long, or a record whose path cannot be taken.
+    lines->DamagedLines.push_back(number);
+  } else if (!Blank(line)) {
+    lines->OtherLines++;
   }
-  return !ferror(log);
+}
+
+bool ReadLogLines(FILE* log, LogLines* lines, const std::function<bool()>& stopped) {
+  std::string line;
+  bool whole = true;
+  int number = 0;
+  char buffer[16384];
+  for (;;) {
+    if (stopped()) return false;
+    size_t got = fread(buffer, 1, sizeof buffer, log);
+    for (size_t at = 0; at < got;) {
+      const char* end = (const char*)memchr(buffer + at, '\n', got - at);
+      size_t piece = (end ? (size_t)(end - buffer) : got) - at;
+      // Past the bound a line is read on, and not kept.
+      size_t room = line.size() < MostLogLine ? MostLogLine - line.size() : 0;
+      line.append(buffer + at, piece < room ? piece : room);
+      if (piece > room) whole = false;
+      at += piece;
+      if (!end) break;
+      at++;
+      TakeLine(line, whole, ++number, lines);
+      line.clear();
+      whole = true;
+    }
+    if (got < sizeof buffer) {
+      if (ferror(log)) return false;
+      if (feof(log)) break;
+    }
+  }
+  // The last line may lack its end.
+  if (!line.empty() || !whole) TakeLine(line, whole, ++number, lines);
+  return true;
 }
 
 std::vector<LoggedWrite> WritesToUndo(std::vector<LogRecord>& records) {

@@ -5,6 +5,7 @@
 
 #include <stdio.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,15 @@ struct LogLines {
   int OtherLines = 0;              // lines that are none of these (text, blank lines aside)
 };
 
-// Reads every line of `log`. Answers false if the log cannot be read.
-bool ReadLogLines(FILE* log, LogLines* lines);
+// A line of a log holds one file's record: a path (its bytes in hex where it
+// is no text) and a few changes, some kilobytes at most. A longer one is no
+// record; it is read past, and not kept.
+const size_t MostLogLine = 1 << 20;
+
+// Reads every line of `log`, each bounded (MostLogLine) and read as bytes,
+// NUL bytes and all, looking at `stopped` between reads. Answers false if
+// the log cannot be read, or once `stopped` says so.
+bool ReadLogLines(FILE* log, LogLines* lines, const std::function<bool()>& stopped);
 
 // What to put back, last first, so that a log of several runs unwinds from
 // its end. A switch's or an undo's record gives what was written (an

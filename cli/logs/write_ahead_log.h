@@ -56,6 +56,8 @@ class WriteAheadLog {
   // Opens `path` to append to, making it if missing. Answers false, and
   // why (and what the system says of it), if it cannot be opened.
   bool Open(const std::string& path, FileFailure* why = nullptr, std::string* systemWords = nullptr);
+  // The file opened, to look at (log_choice.h).
+  LogHandle Handle() const { return file_; }
   // Writes what is left and flushes it; answers whether every line reached
   // the file.
   bool Close();

@@ -28,6 +28,7 @@ constexpr FailureRow Failures[] = {
     {StorageFull, "storage-full", TextCannotOpen, TextNotWritableFull, TextWhyStorageFull},
     {DeviceError, "device-error", TextNotReadableDevice, TextNotWritableDevice, TextWhyDeviceError},
     {PipeClosed, "pipe-closed", TextCannotOpen, TextCannotWrite, TextWhyPipeClosed},
+    {FileReplaced, "replaced", TextReplaced, TextReplaced, TextWhyReplaced},
     {OtherFileFailure, "other", TextCannotOpen, TextCannotWrite, TextNoReason},
 };
 static_assert(RowsInOrder(Failures, FileFailureCount), "one row for each FileFailure, in order");

@@ -144,6 +144,12 @@ struct Picture {
   double Fps = 0, Seconds = 0;     // 0: not given
 };
 
+// A count said with three decimals at most is said only where that shows
+// it (0.0004 would be "0", which is "not given"), and where it is a number
+// a reader may take whole (a header's rate and scale give up to 4e9 frames
+// a second, a length of 1.8e19 s).
+static double Sayable(double n) { return n >= 0.0005 && n < 1e12 ? n : 0; }
+
 static Picture PictureOf(const VideoStream& v) {
   Picture p;
   const StreamCodes& s = v.Codes;
@@ -152,8 +158,8 @@ static Picture PictureOf(const VideoStream& v) {
     p.Height = (uint32_t)(s.Height < 0 ? -(int64_t)s.Height : s.Height);
   }
   if (s.HasTiming && s.Scale > 0 && s.Rate > 0) {
-    p.Fps = (double)s.Rate / s.Scale;
-    p.Seconds = (double)s.Length * s.Scale / s.Rate;
+    p.Fps = Sayable((double)s.Rate / s.Scale);
+    p.Seconds = Sayable((double)s.Length * s.Scale / s.Rate);
   }
   return p;
 }
@@ -376,6 +382,7 @@ static std::string StatusInWords(const FileReport& r) {
     case BrokenHeader: return Text(TextBrokenHeader);
     case HeaderTooLong: return Text(TextHeaderTooLong);
     case FirstStreamNotVideo: return Text(TextFirstStreamNotVideo);
+    case Replaced: return Text(TextReplaced);
     case HeaderStatusCount: break;
   }
   return "";
@@ -384,9 +391,16 @@ static std::string StatusInWords(const FileReport& r) {
 // The reason a path could not be used, as one stable word for JSON; null
 // where there is none to give.
 static const char* ReasonName(const FileReport& r) {
-  if (r.Action == NotRegularFile || r.Action == Skipped)
-    return r.Kind == PipeFile ? "pipe" : r.Kind == LinkedFile ? "symlink" : "device";
+  if (r.Action == NotRegularFile || r.Action == Skipped) {
+    switch (r.Kind) {
+      case PipeFile: return "pipe";
+      case LinkedFile: return "symlink";
+      case RunLog: return "log-file";
+      default: return "device";
+    }
+  }
   if (r.Action == FolderWithoutWalk) return "folder";
+  if (FileWasRead(r.Action) && r.Found.Status == Replaced) return FailureName(FileReplaced);
   if (r.Action == NotWrittenFile && r.Found.Status == Done) {
     for (const VideoStream& v : r.Found.Video) {
       if (v.Verdict == StreamFamilyUntold) return "family-untold";
@@ -432,7 +446,10 @@ static std::string ActionMessage(const FileReport& r) {
       if (r.Found.Status == Done) return StreamsMessage(r);
       return StatusInWords(r);
     case NotRegularFile:
-    case Skipped: return Text(r.Kind == LinkedFile ? TextSymbolicLink : TextNotRegularFile);
+    case Skipped:
+      return Text(r.Kind == LinkedFile ? TextSymbolicLink
+                  : r.Kind == RunLog   ? TextTheRunsLog
+                                       : TextNotRegularFile);
     case FolderWithoutWalk: return Text(TextFolderWithoutWalk);
     case UnreadableFolder: return Text(TextUnreadableFolder);
     case ActionCount: break;
@@ -490,6 +507,7 @@ static const char* StatusName(HeaderStatus status) {
     case BrokenHeader: return "BrokenHeader";
     case HeaderTooLong: return "HeaderTooLong";
     case FirstStreamNotVideo: return "FirstStreamNotVideo";
+    case Replaced: return "Replaced";
     case HeaderStatusCount: break;
   }
   return "?";

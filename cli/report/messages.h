@@ -31,6 +31,7 @@ enum TextId {
   TextNotReadableNotPermitted,
   TextNotWritableImmutable,
   TextLinkLoop,
+  TextReplaced,  // another file, or a link, stands where the file was found
   TextNotWritableFull,
   TextNotReadableDevice,
   TextNotWritableDevice,
@@ -53,6 +54,7 @@ enum TextId {
   TextLeftUnchanged,
   TextNotRegularFile,
   TextSymbolicLink,  // a link met in a walk, not followed
+  TextTheRunsLog,    // a file of the run that is its own --log
   TextEmptyFile,
   TextTooShort,  // shorter than an AVI file's header
   TextLogFolderMissing,
@@ -149,6 +151,10 @@ enum TextId {
   TextWithJson,     // ... and the question whether it was written with --json
   TextDamagedLine,  // followed by the line's number: a log's line cut off or broken
   TextCannotOpenLog,
+  TextLogNotAFile,         // why a --log is refused: a device, a pipe or a folder
+  TextLogHoldsOther,       // ... a file that is no log (a film)
+  TextLogIsGiven,          // ... one of the files the run takes
+  TextLogIsDevice,         // why an --undo log is not read: a device
   TextCannotWriteLogFile,  // "cannot write the log file {log}"
   TextNoFileAfter,         // the summary's "{why}; no file was started after that"
   TextTryHelp,
@@ -175,6 +181,7 @@ enum TextId {
   TextWhyStorageFull,
   TextWhyDeviceError,
   TextWhyPipeClosed,
+  TextWhyReplaced,
   // --help: the usage, with the default jobs and the codec list in it, and
   // how a run is stopped on each system.
   TextUsage,

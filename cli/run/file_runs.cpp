@@ -17,10 +17,17 @@
 int UndoAll(RunState* run) {
   const RunSettings& s = run->Settings;
   bool fromStdin = s.UndoLog == "-";
+  // A device is no log: /dev/zero or /dev/urandom never end, and hold none.
+  // A pipe may hold one (--undo <(...)), and is read as long as it goes.
+  PathKind kind = fromStdin ? RegularFile : ClassifyPath(s.UndoLog);
+  if (kind == DeviceFile) {
+    Print(run, stderr, Complaint(s.UndoLog + ": " + Text(TextCannotReadLog) + ": " + Text(TextLogIsDevice)));
+    return 2;
+  }
   FILE* file = fromStdin ? stdin : OpenFile(s.UndoLog, "rb");
   FileFailure why = file ? NoFileFailure : FailureOfSystemError(LastSystemError());
   LogLines log;
-  bool read = file && ReadLogLines(file, &log);
+  bool read = file && ReadLogLines(file, &log, [] { return StopSignal() != 0; });
   if (file && !read) why = FailureOfSystemError(LastSystemError());
   if (file && !fromStdin) fclose(file);
   // A stop ends a wait for the log (a FIFO, standard input): the run ends
@@ -58,7 +65,9 @@ int UndoAll(RunState* run) {
   }
   for (LoggedWrite& w : writes) {
     Submit(run, [w = std::move(w), dryRun](const FileHooks& hooks) {
-      return UndoFile(w.Path, w.Changes, dryRun, ClassifyPath(w.Path), hooks);
+      FilePlace place = PlaceOf(w.Path);
+      PathKind kind = ClassifyPath(place.Path, &place.Identity, &place.Identified);
+      return UndoFile(place, w.Changes, dryRun, kind, hooks);
     });
   }
   return 0;
@@ -80,7 +89,7 @@ void SwitchAll(RunState* run) {
         if (progress) progress->FoundAll();
       });
   for (FoundPath next; !Stopping(run) && found.Next(&next);) {
-    std::string path = std::move(next.Path);
+    const std::string& path = next.Place.Path;
     switch (next.How) {
       case FoundPath::NothingUnder: Print(run, stderr, Complaint(Filled(TextNoAviUnder, {path}))); break;
       case FoundPath::UnreadableFolder: {
@@ -94,8 +103,17 @@ void SwitchAll(RunState* run) {
         // file's work, done beside the others'.
         bool looked = s.Recursive, walked = next.How == FoundPath::Walked;
         PathKind kind = next.Kind;
-        Submit(run, [path = std::move(path), request, looked, walked, kind](const FileHooks& hooks) {
-          return ProcessFile(path, request, looked ? kind : ClassifyPath(path), hooks, walked);
+        bool logged = run->LogIdentified;
+        FileIdentity log = run->LogIdentity;
+        Submit(run, [place = std::move(next.Place), request, looked, walked, kind, logged,
+                     log](const FileHooks& hooks) {
+          FilePlace at = place;
+          PathKind is = looked ? kind : ClassifyPath(at.Path, &at.Identity, &at.Identified);
+          // The run's own log, where the run meets it among its files, is
+          // left alone.
+          if (logged && at.Identified && at.Identity.Volume == log.Volume && at.Identity.Index == log.Index)
+            is = RunLog;
+          return ProcessFile(at, request, is, hooks, walked);
         });
         break;
       }

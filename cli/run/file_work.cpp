@@ -9,7 +9,7 @@ static bool AnyStream(const HeaderFindings& found, StreamVerdict verdict) {
 
 // The file's result from its streams' verdicts: written if any stream was.
 static FileAction ActionOf(const HeaderFindings& found, bool switches, bool dryRun, WriteRule rule) {
-  if (found.Status == NotWritten) return NotWrittenFile;
+  if (found.Status == NotWritten || found.Status == Replaced) return NotWrittenFile;
   if (found.Status != Done || found.Video.empty()) return Failed;
   if (rule == UndoLog) {
     if (!AnyStream(found, StreamRestored)) return AlreadyThere;
@@ -46,31 +46,31 @@ static void NoteSize(const std::string& path, FileReport* r) {
   if (r->Found.Status == CannotRead && FileSize(path, &size)) r->Size = (int64_t)size;
 }
 
-FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
+FileReport ProcessFile(const FilePlace& place, const SwitchRequest& request, PathKind kind,
                        const FileHooks& hooks, bool walked) {
   WriteRule rule = request.Strict ? FixedOffsets : WalkedHeader;
-  FileReport r = {path, Shown, {NotFound, {}, {}, NoFileFailure}, request.Target, rule, {}};
+  FileReport r = {place.Path, Shown, {NotFound, {}, {}, NoFileFailure}, request.Target, rule, {}};
   r.Kind = kind;
   if (!IsFileToOpen(kind)) {
     r.Action = NoFileAction(kind, walked);
     return r;
   }
-  SwitchHeader(path.c_str(), request, &r.Found, hooks);
-  NoteSize(path, &r);
+  SwitchHeader(place, request, &r.Found, hooks);
+  NoteSize(place.Path, &r);
   r.Action = ActionOf(r.Found, request.Switches(), request.DryRun, rule);
   return r;
 }
 
-FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
+FileReport UndoFile(const FilePlace& place, const std::vector<CodeChange>& changes, bool dryRun,
                     PathKind kind, const FileHooks& hooks) {
-  FileReport r = {path, Restored, {NotFound, {}, {}, NoFileFailure}, NoCodec, UndoLog, {}};
+  FileReport r = {place.Path, Restored, {NotFound, {}, {}, NoFileFailure}, NoCodec, UndoLog, {}};
   r.Kind = kind;
   if (!IsFileToOpen(kind)) {
     r.Action = NoFileAction(kind, false);
     return r;
   }
-  RestoreCodes(path.c_str(), changes, dryRun, &r.Found, hooks);
-  NoteSize(path, &r);
+  RestoreCodes(place, changes, dryRun, &r.Found, hooks);
+  NoteSize(place.Path, &r);
   r.Action = ActionOf(r.Found, false, dryRun, UndoLog);
   return r;
 }

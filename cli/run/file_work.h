@@ -15,7 +15,7 @@
 // it (ClassifyPath, or a folder listing); `walked`, whether a walk of
 // folders met it (then what is no file is skipped). The engine calls the
 // hooks.
-FileReport ProcessFile(const std::string& path, const SwitchRequest& request, PathKind kind,
+FileReport ProcessFile(const FilePlace& place, const SwitchRequest& request, PathKind kind,
                        const FileHooks& hooks, bool walked = false);
 
 // Makes or drops the write ProcessFile or UndoFile held (FileHooks::Hold),
@@ -27,5 +27,5 @@ FileReport FolderNotRead(const std::string& folder, CodecId asked, FileFailure w
 
 // Puts back the bytes an earlier switch replaced, as its log records them;
 // a file that holds them already is left as it is (AlreadyThere).
-FileReport UndoFile(const std::string& path, const std::vector<CodeChange>& changes, bool dryRun,
+FileReport UndoFile(const FilePlace& place, const std::vector<CodeChange>& changes, bool dryRun,
                     PathKind kind, const FileHooks& hooks);

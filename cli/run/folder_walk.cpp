@@ -12,22 +12,32 @@ static bool IsAviName(const std::string& name) {
   return name.size() >= length && SameTextIgnoringCase(name.c_str() + name.size() - length, AviExtension);
 }
 
-void FolderWalk::Start(const std::string& folder) { toList_.push_back(folder); }
+void FolderWalk::Start(const std::string& folder) { toList_.push_back({folder, ""}); }
 
 bool FolderWalk::ListNext() {
   for (;;) {
     if (StopSignal()) return false;
     if (!toList_.empty()) {
-      Listed next = {std::move(toList_.back()), {}, 0};
+      ToList next = std::move(toList_.back());
       toList_.pop_back();
+      bool given = next.Name.empty();
       FileFailure why = NoFileFailure;
-      if (!ListFolder(next.Folder, &next.Entries, &why)) {
-        visit_.Unreadable(next.Folder, why);
-      } else {
-        std::sort(next.Entries.begin(), next.Entries.end(),
-                  [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
-        listed_.push_back(std::move(next));
+      std::shared_ptr<HeldFolder> held =
+          given ? OpenFolderToWalk(next.Path, &why)
+                : OpenFolderBeneath(*listed_.back().Held, listed_.back().Folder, next.Name, &why);
+      Listed listing = {std::move(next.Path), std::move(held), {}, 0};
+      if (!listing.Held || !ListFolder(*listing.Held, listing.Folder, &listing.Entries, &why)) {
+        visit_.Unreadable(listing.Folder, why);
+        return true;
       }
+      if (given) {
+        root_ = listing.Held;
+        const std::string& root = listing.Folder;
+        beneathAt_ = JoinPath(root, "x").size() - 1;
+      }
+      std::sort(listing.Entries.begin(), listing.Entries.end(),
+                [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
+      listed_.push_back(std::move(listing));
       return true;
     }
     if (listed_.empty()) return false;
@@ -42,10 +52,20 @@ bool FolderWalk::ListNext() {
       const FolderEntry& e = at.Entries[at.Next++];
       std::string path = JoinPath(at.Folder, e.Name);
       if (e.Kind == FolderItself) {
-        toList_.push_back(std::move(path));
+        toList_.push_back({std::move(path), e.Name});
         break;
       }
-      if (e.Kind == OtherEntry && IsAviName(e.Name)) visit_.File(path, e.Reaches);
+      if (e.Kind != OtherEntry || !IsAviName(e.Name)) continue;
+      // Which file it is, its link not followed, as the work will open it.
+      FilePlace place;
+      place.Path = std::move(path);
+      place.Folder = root_;
+      place.BeneathAt = beneathAt_;
+      place.Walked = true;
+      PathKind kind = e.Reaches;
+      place.Identified =
+          LookAtEntry(*at.Held, at.Folder, e.Name, &kind, &place.Identity) && kind == RegularFile;
+      visit_.File(std::move(place), kind);
     }
   }
 }

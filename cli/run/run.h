@@ -31,9 +31,12 @@ struct RunState {
   std::string FirstUnrecorded;                 // the first of them
   int SkippedLogLines = 0;                     // lines of the --undo log that are no record
   std::unique_ptr<WriteAheadLog> Log;          // --log
-  std::unique_ptr<Scheduler> Work;             // the files' work; set by StartJobs
-  std::unique_ptr<ProgressLine> Progress;      // on a terminal; set by StartProgress
-  bool OutputOnTerminal = false;               // standard output is the status line's terminal
+  // Which file the log is, so that no run takes it for a film.
+  bool LogIdentified = false;
+  FileIdentity LogIdentity = {};
+  std::unique_ptr<Scheduler> Work;         // the files' work; set by StartJobs
+  std::unique_ptr<ProgressLine> Progress;  // on a terminal; set by StartProgress
+  bool OutputOnTerminal = false;           // standard output is the status line's terminal
   // For the tests of a run one at a time (test_switches.h): a clock that
   // stands still, by which no file proves slow, so that the trial never
   // starts workers whatever the machine's load.

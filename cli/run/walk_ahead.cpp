@@ -6,18 +6,18 @@ WalkAhead::WalkAhead(std::vector<std::string> paths, const Settings& settings, s
       settings_(settings),
       found_(std::move(found)),
       allFound_(std::move(allFound)),
-      folders_({[this](const std::string& path, PathKind kind) {
-                  Add({path, FoundPath::Walked, kind, NoFileFailure});
+      folders_({[this](FilePlace place, PathKind kind) {
+                  Add({std::move(place), FoundPath::Walked, kind, NoFileFailure});
                 },
                 [this](const std::string& folder, FileFailure why) {
-                  Add({folder, FoundPath::UnreadableFolder, Folder, why});
+                  Add({PlaceOf(folder), FoundPath::UnreadableFolder, Folder, why});
                 }}) {
   // Without -r every path is known already, and whether it is a folder
   // is part of its file's work, done beside the others': there is nothing
   // to walk.
   if (!settings_.Recursive) {
     for (std::string& path : paths_) {
-      taking_.push_back({std::move(path), FoundPath::Given, MissingPath, NoFileFailure});
+      taking_.push_back({PlaceOf(path), FoundPath::Given, MissingPath, NoFileFailure});
       if (found_) found_();
     }
     End();
@@ -57,7 +57,7 @@ void WalkAhead::Add(FoundPath path) {
 void WalkAhead::DeliverBatch() {
   if (batch_.empty()) return;
   size_t bytes = 0;
-  for (const FoundPath& p : batch_) bytes += p.Path.size();
+  for (const FoundPath& p : batch_) bytes += p.Place.Path.size();
   std::unique_lock<std::mutex> hold(lock_);
   // Before the walk has a thread, nobody takes a path meanwhile: the head
   // start stops at the bound instead (Walk).
@@ -89,7 +89,7 @@ bool WalkAhead::Walk(int listings) {
       inFolder_ = folders_.ListNext();
       if (inFolder_) continue;
       if (foundUnder_ == 0 && !StopSignal()) {
-        batch_.push_back({paths_[nextPath_ - 1], FoundPath::NothingUnder, Folder, NoFileFailure});
+        batch_.push_back({PlaceOf(paths_[nextPath_ - 1]), FoundPath::NothingUnder, Folder, NoFileFailure});
       }
       // A folder's files go to work as soon as it is walked.
       DeliverBatch();
@@ -97,13 +97,14 @@ bool WalkAhead::Walk(int listings) {
     }
     if (nextPath_ == paths_.size()) break;
     const std::string& path = paths_[nextPath_++];
-    PathKind kind = ClassifyPath(path);
-    if (kind == Folder) {
+    FoundPath given = {PlaceOf(path), FoundPath::Given, MissingPath, NoFileFailure};
+    given.Kind = ClassifyPath(path, &given.Place.Identity, &given.Place.Identified);
+    if (given.Kind == Folder) {
       folders_.Start(path);
       inFolder_ = true;
       foundUnder_ = 0;
     } else {
-      Add({path, FoundPath::Given, kind, NoFileFailure});
+      Add(std::move(given));
     }
   }
   DeliverBatch();

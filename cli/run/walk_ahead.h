@@ -24,7 +24,7 @@
 #include "system/platform.h"
 
 struct FoundPath {
-  std::string Path;
+  FilePlace Place;  // where it is; for Given, only its path
   // NothingUnder: a folder given under which the walk found nothing at all,
   // no file to take nor a folder it could not read.
   enum { Given, Walked, UnreadableFolder, NothingUnder } How;

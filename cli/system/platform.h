@@ -5,10 +5,12 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "file_access.h"
+#include "file_place.h"
 #include "two_languages.h"
 
 enum PathKind {
@@ -18,10 +20,13 @@ enum PathKind {
   DeviceFile,  // a device, or anything else that is no file
   PipeFile,    // a FIFO or a socket
   LinkedFile,  // met in a folder: a symbolic link (a reparse point) to a file, not followed
+  RunLog,      // the run's own --log file, which it never takes as a film
 };
 
-// What the path reaches, following links.
-PathKind ClassifyPath(const std::string& path);
+// What the path reaches, following links; for a regular file, where
+// `identity` is given, which file it is (file_access.h), and whether that
+// could be told in `identified`.
+PathKind ClassifyPath(const std::string& path, FileIdentity* identity = nullptr, bool* identified = nullptr);
 
 // The size of the file at `path`, following links; false where it cannot
 // be told.
@@ -39,9 +44,26 @@ struct FolderEntry {
   PathKind Reaches;  // for OtherEntry: what the name is (a link to a file: LinkedFile)
 };
 
-// The entries of a folder but "." and "..". Answers false, and why, if it
-// cannot be read.
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, FileFailure* why);
+// A folder held open for a walk (file_place.h): the folder given, its path's
+// links followed; one beneath a folder held, by its name, following no link
+// (FileReplaced where a link or anything but a folder is there now). On
+// Windows a folder held cannot be renamed or removed meanwhile, which keeps
+// the names beneath it leading where the walk found them. Null, and why,
+// where it cannot be opened.
+std::shared_ptr<HeldFolder> OpenFolderToWalk(const std::string& path, FileFailure* why);
+std::shared_ptr<HeldFolder> OpenFolderBeneath(const HeldFolder& parent, const std::string& parentPath,
+                                              const std::string& name, FileFailure* why);
+
+// The entries of a folder held, whose path is `path`, but "." and "..".
+// Answers false, and why, if it cannot be read.
+bool ListFolder(const HeldFolder& folder, const std::string& path, std::vector<FolderEntry>* entries,
+                FileFailure* why);
+
+// What the entry `name` of a folder held is, its link not followed (a link:
+// LinkedFile), and for a regular file, which file: false where it cannot be
+// told.
+bool LookAtEntry(const HeldFolder& folder, const std::string& folderPath, const std::string& name,
+                 PathKind* kind, FileIdentity* identity);
 
 #ifndef _WIN32
 // For the tests: the listing ignores the types the file system gives, as
@@ -136,6 +158,9 @@ const LogHandle NoLog = -1;
 // Made if missing, appended to. Where it will not open, why, and in
 // `systemWords` what the system says of it.
 LogHandle OpenLogFile(const std::string& path, FileFailure* why, std::string* systemWords);
+// Whether the log open is a regular file, which a flush puts on storage
+// (not a device, a pipe or a terminal), and which file it is.
+bool LogIsRegularFile(LogHandle log, FileIdentity* identity);
 bool AppendToLog(LogHandle log, const std::string& bytes);
 bool SyncLog(LogHandle log);
 void CloseLog(LogHandle log);

@@ -22,9 +22,17 @@ static PathKind KindOf(mode_t mode) {
   return DeviceFile;
 }
 
-PathKind ClassifyPath(const std::string& path) {
+static FileIdentity IdentityOf(const struct stat& st) { return {(uint64_t)st.st_dev, (uint64_t)st.st_ino}; }
+
+PathKind ClassifyPath(const std::string& path, FileIdentity* identity, bool* identified) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 ? KindOf(st.st_mode) : MissingPath;
+  if (identified) *identified = false;
+  if (stat(path.c_str(), &st) != 0) return MissingPath;
+  if (identity && identified && S_ISREG(st.st_mode)) {
+    *identity = IdentityOf(st);
+    *identified = true;
+  }
+  return KindOf(st.st_mode);
 }
 
 bool FileSize(const std::string& path, uint64_t* size) {
@@ -36,10 +44,15 @@ bool FileSize(const std::string& path, uint64_t* size) {
 
 bool ListingKeepsNoTypes = false;
 
+// What the entry `name` of the folder `dir` is, its link not followed.
+static bool StatEntry(int dir, const std::string& name, struct stat* st) {
+  return fstatat(dir, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // What an entry is, from the type the folder listing gives where the file
 // system keeps one; else from the entry itself. A link is not followed: a
 // link to a folder is left out, one to anything else is LinkedFile.
-static FolderEntry Entry(const std::string& folder, const struct dirent* e) {
+static FolderEntry Entry(int dir, const struct dirent* e) {
   std::string name = e->d_name;
   switch (ListingKeepsNoTypes ? (int)DT_UNKNOWN : (int)e->d_type) {
     case DT_DIR: return {name, FolderItself, MissingPath};
@@ -50,27 +63,70 @@ static FolderEntry Entry(const std::string& folder, const struct dirent* e) {
     case DT_UNKNOWN: break;
     default: return {name, OtherEntry, DeviceFile};
   }
-  std::string full = JoinPath(folder, name);
   struct stat st;
-  if (lstat(full.c_str(), &st) != 0) return {name, OtherEntry, MissingPath};
+  if (!StatEntry(dir, name, &st)) return {name, OtherEntry, MissingPath};
   if (S_ISDIR(st.st_mode)) return {name, FolderItself, MissingPath};
   if (!S_ISLNK(st.st_mode)) return {name, OtherEntry, KindOf(st.st_mode)};
-  bool toFolder = ClassifyPath(full) == Folder;
+  bool toFolder = fstatat(dir, name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
   return {name, toFolder ? LinkToFolder : OtherEntry, toFolder ? MissingPath : LinkedFile};
 }
 
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, FileFailure* why) {
-  DIR* dir = opendir(path.c_str());
+// The folder's handle, or NoFile and why.
+static std::shared_ptr<HeldFolder> HeldOrWhy(int fd, FileFailure* why) {
+  if (fd < 0) {
+    *why = FailureOfSystemError(LastSystemError());
+    return nullptr;
+  }
+  return std::make_shared<HeldFolder>((FileHandle)fd);
+}
+
+std::shared_ptr<HeldFolder> OpenFolderToWalk(const std::string& path, FileFailure* why) {
+  return HeldOrWhy(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), why);
+}
+
+std::shared_ptr<HeldFolder> OpenFolderBeneath(const HeldFolder& parent, const std::string& parentPath,
+                                              const std::string& name, FileFailure* why) {
+  (void)parentPath;
+  int fd = openat((int)parent.Handle(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // A folder the listing saw that is a link or no folder now was replaced.
+  if (fd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+    *why = FileReplaced;
+    return nullptr;
+  }
+  return HeldOrWhy(fd, why);
+}
+
+bool ListFolder(const HeldFolder& folder, const std::string& path, std::vector<FolderEntry>* entries,
+                FileFailure* why) {
+  (void)path;
+  // The listing reads through a copy of the handle, which closedir closes.
+  int fd = dup((int)folder.Handle());
+  DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
   if (!dir) {
     *why = FailureOfSystemError(LastSystemError());
+    if (fd >= 0) close(fd);
     return false;
   }
+  rewinddir(dir);
   while (struct dirent* e = readdir(dir)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    entries->push_back(Entry(path, e));
+    entries->push_back(Entry((int)folder.Handle(), e));
   }
   closedir(dir);
+  return true;
+}
+
+bool LookAtEntry(const HeldFolder& folder, const std::string& folderPath, const std::string& name,
+                 PathKind* kind, FileIdentity* identity) {
+  (void)folderPath;
+  struct stat st;
+  if (!StatEntry((int)folder.Handle(), name, &st)) {
+    *kind = MissingPath;
+    return false;
+  }
+  *kind = S_ISLNK(st.st_mode) ? LinkedFile : KindOf(st.st_mode);
+  *identity = IdentityOf(st);
   return true;
 }
 
@@ -203,6 +259,13 @@ LogHandle OpenLogFile(const std::string& path, FileFailure* why, std::string* sy
     *systemWords = strerror(errno);
   }
   return fd < 0 ? NoLog : fd;
+}
+
+bool LogIsRegularFile(LogHandle log, FileIdentity* identity) {
+  struct stat st;
+  if (fstat((int)log, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *identity = IdentityOf(st);
+  return true;
 }
 
 bool AppendToLog(LogHandle log, const std::string& bytes) {

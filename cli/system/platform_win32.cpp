@@ -14,7 +14,12 @@
 #include "system/platform.h"
 #include "wide_strings.h"
 
-PathKind ClassifyPath(const std::string& path) {
+static FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber, ((uint64_t)info.nFileIndexHigh << 32) | info.nFileIndexLow};
+}
+
+PathKind ClassifyPath(const std::string& path, FileIdentity* identity, bool* identified) {
+  if (identified) *identified = false;
   std::wstring wide = WideFromUtf8(path);
   DWORD a = GetFileAttributesW(wide.c_str());
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return Folder;
@@ -25,6 +30,11 @@ PathKind ClassifyPath(const std::string& path) {
                          OPEN_EXISTING, 0, NULL);
   if (h == INVALID_HANDLE_VALUE) return a == INVALID_FILE_ATTRIBUTES ? MissingPath : RegularFile;
   DWORD type = GetFileType(h);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (type == FILE_TYPE_DISK && identity && identified && GetFileInformationByHandle(h, &info)) {
+    *identity = IdentityOf(info);
+    *identified = true;
+  }
   CloseHandle(h);
   return type == FILE_TYPE_DISK ? RegularFile : type == FILE_TYPE_PIPE ? PipeFile : DeviceFile;
 }
@@ -39,7 +49,42 @@ bool FileSize(const std::string& path, uint64_t* size) {
 // The engine's reading of the last error, for the calls here.
 static FileFailure LastFailure() { return FailureOfSystemError(LastSystemError()); }
 
-bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, FileFailure* why) {
+// A folder held for a walk: open without the right to delete it shared, so
+// that no one renames or removes it while the walk is in it; a reparse
+// point (a junction, a folder link) opened itself, not followed.
+static std::shared_ptr<HeldFolder> HoldFolder(const std::string& path, bool followLink, FileFailure* why) {
+  std::wstring wide = WideFromUtf8(path);
+  DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  HANDLE h = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                         OPEN_EXISTING, flags, NULL);
+  if (h == INVALID_HANDLE_VALUE) {
+    *why = FailureOfSystemError(ErrorOfFailedOpen(wide.c_str()));
+    return nullptr;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  bool folder = GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT && !followLink);
+  if (!folder) {
+    CloseHandle(h);
+    *why = followLink ? FileMissing : FileReplaced;
+    return nullptr;
+  }
+  return std::make_shared<HeldFolder>((FileHandle)h);
+}
+
+std::shared_ptr<HeldFolder> OpenFolderToWalk(const std::string& path, FileFailure* why) {
+  return HoldFolder(path, true, why);
+}
+
+std::shared_ptr<HeldFolder> OpenFolderBeneath(const HeldFolder& parent, const std::string& parentPath,
+                                              const std::string& name, FileFailure* why) {
+  (void)parent;
+  return HoldFolder(JoinPath(parentPath, name), false, why);
+}
+
+bool ListFolder(const HeldFolder& folder, const std::string& path, std::vector<FolderEntry>* entries,
+                FileFailure* why) {
+  (void)folder;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(WideFromUtf8(JoinPath(path, "*")).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
@@ -62,6 +107,31 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, File
     entries->push_back({name, kind, reaches});
   } while (FindNextFileW(search, &found));
   FindClose(search);
+  return true;
+}
+
+bool LookAtEntry(const HeldFolder& folder, const std::string& folderPath, const std::string& name,
+                 PathKind* kind, FileIdentity* identity) {
+  (void)folder;
+  *kind = MissingPath;
+  // No access asked: the file is only looked at, whatever holds it.
+  HANDLE h = CreateFileW(WideFromUtf8(JoinPath(folderPath, name)).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool told = GetFileInformationByHandle(h, &info);
+  DWORD type = GetFileType(h);
+  CloseHandle(h);
+  if (!told) return false;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    *kind = LinkedFile;
+  } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    *kind = Folder;
+  } else {
+    *kind = type == FILE_TYPE_DISK ? RegularFile : type == FILE_TYPE_PIPE ? PipeFile : DeviceFile;
+  }
+  *identity = IdentityOf(info);
   return true;
 }
 
@@ -234,6 +304,14 @@ LogHandle OpenLogFile(const std::string& path, FileFailure* why, std::string* sy
     LocalFree(words);
   }
   return h == INVALID_HANDLE_VALUE ? NoLog : (LogHandle)h;
+}
+
+bool LogIsRegularFile(LogHandle log, FileIdentity* identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType((HANDLE)log) != FILE_TYPE_DISK || !GetFileInformationByHandle((HANDLE)log, &info))
+    return false;
+  *identity = IdentityOf(info);
+  return true;
 }
 
 bool AppendToLog(LogHandle log, const std::string& bytes) {

@@ -653,6 +653,104 @@ TEST(Cli, BadInputIsRefusedAndWritesNothing) {
   }
 }
 
+// The --log is only a log: a film, a device, a pipe or another name of a
+// file given is refused before anything is written, and says why; a walk
+// that meets the log among its files leaves it alone.
+TEST(Cli, ALogIsOnlyALog) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string film = MakeFile("log-film.avi", v3);
+  std::string empty = MakeFile("log-empty.avi", {});
+  std::string second = ScratchDir() + NativePath("/log-second.avi");
+  ASSERT_TRUE(MakeHardLink(empty, second));
+  struct Case {
+    const char* What;
+    std::string Log;
+    std::vector<std::string> Files;
+    const char* Says;
+  };
+  std::vector<Case> cases = {
+      {"a film", film, {film}, "it holds something other than a log: lines are appended only to a log"},
+      {"another name of a file given", second, {film, empty}, "it is one of the files given"},
+#ifdef _WIN32
+      {"a device", "NUL", {film}, "it is no regular file"},
+#else
+      {"a device", "/dev/null", {film}, "it is no regular file"},
+#endif
+  };
+#ifndef _WIN32
+  std::string fifo = ScratchDir() + "/log.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  cases.push_back({"a pipe", fifo, {film}, "it is no regular file"});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<std::string> args = {"--log", c.Log, "--to", "mp43"};
+    args.insert(args.end(), c.Files.begin(), c.Files.end());
+    ProgramRun run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "mpeg4switch-cli: cannot open the log file '" + c.Log + "': " + c.Says +
+                           (std::string(c.Says) == "it is no regular file"
+                                ? " (a device, a pipe or a folder keeps no record a flush puts on storage)\n"
+                                : "\n"));
+    EXPECT_EQ(ReadAll(film), v3);
+    EXPECT_EQ(ReadAll(empty), Bytes());
+  }
+
+  MakeFolder("log-walked");
+  std::string walked = MakeFile("log-walked/a.avi", v3);
+  std::string log = ScratchDir() + NativePath("/log-walked/run.avi");
+  ProgramRun run =
+      Cli({"--json", "--log", log, "-r", "--to", "mp43", ScratchDir() + NativePath("/log-walked")});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  std::vector<std::string> records = Lines(run.Out);
+  ASSERT_EQ(records.size(), 2u) << run.Out;
+  EXPECT_EQ(json::parse(records[0])["result"], "switched");
+  EXPECT_EQ(json::parse(records[1])["path"], log);
+  EXPECT_EQ(json::parse(records[1])["result"], "skipped");
+  EXPECT_EQ(json::parse(records[1])["reason"], "log-file");
+  EXPECT_EQ(CodeAt(ReadAll(walked), 112), "mp43");
+}
+
+// A frame rate or a length the header gives that rounds to nothing, or is
+// too large to be a number a reader takes whole, is said as not given:
+// null in JSON, nothing in the text; never 0, which a reader divides by.
+TEST(Cli, NumbersTooSmallOrTooLargeToSayAreNull) {
+  // ffmpeg's file: its stream header's dwScale at 128, dwRate at 132,
+  // dwLength at 140.
+  Bytes real = ReadAll(std::string(REAL_AVI_FOLDER) + "/ffmpeg-mp43.avi");
+  struct Case {
+    uint32_t Scale, Rate, Length;
+    json Fps, Seconds;
+    const char* Said;  // in the text, after the picture's size
+  };
+  const Case cases[] = {
+      {1001, 24000, 2, 23.976, 0.083, "160x120, 23.976 fps, 0.083 s)"},
+      {10000, 4, 2, nullptr, 5000, "160x120, 1:23:20)"},
+      {1, 4000000, 1, 4000000, nullptr, "160x120, 4000000 fps)"},
+      {4294967295u, 1, 4294967295u, nullptr, nullptr, "160x120)"},
+      {0, 25, 2, nullptr, nullptr, "160x120)"},
+      {1, 0, 2, nullptr, nullptr, "160x120)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Scale) + "/" + std::to_string(c.Rate) + " x " + std::to_string(c.Length));
+    Bytes file = real;
+    for (int i = 0; i < 4; i++) {
+      file[128 + i] = (uint8_t)(c.Scale >> (8 * i));
+      file[132 + i] = (uint8_t)(c.Rate >> (8 * i));
+      file[140 + i] = (uint8_t)(c.Length >> (8 * i));
+    }
+    std::string path = MakeFile("numbers.avi", file);
+    std::string record = Cli({"--json", "--no-decode", path}).Out;
+    json parsed = json::parse(record, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << record;
+    json stream = parsed["streams"][0];
+    EXPECT_EQ(stream["fps"], c.Fps) << record;
+    EXPECT_EQ(stream["duration_s"], c.Seconds) << record;
+    EXPECT_NE(Cli({"--no-decode", path}).Out.find(c.Said), std::string::npos);
+  }
+}
+
 // A file that will not open says why, in words and as a stable word in
 // JSON (`status` stays as it was). Natively as a user other than root, whom
 // the system lets through; under Wine, files held by another program.
@@ -1065,7 +1163,8 @@ TEST(Cli, ListingWithoutTypesTellsEachEntryAll) {
     ListingKeepsNoTypes = typeless;
     std::vector<FolderEntry> entries;
     FileFailure why;
-    ASSERT_TRUE(ListFolder(folder, &entries, &why));
+    std::shared_ptr<HeldFolder> held = OpenFolderToWalk(folder, &why);
+    ASSERT_TRUE(held && ListFolder(*held, folder, &entries, &why));
     ListingKeepsNoTypes = false;
     std::map<std::string, std::pair<EntryKind, PathKind> > seen;
     for (const FolderEntry& e : entries) seen[e.Name] = {e.Kind, e.Reaches};

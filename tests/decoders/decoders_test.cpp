@@ -467,14 +467,17 @@ TEST(Decoders, APictureSizeFromTheHeaderIsBoundedBeforeADecoderIsHandedIt) {
   enum Answer {
     Refused,  // said, and never decoded
     Decoded,  // by the test's driver; libavcodec may fail on a frame of another size
-    Any,      // decoded, failed or not opened: a 805 MB picture may find no memory
   };
   struct Case {
     int32_t Width, Height;
     Answer Expected;
   };
+  // Each side up to 16,384, and no more than 4096x4096 pixels for an old
+  // MS-MPEG4 stream: a 48 MiB picture where Windows' decoders draw it, not
+  // the 384 MiB of 16384x8192.
   const Case cases[] = {
-      {21846, 65536, Refused},  {16384, 16384, Any},       {16385, 1, Refused},       {1, 16385, Refused},
+      {21846, 65536, Refused},  {16384, 16384, Refused},   {16384, 8192, Refused},    {16385, 1, Refused},
+      {1, 16385, Refused},      {4096, 4096, Decoded},     {4097, 4096, Refused},     {4096, -4097, Refused},
       {16384, 16, Decoded},     {16, 16384, Decoded},      {160, 120, Decoded},       {160, -120, Decoded},
       {0, 120, Refused},        {160, 0, Refused},         {-160, 120, Refused},      {65535, 65535, Refused},
       {2147483647, 1, Refused}, {160, INT32_MIN, Refused}, {INT32_MIN, 120, Refused},

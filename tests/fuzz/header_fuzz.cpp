@@ -29,9 +29,13 @@
 // and JSON; nothing may be written, no decoder may be handed a picture size
 // out of bounds or more of a frame than is read, and the record must be one
 // JSON object.
+// A sixth reads the bytes as an --undo log (ReadLogLines, then what it
+// would put back): every line bounded, and every write it takes names a
+// path with no NUL and changes within a file's reach.
 // Input: the first byte picks the target (0 probes); the second's bits say
 // read-only (1), SwitchHeader (2), any case (4), dry run (8), the walk (16),
-// a frame alone (32) and a show (64); the rest is the file, or the frame.
+// a frame alone (32), a show (64) and a log (128); the rest is the file,
+// the frame or the log.
 #include <ctype.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -50,8 +54,10 @@
 #include "bitstream.h"
 #include "decoders.h"
 #include "faulty_files.h"
+#include "first_frame_verdict.h"
 #include "header_patch.h"
 #include "header_switch.h"
+#include "logs/undo_log.h"
 #include "report/file_report.h"
 #include "run/file_work.h"
 #include "test_files.h"
@@ -414,7 +420,8 @@ static void CheckFrame(const uint8_t* frame, size_t size) {
 // What a decoder may be handed: a picture within the bounds, and no more of
 // a frame than a decode reads.
 static void CheckHanded(const FrameToDecode& frame) {
-  if (!PictureSizeDecodable(frame.Width, frame.Height)) Fail("a decoder was handed a size out of bounds");
+  if (!PictureSizeDecodable(frame.Width, frame.Height, frame.Family))
+    Fail("a decoder was handed a size out of bounds");
   if (frame.Size == 0 || frame.Size > MostFrameDecoded)
     Fail("a decoder was handed a frame of no size or too long");
 }
@@ -445,7 +452,7 @@ static void CheckShow(const std::string& path, const Bytes& before) {
   SwitchRequest request = {NoCodec, false, false, false, nullptr, nullptr};
   request.Decoders = &Checked;
   request.Decode = DecodeEvery;
-  FileReport report = ProcessFile(path, request, RegularFile, {});
+  FileReport report = ProcessFile(PlaceOf(path), request, RegularFile, {});
   std::string line = ReportLine(report), record = ReportJson(report);
   if (ReadAll(path) != before) Fail("a show wrote");
   if (line.find('\n') != std::string::npos) Fail("a show's line holds a line end");
@@ -453,13 +460,35 @@ static void CheckShow(const std::string& path, const Bytes& before) {
     Fail("a show's record is no JSON object");
   for (const VideoStream& v : report.Found.Video) {
     bool refused = v.Frame.ByCodes.Outcome == PictureSizeRefused;
-    if (refused == PictureSizeDecodable(v.Codes.Width, v.Codes.Height) && v.Frame.Reach == FrameRead)
+    if (refused == PictureSizeDecodable(v.Codes.Width, v.Codes.Height, FamilyOf(CodecPlayersPick(v))) &&
+        v.Frame.Reach == FrameRead)
       Fail("a frame's picture size was refused within the bounds, or taken past them");
+  }
+}
+
+// The bytes as an --undo log.
+static void CheckLog(const uint8_t* bytes, size_t size) {
+  FILE* log = tmpfile();
+  if (!log) Fail("no scratch file for the log");
+  if (fwrite(bytes, 1, size, log) != size) Fail("the log could not be written");
+  rewind(log);
+  LogLines lines;
+  if (!ReadLogLines(log, &lines, [] { return false; })) Fail("a log in a file could not be read");
+  fclose(log);
+  for (const LoggedWrite& w : WritesToUndo(lines.Records)) {
+    if (w.Path.empty() || w.Path.find('\0') != std::string::npos) Fail("a write to a path with a NUL");
+    for (const CodeChange& c : w.Changes) {
+      if (c.Offset > UINT32_MAX - 4) Fail("a change out of a file's reach");
+    }
   }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 16384) return 0;
+  if (data[1] & 128) {
+    CheckLog(data + 2, size - 2);
+    return 0;
+  }
   if (data[1] & 32) {
     CheckFrame(data + 2, size - 2);
     return 0;

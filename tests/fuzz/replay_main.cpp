@@ -82,30 +82,54 @@ static std::vector<Bytes> Seeds() {
   // each family, under their own codes and another family's, and with
   // picture sizes at and past the bounds.
   Bytes v3 = Head("ffmpeg-div4.avi");
-  std::vector<Bytes> shown = {v3,
-                              part2,
-                              old,
-                              With(With(part2, 112, "div3"), 188, "DIV3"),
-                              With(With(old, 112, "XVID"), 188, "XVID"),
-                              Head("ffmpeg-mp42.avi"),
-                              Head("ffmpeg-h264.avi"),
-                              Head("mencoder-xvid.avi"),
-                              Head("ffmpeg-xvid-gmc-qpel-packed.avi"),
-                              // Decoders that stumble at the last row, or
-                              // read a frame short of its end.
-                              Head("vlc-div2-taller.avi"),
-                              With(With(Head("gst-mp42-sound.avi"), 112, "div3"), 188, "DIV3")};
+  std::vector<Bytes> shown = {
+      v3, part2, old, With(With(part2, 112, "div3"), 188, "DIV3"), With(With(old, 112, "XVID"), 188, "XVID"),
+      Head("ffmpeg-mp42.avi"), Head("ffmpeg-h264.avi"), Head("mencoder-xvid.avi"),
+      Head("ffmpeg-xvid-gmc-qpel-packed.avi"),
+      // Decoders that stumble at the last row, or
+      // read a frame short of its end.
+      Head("vlc-div2-taller.avi"), With(With(Head("gst-mp42-sound.avi"), 112, "div3"), 188, "DIV3")};
   const uint8_t sizes[][8] = {{0x56, 0x55, 0, 0, 0, 0, 1, 0},       {0, 0x40, 0, 0, 0, 0x40, 0, 0},
                               {0, 0x40, 0, 0, 0x10, 0, 0, 0},       {0xA0, 0, 0, 0, 0, 0, 0, 0x80},
-                              {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, {0xA0, 0, 0, 0, 0x88, 0xFF, 0xFF, 0xFF}};
+                              {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, {0xA0, 0, 0, 0, 0x88, 0xFF, 0xFF, 0xFF},
+                              {0, 0x40, 0, 0, 0, 0x20, 0, 0},       {1, 0x10, 0, 0, 0, 0x10, 0, 0}};
   for (const uint8_t* size : sizes) {
     Bytes crafted = v3;
     std::copy(size, size + 8, crafted.begin() + 176);  // the format's biWidth and biHeight
     shown.push_back(crafted);
   }
+  // Time bases that give frame rates and lengths too small or too large to
+  // say: the stream header's dwScale, dwRate (at 128) and dwLength (at 140).
+  const uint32_t times[][3] = {{10000, 4, 2}, {0xFFFFFFFF, 1, 0xFFFFFFFF}, {1, 0xFFFFFFFF, 1}, {0, 0, 5}};
+  for (const uint32_t* t : times) {
+    Bytes crafted = v3;
+    for (int i = 0; i < 4; i++) {
+      crafted[128 + i] = (uint8_t)(t[0] >> (8 * i));
+      crafted[132 + i] = (uint8_t)(t[1] >> (8 * i));
+      crafted[140 + i] = (uint8_t)(t[2] >> (8 * i));
+    }
+    shown.push_back(crafted);
+  }
   for (const Bytes& file : shown) {
     Bytes input = {0, 64};
     input.insert(input.end(), file.begin(), file.end());
+    inputs.push_back(input);
+  }
+  // Logs: records of each kind, a line of NUL bytes, a name with a NUL in
+  // its bytes, a line cut off, and none at all.
+  const std::string logs[] = {
+      "{\"path\":\"a.avi\",\"result\":\"switched\",\"changes\":[{\"offset\":112,\"before\":\"64697633\","
+      "\"after\":\"6d703433\"}]}\n{\"path\":\"a.avi\",\"result\":\"shown\"}\n",
+      std::string("{\"path\":\"a.avi\",\"result\":\"shown\"}\n") + std::string(1, '\0') + "\n",
+      "{\"path\":\"x\",\"path_bytes\":\"61006176\",\"result\":\"writing\",\"changes\":[{\"offset\":"
+      "4294967295,"
+      "\"before\":\"00000000\",\"after\":\"00000000\"}]}\n",
+      "{\"path\":\"a.avi\",\"result\":\"switch",
+      "",
+  };
+  for (const std::string& log : logs) {
+    Bytes input = {0, 128};
+    input.insert(input.end(), log.begin(), log.end());
     inputs.push_back(input);
   }
   // First frames alone, whole and cut short.

@@ -23,6 +23,21 @@ static FileHandle Open(const char* path, FileMode mode) {
   return file;
 }
 
+static FileHandle OpenNoLinks(FileHandle folder, const char* path, FileMode mode) {
+  Active->Opens++;
+  Refused = NoFileFailure;
+  if (mode == ReadWrite) {
+    Active->ReadWriteOpens++;
+    Refused = AccessDenied;
+    if (Active->FailOpenReadWrite) return NoFile;
+    if (Active->RefuseWritingReadOnly && folder == NoFile && IsReadOnlyUtf8(path)) return NoFile;
+    Refused = NoFileFailure;
+  }
+  FileHandle file = PlatformFiles.OpenNoLinks(folder, path, mode);
+  if (file != NoFile && Active->AfterOpen) Active->AfterOpen(path, file);
+  return file;
+}
+
 static FileFailure WhyFailed() { return Refused != NoFileFailure ? Refused : PlatformFiles.WhyFailed(); }
 
 static int32_t ReadAt(FileHandle file, uint32_t offset, uint8_t* bytes, uint32_t size) {
@@ -70,7 +85,9 @@ static bool SetAttributes(const char* path, uint32_t attributes) {
   return PlatformFiles.SetAttributes(path, attributes);
 }
 
-static const FileApi Faulty = {Open, ReadAt, WriteAt, Close, WhyFailed, GetAttributes, SetAttributes};
+static const FileApi Faulty = {Open,      OpenNoLinks,   PlatformFiles.IdentifyPath,
+                               ReadAt,    WriteAt,       Close,
+                               WhyFailed, GetAttributes, SetAttributes};
 
 InjectFileFaults::InjectFileFaults(FileFaults* faults) {
   Active = faults;

@@ -1,12 +1,14 @@
 // Files with more than one video stream, and --undo, which puts back the
 // exact bytes a switch replaced, from the JSON lines of its run.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "logs/undo_log.h"
 #include "run_program.h"
 #include "test_files.h"
 
@@ -241,6 +243,61 @@ TEST(Undo, ALogWithoutRecordsIsAnError) {
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err,
             "mpeg4switch-cli: nothing to put back: the log records no write to the files it names (2)\n");
+}
+
+// A log is read as bytes, every line bounded: a line of NUL bytes, one
+// longer than any record, and a record whose name holds a NUL (which would
+// name another file, cut there) are skipped and said, and the records
+// around them are undone. A device is no log.
+TEST(Undo, ReadsOnlyWhatTheLogHolds) {
+  Bytes v3 = AviHeader("div3", "DIV3");
+  std::string file = MakeFile("undo-bytes.avi", v3);
+  std::string cut = MakeFile("undo-bytes-cut.avi", v3);  // the name before the NUL
+  std::string records = Cli({"--json", "--to", "mp43", file, cut}).Out;
+  std::string first = records.substr(0, records.find('\n') + 1);
+  json second = json::parse(records.substr(records.find('\n') + 1));
+  std::string name = second["path"];
+  second["path_bytes"] = "";
+  for (unsigned char c : name + std::string(1, '\0') + ".avi") {
+    char hex[3];
+    snprintf(hex, sizeof hex, "%02x", c);
+    second["path_bytes"] = second["path_bytes"].get<std::string>() + hex;
+  }
+  std::string log = Log("undo-bytes.log", std::string("\0\0\n", 3) + "{" + std::string(2 << 20, 'x') + "}\n" +
+                                              second.dump() + "\n" + first);
+  ProgramRun run = Cli({"--undo", log});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, file + ": Microsoft MPEG4 V3 -> DivX V3 Low\n");
+  EXPECT_NE(run.Err.find(log + ": a line cut off or damaged, skipped: line 2\n"), std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find(log + ": a line cut off or damaged, skipped: line 3\n"), std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find("; lines of the log skipped: 3\n"), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadAll(file), v3);
+  EXPECT_EQ(CodeAt(ReadAll(cut), 112), "mp43") << "a name with a NUL names no file";
+
+#ifndef _WIN32
+  run = Cli({"--undo", "/dev/zero"});
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Err, "mpeg4switch-cli: /dev/zero: cannot read the log: it is a device, which holds no log\n");
+#endif
+}
+
+// A log that never ends (a pipe fed forever) is read only until the run is
+// stopped: the stop is looked at between reads, the first of it ends the
+// reading.
+TEST(Undo, AnEndlessLogIsReadNoFurtherOnceTheRunIsStopped) {
+  FILE* endless = tmpfile();
+  ASSERT_TRUE(endless);
+  std::string block(1 << 16, 'x');
+  for (int i = 0; i < 64; i++) ASSERT_EQ(fwrite(block.data(), 1, block.size(), endless), block.size());
+  rewind(endless);
+  int asked = 0;
+  LogLines lines;
+  EXPECT_FALSE(ReadLogLines(endless, &lines, [&] { return ++asked > 1; }));
+  EXPECT_EQ(asked, 2);
+  EXPECT_LE(ftell(endless), 64 << 10) << "read on after the stop";
+  fclose(endless);
 }
 
 // A --log file says each file twice, before its write and after; two runs

@@ -1,6 +1,7 @@
 // The status line as a person at a terminal meets it: the program runs
-// with its output on a pseudo-terminal, slowed by a --log FIFO that the
-// test leaves unread for a while (the run's writes wait for their lines),
+// with its output on a pseudo-terminal, slowed by its --log's lines going
+// to a FIFO too (the tests' build of the program, MPEG4SWITCH_TEST_LOG_PIPE)
+// that the test leaves unread for a while (the run's writes wait for them),
 // so that the run is long enough for the line to show. The screen it
 // leaves, worked out from the bytes as a terminal would draw them, holds
 // only the records and the summary. With standard error on a pipe, or with
@@ -76,12 +77,14 @@ class SlowFifo {
 };
 
 // Everything the program writes to a terminal `columns` wide that is both
-// its standard output and its standard error.
-std::string RunOnTerminal(const std::vector<std::string>& args, int columns) {
+// its standard output and its standard error; where `logPipe` is given, the
+// tests' build, its --log's lines going to that FIFO too.
+std::string RunOnTerminal(const std::vector<std::string>& args, int columns,
+                          const std::string& logPipe = "") {
   int master, slave;
   struct winsize size = {24, (unsigned short)columns, 0, 0};
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return "openpty failed";
-  std::string program = CliPath();
+  std::string program = logPipe.empty() ? CliPath() : TestCliPath();
   std::vector<char*> argv = {(char*)program.c_str()};
   for (const std::string& a : args) argv.push_back((char*)a.c_str());
   argv.push_back(nullptr);
@@ -93,6 +96,7 @@ std::string RunOnTerminal(const std::vector<std::string>& args, int columns) {
     dup2(slave, 2);
     close(master);
     close(slave);
+    if (!logPipe.empty()) setenv("MPEG4SWITCH_TEST_LOG_PIPE", logPipe.c_str(), 1);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -162,7 +166,7 @@ TEST(ProgressOnTerminal, AppearsWhileTheRunIsLongAndLeavesOnlyRecordsAndTheSumma
   std::string out;
   {
     HeldFifo log(fifo);
-    out = RunOnTerminal({"--lang", "en", "--log", fifo, "-r", "--to", "mp43", folder}, 30);
+    out = RunOnTerminal({"--lang", "en", "--log", fifo + ".log", "-r", "--to", "mp43", folder}, 30, fifo);
   }
   std::vector<std::string> drawn = StatusLines(out);
   EXPECT_FALSE(drawn.empty()) << "the line was drawn";
@@ -186,7 +190,7 @@ TEST(ProgressOnTerminal, TellsTheTimeLeftEarlyInTheRun) {
   std::string out;
   {
     SlowFifo log(fifo);
-    out = RunOnTerminal({"--lang", "en", "--log", fifo, "-r", "--to", "mp43", folder}, 100);
+    out = RunOnTerminal({"--lang", "en", "--log", fifo + ".log", "-r", "--to", "mp43", folder}, 100, fifo);
   }
   int firstLeft = -1;
   for (const std::string& line : StatusLines(out)) {
@@ -205,7 +209,9 @@ TEST(ProgressOnTerminal, IsNeverWrittenToAPipeNorWithQuiet) {
   std::string fifo = ScratchDir() + "/progress-pipe.fifo";
   {
     HeldFifo log(fifo);
-    ProgramRun run = Cli({"--log", fifo, "-r", "--to", "mp43", folder});
+    ProgramOptions piped;
+    piped.Env = {"MPEG4SWITCH_TEST_LOG_PIPE=" + fifo};
+    ProgramRun run = Cli({"--log", fifo + ".log", "-r", "--to", "mp43", folder}, piped);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Err, "files: 600 (switched: 600)\n");
   }
@@ -213,7 +219,7 @@ TEST(ProgressOnTerminal, IsNeverWrittenToAPipeNorWithQuiet) {
     HeldFifo log(fifo);
     // Quiet, the terminal gets the count of the files changed, and no
     // status line before it.
-    EXPECT_EQ(RunOnTerminal({"--log", fifo, "-q", "-r", "--to", "div3", folder}, 80),
+    EXPECT_EQ(RunOnTerminal({"--log", fifo + ".log", "-q", "-r", "--to", "div3", folder}, 80, fifo),
               "files: 600 (switched: 600)\r\n");
   }
 }

@@ -237,18 +237,33 @@ TEST(Stop, OneSignalEndsARunWaitingForItsLog) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
+// The program run with a --log on a file system of its own that is full
+// from the start, mounted in a mount namespace of the program's own (which
+// needs root): its storage fails at the first line. Skipped where no
+// namespace can be made.
+static ProgramRun WithFullLog(const std::string& full, const std::vector<std::string>& args) {
+  std::string command = "mount -t tmpfs -o size=4k tmpfs '" + full + "' && head -c 4096 /dev/zero >'" + full +
+                        "/filler' && exec '" + CliPath() + "' --lang en --log '" + full + "/run.log'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  return RunProgram("/usr/bin/unshare", {"-m", "sh", "-c", command});
+}
+
 // A log that cannot be written keeps every file from being written, and
 // stops the run like a failed output: no file is started after it, and
 // the summary says why. Over many files, only those planned ahead of its
 // failure are reported (at most 256 one at a time), not every file given.
 TEST(Stop, ALogThatFailsStopsTheRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  std::string full = MakeFolder("full-fs");
   std::string file = MakeFile("unlogged.avi", AviHeader("div3", "DIV3"));
-  ProgramRun run = Cli({"--log", "/dev/full", "--to", "mp43", file});
+  ProgramRun run = WithFullLog(full, {"--to", "mp43", file});
+  if (run.Err.find("unshare:") != std::string::npos || run.Err.find("mount:") != std::string::npos)
+    GTEST_SKIP() << "no mount namespace here: " << run.Err;
+  const std::string failed = "cannot write the log file " + full +
+                             "/run.log: no room left on the storage; no file was started after that\n";
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, file + ": left unchanged: the log could not be written\n");
-  EXPECT_EQ(run.Err,
-            "files: 1 (not written: 1); cannot write the log file /dev/full: no room left on the storage; no "
-            "file was started after that\n");
+  EXPECT_EQ(run.Err, "files: 1 (not written: 1); " + failed);
   EXPECT_EQ(ReadAll(file), AviHeader("div3", "DIV3"));
 
   const int Many = 600;
@@ -256,15 +271,12 @@ TEST(Stop, ALogThatFailsStopsTheRun) {
   for (int i = 0; i < Many; i++) MakeFile("unlogged-many/" + NameOf(i), AviHeader("div3", "DIV3"));
   for (const char* jobs : {"1", "8", ""}) {
     SCOPED_TRACE(jobs);
-    std::vector<std::string> args = {"--log", "/dev/full", "-r", "--to", "mp43", folder};
+    std::vector<std::string> args = {"-r", "--to", "mp43", folder};
     if (*jobs) args.insert(args.begin(), {"-j", jobs});
-    run = Cli(args);
+    run = WithFullLog(full, args);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_LE(Lines(run.Out).size(), 300u);
-    EXPECT_NE(run.Err.find("; cannot write the log file /dev/full: no room left on the storage; no file was "
-                           "started after that\n"),
-              std::string::npos)
-        << run.Err;
+    EXPECT_NE(run.Err.find("; " + failed), std::string::npos) << run.Err;
   }
   for (int i = 0; i < Many; i++) ASSERT_EQ(CodeAt(ReadAll(folder + "/" + NameOf(i)), 112), "div3");
 }

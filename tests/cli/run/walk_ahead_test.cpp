@@ -107,7 +107,7 @@ TEST(WalkAhead, LetsNoMoreBytesOfPathsWaitThanItsBound) {
   std::condition_variable done;
   bool ended = false;
   std::thread taker([&] {
-    for (FoundPath p; walk.Next(&p);) taken.push_back(p.Path);
+    for (FoundPath p; walk.Next(&p);) taken.push_back(p.Place.Path);
     std::lock_guard<std::mutex> hold(takenLock);
     ended = true;
     done.notify_all();

@@ -160,7 +160,9 @@ std::vector<std::string> FilesToSwitch(const std::string& folder, int count) {
 
 FileWork SwitchTo(const std::string& path, CodecId target) {
   SwitchRequest request = {target, false, false, false, nullptr, nullptr};
-  return [path, request](const FileHooks& hooks) { return ProcessFile(path, request, RegularFile, hooks); };
+  return [path, request](const FileHooks& hooks) {
+    return ProcessFile(PlaceOf(path), request, RegularFile, hooks);
+  };
 }
 
 // Gives each file to the pipeline as the run does, one at a time ahead of
@@ -240,10 +242,10 @@ void UndoEveryWrite(const std::string& logText, const std::string& name) {
   FILE* f = fopen(path.c_str(), "rb");
   ASSERT_TRUE(f);
   LogLines lines;
-  ASSERT_TRUE(ReadLogLines(f, &lines));
+  ASSERT_TRUE(ReadLogLines(f, &lines, [] { return false; }));
   fclose(f);
   for (const LoggedWrite& w : WritesToUndo(lines.Records)) {
-    FileReport r = UndoFile(w.Path, w.Changes, false, RegularFile, FileHooks());
+    FileReport r = UndoFile(PlaceOf(w.Path), w.Changes, false, RegularFile, FileHooks());
     EXPECT_TRUE(r.Action == Restored || r.Action == AlreadyThere) << ReportLine(r);
   }
 }
@@ -364,7 +366,7 @@ TEST(WriteAheadPipeline, AFileMetAgainWhileItsWriteWaitsIsDoneInTurn) {
       std::string path = NativePath(ScratchDir() + "/" + folder + "/" + c.Names[i]);
       SwitchRequest request = {c.Targets[i], false, false, false, nullptr, nullptr};
       pipeline.Ahead(i, {}, [path, request](const FileHooks& hooks) {
-        return ProcessFile(path, request, RegularFile, hooks);
+        return ProcessFile(PlaceOf(path), request, RegularFile, hooks);
       });
       pipeline.ReportReady();
     }
@@ -407,7 +409,7 @@ TEST(WriteAheadPipeline, AnUndoIsPlannedOnTheCodesTheUndoBeforeLeft) {
     Scheduler files(settings, [&](FileReport r) { actions.push_back(r.Action); });
     for (const std::vector<CodeChange>& changes : runs) {
       files.Submit([file, changes](const FileHooks& hooks) {
-        return UndoFile(file, changes, false, RegularFile, hooks);
+        return UndoFile(PlaceOf(file), changes, false, RegularFile, hooks);
       });
     }
   }
@@ -609,7 +611,8 @@ TEST(WriteAheadPipeline, NoMoreFilesWaitThanItMay) {
 
 #ifndef _WIN32
 // Rule 4 in the program as users run it: with a --log that takes no more
-// lines (a FIFO nobody reads, its buffer small), every file waits; 256 of
+// lines (the tests' build hands them to a FIFO nobody reads, its buffer
+// small, MPEG4SWITCH_TEST_LOG_PIPE), every file waits; 256 of
 // them, or fewer where the process may open fewer files (ulimit -n), so
 // that a run over a shared folder never fails for want of descriptors.
 // The run stays one at a time: its trial of workers goes by a clock that
@@ -631,8 +634,9 @@ TEST(WriteAheadPipeline, TheProgramKeepsOpenNoMoreFilesThanItMay) {
     std::string fifo = folder + ".fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string command = "ulimit -n " + std::to_string(c.OpenLimit) +
-                          " && export MPEG4SWITCH_TEST_CLOCK_STANDS=1 && exec '" + TestCliPath() +
-                          "' -q --log '" + fifo + "' -r --to mp43 '" + folder + "'";
+                          " && export MPEG4SWITCH_TEST_CLOCK_STANDS=1 MPEG4SWITCH_TEST_LOG_PIPE='" + fifo +
+                          "' && exec '" + TestCliPath() + "' -q --log '" + fifo + ".log' -r --to mp43 '" +
+                          folder + "'";
     pid_t child = fork();
     if (child == 0) {
       int null = open("/dev/null", O_WRONLY);
